@@ -1,0 +1,7 @@
+#include "shell/VestaraApplication.h"
+
+int main(int argc, char **argv)
+{
+    TVestaraApplication app(argc, argv);
+    return app.exec();
+}

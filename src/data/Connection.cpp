@@ -1,0 +1,162 @@
+#include "Connection.h"
+
+#include "DbNames.h"
+#include "Statement.h"
+#include "SqlFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace {
+
+enum class FileKind { SQLite, Access, Other };
+
+FileKind fileKind(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return FileKind::Other;
+    const QByteArray head = f.read(32);
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return FileKind::SQLite;
+    if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))
+        return FileKind::Access;
+    return FileKind::Other;
+}
+
+bool hasAnyWriteBit(const QFileInfo &info)
+{
+    return info.permissions() & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther);
+}
+
+} // namespace
+
+DConnection::DConnection() : m_name(QStringLiteral("vestara-") + QUuid::createUuid().toString(QUuid::Id128)) {}
+
+DConnection::~DConnection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString DConnection::open(const QString &path, const QString &password)
+{
+    close();
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return QStringLiteral("Putanja baze podataka nije zadata.");
+    if (!info.exists())
+        return QStringLiteral("Baza podataka \"%1\" ne postoji.").arg(QDir::toNativeSeparators(path));
+    if (!info.isFile() || !info.isReadable())
+        return QStringLiteral("Baza podataka \"%1\" ne moze da se procita.").arg(QDir::toNativeSeparators(path));
+    switch (fileKind(path)) {
+    case FileKind::SQLite:
+        break;
+    case FileKind::Access:
+        return QStringLiteral("Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
+                              "otvori. Podatke treba preneti u novu bazu napravljenu alatom vestara-initdb.")
+            .arg(QDir::toNativeSeparators(path));
+    case FileKind::Other:
+        return QStringLiteral("Datoteka \"%1\" nije baza podataka programa Vestara.").arg(QDir::toNativeSeparators(path));
+    }
+    if (!info.isWritable() || !hasAnyWriteBit(info))
+        return QStringLiteral("Baza podataka \"%1\" je samo za citanje; izmene ne bi mogle da se sacuvaju.")
+            .arg(QDir::toNativeSeparators(path));
+
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    // mode=rw: the engine must never create the file.
+    QString uri = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
+    db.setDatabaseName(uri + QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
+    db.setPassword(password);
+    if (!db.open())
+        return QStringLiteral("Baza podataka \"%1\" ne moze da se otvori: %2")
+            .arg(QDir::toNativeSeparators(path), db.lastError().driverText());
+    m_path = path;
+
+    sqlite3 *h = handle();
+    auto fail = [&](const QString &message) {
+        close();
+        return message;
+    };
+    if (SqlFunctions::registerAll(h) != SQLITE_OK)
+        return fail(QStringLiteral("Baza podataka ne moze da se pripremi za rad: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
+
+    // The file must hold the office's six tables.
+    int found = 0;
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table'", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        if (!DbNames::keyOf(name).isEmpty())
+            ++found;
+    }
+    rc = sqlite3_finalize(stmt);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || found != DbNames::TableCount)
+        return fail(QStringLiteral("Datoteka \"%1\" nije baza podataka programa Vestara.").arg(QDir::toNativeSeparators(path)));
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        return fail(QStringLiteral("Baza podataka \"%1\" je zauzeta: koristi je drugi program. Zatvorite ga i pokusajte ponovo.")
+                        .arg(QDir::toNativeSeparators(path)));
+
+    // A write lock taken and given back at once tells a file that another
+    // program holds; nothing is written by it.
+    rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        return fail(QStringLiteral("Baza podataka \"%1\" je zauzeta: koristi je drugi program. Zatvorite ga i pokusajte ponovo.")
+                        .arg(QDir::toNativeSeparators(path)));
+    if (rc == SQLITE_READONLY)
+        return fail(QStringLiteral("Baza podataka \"%1\" je samo za citanje; izmene ne bi mogle da se sacuvaju.")
+                        .arg(QDir::toNativeSeparators(path)));
+    if (rc != SQLITE_OK)
+        return fail(QStringLiteral("Baza podataka \"%1\" ne moze da se otvori: %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errmsg(h))));
+
+    sqlite3_exec(h, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(h, 2000);
+    return QString();
+}
+
+void DConnection::addStatement(DStatement *statement) { m_statements.append(statement); }
+void DConnection::removeStatement(DStatement *statement) { m_statements.removeAll(statement); }
+
+void DConnection::close()
+{
+    const QList<DStatement *> statements = m_statements;
+    for (DStatement *s : statements)
+        s->finalize();
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    m_path.clear();
+}
+
+bool DConnection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QString DConnection::connectionString() const
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_path + u';';
+}
+
+sqlite3 *DConnection::handle() const
+{
+    if (!isOpen())
+        return nullptr;
+    const QVariant v = QSqlDatabase::database(m_name, false).driver()->handle();
+    return v.isValid() ? *static_cast<sqlite3 *const *>(v.data()) : nullptr;
+}
+
+QSqlDatabase DConnection::database() const { return QSqlDatabase::database(m_name, false); }

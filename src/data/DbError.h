@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+// A database failure that the operation which caused it did not handle.
+// It travels up to the application's general error display, which shows
+// `message()` in Serbian with the engine's `detail()` beneath.
+class DbError : public std::runtime_error
+{
+public:
+    DbError(const QString &message, const QString &detail = QString(), int code = 0)
+        : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail), m_code(code) {}
+
+    QString message() const { return m_message; }
+    QString detail() const { return m_detail; }
+    // The engine's primary result code (SQLITE_CONSTRAINT, ...), 0 when not from the engine.
+    int code() const { return m_code; }
+    bool isConstraint() const;
+    bool isForeignKey() const;
+
+private:
+    QString m_message;
+    QString m_detail;
+    int m_code;
+};

@@ -1,0 +1,252 @@
+#include "JetSql.h"
+
+#include <QSet>
+#include <QVector>
+
+namespace {
+
+enum class Kind { Space, Word, Bracketed, String, Number, Parameter, Symbol };
+
+struct Token
+{
+    Kind kind;
+    QString text;
+    int wrapOpen = 0;  // COALESCE( before the token
+    int wrapClose = 0; // ,'') after the token
+};
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+QVector<Token> tokenize(const QString &s)
+{
+    QVector<Token> tokens;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const QChar c = s[i];
+        qsizetype j = i + 1;
+        Kind kind = Kind::Symbol;
+        QString text;
+        if (c.isSpace()) {
+            while (j < n && s[j].isSpace())
+                ++j;
+            kind = Kind::Space;
+        } else if (c == u'"' || c == u'\'') {
+            // Quotes inside are doubled in both forms of literal.
+            while (j < n) {
+                if (s[j] == c && j + 1 < n && s[j + 1] == c) {
+                    text += c;
+                    j += 2;
+                } else if (s[j] == c) {
+                    ++j;
+                    break;
+                } else {
+                    text += s[j++];
+                }
+            }
+            tokens.push_back({Kind::String, text});
+            i = j;
+            continue;
+        } else if (c == u'[') {
+            while (j < n && s[j] != u']')
+                ++j;
+            j = qMin(j + 1, n);
+            kind = Kind::Bracketed;
+        } else if (c == u':' && i + 1 < n && isWordChar(s[i + 1])) {
+            while (j < n && isWordChar(s[j]))
+                ++j;
+            kind = Kind::Parameter;
+        } else if (c.isDigit()) {
+            while (j < n && (s[j].isDigit() || s[j] == u'.'))
+                ++j;
+            kind = Kind::Number;
+        } else if (isWordChar(c)) {
+            while (j < n && isWordChar(s[j]))
+                ++j;
+            kind = Kind::Word;
+        } else if ((c == u'<' || c == u'>' || c == u'!' || c == u'|') && j < n
+                   && (s[j] == u'=' || s[j] == u'>' || s[j] == u'|')) {
+            ++j;
+        }
+        tokens.push_back({kind, s.mid(i, j - i)});
+        i = j;
+    }
+    return tokens;
+}
+
+qsizetype nextSolid(const QVector<Token> &t, qsizetype i)
+{
+    while (i < t.size() && t[i].kind == Kind::Space)
+        ++i;
+    return i;
+}
+
+qsizetype prevSolid(const QVector<Token> &t, qsizetype i)
+{
+    while (i >= 0 && t[i].kind == Kind::Space)
+        --i;
+    return i;
+}
+
+bool isWord(const Token &t, const char *word)
+{
+    return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isSymbol(const Token &t, const char *symbol) { return t.kind == Kind::Symbol && t.text == QLatin1String(symbol); }
+
+qsizetype matchingClose(const QVector<Token> &t, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < t.size(); ++i) {
+        if (isSymbol(t[i], "(")) ++depth;
+        else if (isSymbol(t[i], ")") && --depth == 0) return i;
+    }
+    return t.size() - 1;
+}
+
+qsizetype matchingOpen(const QVector<Token> &t, qsizetype close)
+{
+    int depth = 0;
+    for (qsizetype i = close; i >= 0; --i) {
+        if (isSymbol(t[i], ")")) ++depth;
+        else if (isSymbol(t[i], "(") && --depth == 0) return i;
+    }
+    return 0;
+}
+
+bool isName(const Token &t) { return t.kind == Kind::Word || t.kind == Kind::Bracketed; }
+
+// The operand left of index `end` (inclusive): a dotted name, a literal, a
+// parameter, a parenthesised expression or a function call.
+qsizetype operandStart(const QVector<Token> &t, qsizetype end)
+{
+    qsizetype start = end;
+    if (isSymbol(t[end], ")")) {
+        start = matchingOpen(t, end);
+        const qsizetype before = prevSolid(t, start - 1);
+        if (before >= 0 && t[before].kind == Kind::Word)
+            start = before;
+        return start;
+    }
+    while (isName(t[start]) && start >= 2 && isSymbol(t[start - 1], ".") && isName(t[start - 2]))
+        start -= 2;
+    return start;
+}
+
+qsizetype operandEnd(const QVector<Token> &t, qsizetype start)
+{
+    if (isSymbol(t[start], "("))
+        return matchingClose(t, start);
+    if (t[start].kind == Kind::Word) {
+        const qsizetype after = nextSolid(t, start + 1);
+        if (after < t.size() && isSymbol(t[after], "("))
+            return matchingClose(t, after);
+    }
+    qsizetype end = start;
+    while (isName(t[end]) && end + 2 < t.size() && isSymbol(t[end + 1], ".") && isName(t[end + 2]))
+        end += 2;
+    return end;
+}
+
+void translateConcatenation(QVector<Token> &t)
+{
+    QSet<QPair<qsizetype, qsizetype>> wrapped;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!isSymbol(t[i], "&"))
+            continue;
+        const qsizetype leftEnd = prevSolid(t, i - 1);
+        const qsizetype rightStart = nextSolid(t, i + 1);
+        if (leftEnd < 0 || rightStart >= t.size())
+            continue;
+        t[i].text = QStringLiteral("||");
+        const QPair<qsizetype, qsizetype> spans[] = {{operandStart(t, leftEnd), leftEnd},
+                                                     {rightStart, operandEnd(t, rightStart)}};
+        for (const auto &span : spans) {
+            if (wrapped.contains(span))
+                continue;
+            wrapped.insert(span);
+            ++t[span.first].wrapOpen;
+            ++t[span.second].wrapClose;
+        }
+    }
+}
+
+const QHash<QString, QString> &functionNames()
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("date"), QStringLiteral("jet_date")},
+        {QStringLiteral("now"), QStringLiteral("jet_now")},
+        {QStringLiteral("dateadd"), QStringLiteral("jet_dateadd")},
+        {QStringLiteral("datepart"), QStringLiteral("jet_datepart")},
+        {QStringLiteral("datediff"), QStringLiteral("jet_datediff")},
+        {QStringLiteral("format"), QStringLiteral("jet_format")},
+    };
+    return names;
+}
+
+} // namespace
+
+namespace JetSql {
+
+QString parameterName(const QString &name)
+{
+    QString n = name.startsWith(u':') ? name.mid(1) : name;
+    return u':' + n.toLower();
+}
+
+QString translate(const QString &jet)
+{
+    QVector<Token> t = tokenize(jet);
+
+    // Trailing ";" and blanks.
+    while (!t.isEmpty() && (t.last().kind == Kind::Space || isSymbol(t.last(), ";")))
+        t.removeLast();
+
+    // DELETE k FROM T -> DELETE FROM T
+    const qsizetype first = nextSolid(t, 0);
+    if (first < t.size() && isWord(t[first], "DELETE")) {
+        const qsizetype column = nextSolid(t, first + 1);
+        if (column < t.size() && !isWord(t[column], "FROM")) {
+            qsizetype end = operandEnd(t, column);
+            const qsizetype from = nextSolid(t, end + 1);
+            if (from < t.size() && isWord(t[from], "FROM"))
+                t.remove(column, from - column);
+        }
+    }
+
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        Token &tok = t[i];
+        if (tok.kind == Kind::String) {
+            tok.text = u'\'' + QString(tok.text).replace(u'\'', QStringLiteral("''")) + u'\'';
+        } else if (tok.kind == Kind::Parameter) {
+            tok.text = parameterName(tok.text);
+        } else if (tok.kind == Kind::Word) {
+            const bool qualified = i > 0 && isSymbol(t[i - 1], ".");
+            const qsizetype after = nextSolid(t, i + 1);
+            const bool call = after < t.size() && isSymbol(t[after], "(");
+            const QString lower = tok.text.toLower();
+            if (call && !qualified && functionNames().contains(lower))
+                tok.text = functionNames().value(lower);
+            else if (!call && !qualified && (lower == u"yes" || lower == u"true"))
+                tok.text = QStringLiteral("1");
+            else if (!call && !qualified && (lower == u"no" || lower == u"false"))
+                tok.text = QStringLiteral("0");
+        }
+    }
+
+    translateConcatenation(t);
+
+    QString out;
+    out.reserve(jet.size() + 32);
+    for (const Token &tok : t) {
+        for (int k = 0; k < tok.wrapOpen; ++k)
+            out += QStringLiteral("COALESCE(");
+        out += tok.text;
+        for (int k = 0; k < tok.wrapClose; ++k)
+            out += QStringLiteral(",'')");
+    }
+    return out;
+}
+
+} // namespace JetSql

@@ -1,0 +1,277 @@
+#include "RowSet.h"
+
+#include "Connection.h"
+#include "DbError.h"
+#include "DbNames.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+QString quoted(const QString &name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+// A name for a statement of the dialect, which reads "..." as text.
+QString bracketed(const QString &name) { return u'[' + name + u']'; }
+
+// Runs one statement with positional values; throws DbError when the engine refuses.
+void run(DConnection *connection, const QString &sql, const QVector<QVariant> &values)
+{
+    sqlite3 *db = connection ? connection->handle() : nullptr;
+    if (!db)
+        throw DbError(QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < values.size(); ++i)
+        rc = bindVariant(stmt, i + 1, values[i]);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const int code = sqlite3_extended_errcode(db);
+        throw DbError(dbErrorMessage(code), QString::fromUtf8(sqlite3_errmsg(db)), code);
+    }
+}
+
+} // namespace
+
+DRowSet::DRowSet(DConnection *connection, QObject *parent) : QObject(parent), m_statement(connection) {}
+
+void DRowSet::setSql(const QString &jet)
+{
+    close();
+    m_statement.setSql(jet);
+}
+
+void DRowSet::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void DRowSet::loadCurrent()
+{
+    const int n = m_statement.columnCount();
+    m_hasRow = m_statement.hasRow();
+    m_row.resize(n);
+    for (int i = 0; i < n; ++i)
+        m_row[i] = m_hasRow ? m_statement.value(i) : QVariant();
+    m_original = m_row;
+    m_modified.fill(false, n);
+}
+
+void DRowSet::open()
+{
+    close();
+    m_statement.start();
+    loadCurrent();
+    setState(State::Browsing);
+}
+
+void DRowSet::close()
+{
+    m_statement.reset();
+    m_hasRow = false;
+    m_row.clear();
+    m_original.clear();
+    m_modified.clear();
+    setState(State::Closed);
+}
+
+void DRowSet::next()
+{
+    if (m_state != State::Browsing || !m_hasRow)
+        return;
+    m_statement.step();
+    loadCurrent();
+}
+
+int DRowSet::fieldIndexOrThrow(const QString &name) const
+{
+    const int i = m_statement.columnIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Greska u radu sa bazom podataka."), QStringLiteral("Nema polja %1").arg(name));
+    return i;
+}
+
+QVariant DRowSet::value(const QString &name) const { return m_row.value(fieldIndexOrThrow(name)); }
+
+void DRowSet::setValue(const QString &name, const QVariant &value) { setValue(fieldIndexOrThrow(name), value); }
+
+void DRowSet::setValue(int i, const QVariant &value)
+{
+    if (!isEditing())
+        throw DbError(QStringLiteral("Zapis nije u izmeni."), QStringLiteral("Polje %1").arg(fieldName(i)));
+    if (i < 0 || i >= m_row.size())
+        return;
+    m_row[i] = value;
+    m_modified[i] = true;
+}
+
+void DRowSet::insert()
+{
+    if (m_state == State::Closed)
+        open();
+    if (isEditing() && !post())
+        return;
+    m_covered = m_row;
+    m_coveredHasRow = m_hasRow;
+    m_row.fill(QVariant(), m_statement.columnCount());
+    m_modified.fill(false, m_row.size());
+    m_original = m_row;
+    setState(State::Inserting);
+}
+
+void DRowSet::edit()
+{
+    if (m_state != State::Browsing)
+        return;
+    if (!m_hasRow)
+        throw DbError(QStringLiteral("Nema zapisa za izmenu."));
+    setState(State::Editing);
+}
+
+bool DRowSet::post()
+{
+    if (!isEditing())
+        return true;
+    m_abortPost = false;
+    emit beforePost();
+    if (m_abortPost)
+        return false;
+    try {
+        store();
+    } catch (const DbError &error) {
+        PostErrorAction action = PostErrorAction::Fail;
+        emit postError(error, &action);
+        if (action == PostErrorAction::Fail)
+            throw;
+        return false;
+    }
+    m_hasRow = true;
+    m_original = m_row;
+    m_modified.fill(false, m_row.size());
+    setState(State::Browsing);
+    emit afterPost();
+    return true;
+}
+
+void DRowSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (m_state == State::Inserting) {
+        m_row = m_covered;
+        m_hasRow = m_coveredHasRow;
+        m_original = m_row;
+    } else {
+        m_row = m_original;
+    }
+    m_modified.fill(false, m_row.size());
+    setState(State::Browsing);
+    emit afterCancel();
+}
+
+void DRowSet::store()
+{
+    // The tables whose columns changed, in the order of the columns.
+    QStringList tables;
+    for (int i = 0; i < m_row.size(); ++i) {
+        const QString table = m_statement.originTable(i);
+        if (m_modified[i] && !table.isEmpty() && !tables.contains(table, Qt::CaseInsensitive))
+            tables << table;
+    }
+    if (m_state == State::Inserting) {
+        if (tables.size() > 1)
+            throw DbError(QStringLiteral("Novi zapis moze da se upise samo u jednu tabelu."));
+        QString table = tables.value(0);
+        for (int i = 0; table.isEmpty() && i < m_row.size(); ++i)
+            table = m_statement.originTable(i);
+        if (table.isEmpty())
+            throw DbError(QStringLiteral("Novi zapis nema tabelu u koju bi se upisao."));
+        reread(table, insertRow(table));
+        return;
+    }
+    sqlite3 *db = m_statement.connection()->handle();
+    const bool several = tables.size() > 1;
+    if (several)
+        run(m_statement.connection(), QStringLiteral("SAVEPOINT rowset_post"), {});
+    try {
+        for (const QString &table : tables)
+            updateRow(table);
+    } catch (...) {
+        if (several)
+            sqlite3_exec(db, "ROLLBACK TO rowset_post; RELEASE rowset_post", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (several)
+        run(m_statement.connection(), QStringLiteral("RELEASE rowset_post"), {});
+}
+
+qint64 DRowSet::insertRow(const QString &table)
+{
+    QStringList columns;
+    QVector<QVariant> values;
+    for (int i = 0; i < m_row.size(); ++i) {
+        if (m_modified[i] && m_statement.originTable(i).compare(table, Qt::CaseInsensitive) == 0) {
+            columns << quoted(m_statement.originColumn(i));
+            values << m_row[i];
+        }
+    }
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(quoted(table), columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    run(m_statement.connection(), sql, values);
+    return sqlite3_last_insert_rowid(m_statement.connection()->handle());
+}
+
+void DRowSet::updateRow(const QString &table)
+{
+    const QString key = DbNames::keyOf(table);
+    int keyColumn = -1;
+    QStringList assignments;
+    QVector<QVariant> values;
+    for (int i = 0; i < m_row.size(); ++i) {
+        if (m_statement.originTable(i).compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        if (m_statement.originColumn(i).compare(key, Qt::CaseInsensitive) == 0)
+            keyColumn = i;
+        if (m_modified[i]) {
+            assignments << quoted(m_statement.originColumn(i)) + QStringLiteral("=?");
+            values << m_row[i];
+        }
+    }
+    if (keyColumn < 0 || m_original[keyColumn].isNull())
+        throw DbError(QStringLiteral("Zapis ne moze da se izmeni."),
+                      QStringLiteral("U rezultatu nema kljuca %1 tabele %2").arg(key, table));
+    values << m_original[keyColumn];
+    run(m_statement.connection(),
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(quoted(table), assignments.join(u','), quoted(key)), values);
+}
+
+// After an insert the row shows what the table now holds, the new key and
+// the column defaults included.
+void DRowSet::reread(const QString &table, qint64 rowid)
+{
+    DStatement select(m_statement.connection());
+    QStringList columns;
+    QVector<int> targets;
+    for (int i = 0; i < m_row.size(); ++i) {
+        if (m_statement.originTable(i).compare(table, Qt::CaseInsensitive) == 0) {
+            columns << bracketed(m_statement.originColumn(i)) + QStringLiteral(" AS ") + bracketed(fieldName(i));
+            targets << i;
+        }
+    }
+    if (columns.isEmpty())
+        return;
+    // The copy has the same column types, so values convert the same way.
+    select.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=:rowid").arg(columns.join(u','), bracketed(table)));
+    select.setParam(QStringLiteral("rowid"), rowid);
+    if (!select.start())
+        return;
+    for (int k = 0; k < targets.size(); ++k)
+        m_row[targets[k]] = select.value(k);
+}

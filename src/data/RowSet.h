@@ -1,0 +1,89 @@
+#pragma once
+#include "Statement.h"
+
+#include <QObject>
+
+class DbError;
+
+// An editable result of one statement, as the editor windows and the alarm
+// window use it: a current row and one of the states closed, browsing,
+// editing, inserting.
+//
+// post() raises beforePost, stores the row (an insert or an update of the
+// columns that changed, each column written back to the table it comes
+// from, so a row of a joined statement can be posted), goes to browsing and
+// raises afterPost. A rejected store raises postError, whose handler picks
+// what follows: Abort leaves the row in editing or inserting with the
+// values entered; Fail (the default) throws the error on.
+class DRowSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Closed, Browsing, Editing, Inserting };
+    Q_ENUM(State)
+    enum class PostErrorAction { Fail, Abort };
+    Q_ENUM(PostErrorAction)
+
+    explicit DRowSet(DConnection *connection = nullptr, QObject *parent = nullptr);
+
+    void setConnection(DConnection *connection) { m_statement.setConnection(connection); }
+    void setSql(const QString &jet);
+    void setSql(const QStringList &lines) { setSql(lines.join(u'\n')); }
+    QString sql() const { return m_statement.sql(); }
+    void setParam(const QString &name, const QVariant &value) { m_statement.setParam(name, value); }
+
+    void open();
+    void close();
+    State state() const { return m_state; }
+    bool isOpen() const { return m_state != State::Closed; }
+    bool isEditing() const { return m_state == State::Editing || m_state == State::Inserting; }
+    // True when there is no current row (an empty result, or past the last row).
+    bool eof() const { return !m_hasRow; }
+    void next();
+
+    int fieldCount() const { return m_statement.columnCount(); }
+    QString fieldName(int i) const { return m_statement.columnName(i); }
+    int fieldIndex(const QString &name) const { return m_statement.columnIndex(name); }
+    FieldKind fieldKind(int i) const { return m_statement.columnKind(i); }
+
+    QVariant value(int i) const { return m_row.value(i); }
+    QVariant value(const QString &name) const;
+    // Only while editing or inserting.
+    void setValue(const QString &name, const QVariant &value);
+    void setValue(int i, const QVariant &value);
+
+    void insert();
+    void edit();
+    // Returns true when the row was stored.
+    bool post();
+    void cancel();
+    // Called from a beforePost handler: the post stops quietly, nothing is stored.
+    void abortPost() { m_abortPost = true; }
+
+signals:
+    void beforePost();
+    void afterPost();
+    void afterCancel();
+    void postError(const DbError &error, DRowSet::PostErrorAction *action);
+    void stateChanged(DRowSet::State state);
+
+private:
+    void setState(State state);
+    void loadCurrent();
+    void store();
+    qint64 insertRow(const QString &table);
+    void updateRow(const QString &table);
+    void reread(const QString &table, qint64 rowid);
+    int fieldIndexOrThrow(const QString &name) const;
+
+    DStatement m_statement;
+    State m_state = State::Closed;
+    bool m_hasRow = false;
+    bool m_abortPost = false;
+    QVector<QVariant> m_row;
+    QVector<QVariant> m_original;
+    QVector<bool> m_modified;
+    // The browsing row that an insert covers, brought back by cancel.
+    QVector<QVariant> m_covered;
+    bool m_coveredHasRow = false;
+};

@@ -1,0 +1,222 @@
+#include "Statement.h"
+
+#include "Connection.h"
+#include "DbError.h"
+#include "DbValue.h"
+#include "JetSql.h"
+
+#include <sqlite3.h>
+
+QString dbErrorMessage(int code)
+{
+    switch (code) {
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return QStringLiteral("Zapis je povezan sa drugim zapisima i zato ne moze da se obrise.");
+    case SQLITE_CONSTRAINT_CHECK:
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("Podaci nisu ispravni: neki tekst je duzi nego sto polje dozvoljava ili vrednost nije dozvoljena.");
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("Baza podataka je zauzeta: koristi je drugi program.");
+    case SQLITE_READONLY: return QStringLiteral("Baza podataka je samo za citanje.");
+    case SQLITE_FULL: return QStringLiteral("Na disku nema mesta za bazu podataka.");
+    case SQLITE_CONSTRAINT: return QStringLiteral("Podaci nisu ispravni.");
+    default: return QStringLiteral("Greska u radu sa bazom podataka.");
+    }
+}
+
+int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    const QVariant v = DbValue::toStorage(value);
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: return sqlite3_bind_null(stmt, index);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(stmt, index, v.toDouble());
+    default:
+        if (v.isNull())
+            return sqlite3_bind_null(stmt, index);
+        const QByteArray text = v.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
+DStatement::DStatement(DConnection *connection) { setConnection(connection); }
+
+DStatement::~DStatement() { setConnection(nullptr); }
+
+void DStatement::setConnection(DConnection *connection)
+{
+    if (connection == m_connection)
+        return;
+    finalize();
+    if (m_connection)
+        m_connection->removeStatement(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->addStatement(this);
+}
+
+void DStatement::setSql(const QString &jet)
+{
+    if (jet == m_sql)
+        return;
+    finalize();
+    m_sql = jet;
+    m_kindOverrides.clear();
+}
+
+void DStatement::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(JetSql::parameterName(name), value);
+}
+
+QVariant DStatement::param(const QString &name) const { return m_params.value(JetSql::parameterName(name)); }
+
+void DStatement::raise(int rc) const
+{
+    sqlite3 *db = m_connection ? m_connection->handle() : nullptr;
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("nema veze sa bazom");
+    throw DbError(dbErrorMessage(code), detail, code);
+}
+
+void DStatement::prepare()
+{
+    if (m_stmt)
+        return;
+    sqlite3 *db = m_connection ? m_connection->handle() : nullptr;
+    if (!db)
+        throw DbError(QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    const QByteArray sql = JetSql::translate(m_sql).toUtf8();
+    const int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        m_stmt = nullptr;
+        raise(rc);
+    }
+    const int n = sqlite3_column_count(m_stmt);
+    m_names.clear();
+    m_kinds.clear();
+    m_tables.clear();
+    m_origins.clear();
+    for (int i = 0; i < n; ++i) {
+        m_names << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        const char *table = sqlite3_column_table_name(m_stmt, i);
+        const char *origin = sqlite3_column_origin_name(m_stmt, i);
+        m_tables << (table ? QString::fromUtf8(table) : QString());
+        m_origins << (origin ? QString::fromUtf8(origin) : QString());
+        const QString decl = QString::fromUtf8(sqlite3_column_decltype(m_stmt, i)).toUpper();
+        FieldKind kind = FieldKind::Unknown;
+        if (decl.startsWith(u"BOOL")) kind = FieldKind::Boolean;
+        else if (decl.startsWith(u"DATE")) kind = FieldKind::DateTime;
+        else if (decl.contains(u"INT")) kind = FieldKind::Integer;
+        else if (decl.startsWith(u"TEXT") || decl.contains(u"CHAR")) kind = FieldKind::Text;
+        else if (decl.contains(u"REAL") || decl.contains(u"DOUB") || decl.contains(u"FLOA")) kind = FieldKind::Float;
+        kind = m_kindOverrides.value(m_names.last().toLower(), kind);
+        m_kinds << kind;
+    }
+}
+
+void DStatement::setColumnKind(const QString &name, FieldKind kind)
+{
+    m_kindOverrides.insert(name.toLower(), kind);
+    const int i = columnIndex(name);
+    if (i >= 0)
+        m_kinds[i] = kind;
+}
+
+bool DStatement::start()
+{
+    prepare();
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char *name = sqlite3_bind_parameter_name(m_stmt, i);
+        const int rc = bindVariant(m_stmt, i, name ? m_params.value(QString::fromUtf8(name)) : QVariant());
+        if (rc != SQLITE_OK)
+            raise(rc);
+    }
+    return step();
+}
+
+bool DStatement::step()
+{
+    if (!m_stmt) {
+        m_hasRow = false;
+        return false;
+    }
+    const int rc = sqlite3_step(m_stmt);
+    m_hasRow = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqlite3_reset(m_stmt);
+        raise(rc);
+    }
+    return m_hasRow;
+}
+
+void DStatement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_hasRow = false;
+}
+
+void DStatement::finalize()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_hasRow = false;
+}
+
+int DStatement::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool DStatement::isNull(int i) const { return !m_hasRow || sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+QString DStatement::text(int i) const
+{
+    if (!m_hasRow)
+        return QString();
+    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+
+qint64 DStatement::integer(int i) const { return m_hasRow ? sqlite3_column_int64(m_stmt, i) : 0; }
+
+QVariant DStatement::value(int i) const
+{
+    if (!m_hasRow || i < 0 || i >= m_names.size())
+        return QVariant();
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER:
+        if (m_kinds[i] == FieldKind::Boolean)
+            return sqlite3_column_int64(m_stmt, i) != 0;
+        return qlonglong(sqlite3_column_int64(m_stmt, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(m_stmt, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+    default: {
+        if (m_kinds[i] == FieldKind::DateTime) {
+            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+            const QDateTime moment = DbValue::parseUtf8(p, sqlite3_column_bytes(m_stmt, i));
+            if (moment.isValid())
+                return moment;
+        }
+        return text(i);
+    }
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+struct sqlite3_stmt;
+class DConnection;
+
+// How a result column's values are handed out.
+enum class FieldKind { Integer, Float, Text, Boolean, DateTime, Unknown };
+
+// One statement of the dialect, translated, prepared once and reused until
+// its text changes. Parameters are bound by name (case ignored). Errors
+// throw DbError with a Serbian message and the engine's text as detail.
+class DStatement
+{
+public:
+    explicit DStatement(DConnection *connection = nullptr);
+    ~DStatement();
+    DStatement(const DStatement &) = delete;
+    DStatement &operator=(const DStatement &) = delete;
+
+    void setConnection(DConnection *connection);
+    DConnection *connection() const { return m_connection; }
+
+    void setSql(const QString &jet);
+    QString sql() const { return m_sql; }
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+
+    // Runs the statement; true when it produced a first row.
+    bool start();
+    bool step();
+    void reset();
+    void finalize();
+    bool hasRow() const { return m_hasRow; }
+
+    int columnCount() const { return int(m_names.size()); }
+    QString columnName(int i) const { return m_names.value(i); }
+    int columnIndex(const QString &name) const; // -1 if absent; case ignored
+    FieldKind columnKind(int i) const { return m_kinds.value(i, FieldKind::Unknown); }
+    // Treats a calculated column as the given kind (a 0/1 expression as a boolean).
+    void setColumnKind(const QString &name, FieldKind kind);
+    QString originTable(int i) const { return m_tables.value(i); }
+    QString originColumn(int i) const { return m_origins.value(i); }
+
+    QVariant value(int i) const;
+    bool isNull(int i) const;
+    QString text(int i) const;
+    qint64 integer(int i) const;
+
+    sqlite3_stmt *raw() const { return m_stmt; }
+    [[noreturn]] void raise(int rc) const;
+
+private:
+    void prepare();
+
+    DConnection *m_connection = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_sql;
+    QHash<QString, QVariant> m_params; // keyed by the translated name
+    QStringList m_names;
+    QVector<FieldKind> m_kinds;
+    QHash<QString, FieldKind> m_kindOverrides; // keyed by lower-case column name
+    QStringList m_tables;
+    QStringList m_origins;
+    bool m_hasRow = false;
+};
+
+// Binds a program value (bool, date, time, text, number, null) as the engine stores it.
+int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value);
+
+// The Serbian message for an engine error code.
+QString dbErrorMessage(int code);

@@ -1,0 +1,145 @@
+#include "TestSupport.h"
+
+#include "Schema.h"
+#include "data/Clock.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <sqlite3.h>
+
+namespace TestSupport {
+
+TestDatabase::TestDatabase()
+{
+    m_path = m_dir.filePath(QStringLiteral("vestara.mdb"));
+    const QString error = Schema::createDatabase(m_path);
+    if (!error.isEmpty())
+        qFatal("schema tool failed: %s", qPrintable(error));
+    const QString openError = m_connection.open(m_path, QString());
+    if (!openError.isEmpty())
+        qFatal("connection failed: %s", qPrintable(openError));
+}
+
+void TestDatabase::exec(const QString &sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_connection.handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message);
+        sqlite3_free(message);
+        QTest::qFail(qPrintable(QStringLiteral("fixture SQL failed: ") + text + QStringLiteral(" in ") + sql), __FILE__, __LINE__);
+    }
+}
+
+qint64 TestDatabase::scalar(const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(m_connection.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+TempSettingsScope::TempSettingsScope()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+}
+
+TempSettingsScope::~TempSettingsScope()
+{
+    // Later scopes set their own folder; leave nothing pointing at the real one.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::tempPath() + QStringLiteral("/vestara-no-settings"));
+}
+
+QString TempSettingsScope::settingsFile() const
+{
+    return QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).fileName();
+}
+
+FixedClock::FixedClock(const QDateTime &moment) { DClock::setFixed(moment); }
+FixedClock::~FixedClock() { DClock::reset(); }
+void FixedClock::set(const QDateTime &moment) { DClock::setFixed(moment); }
+
+struct ModalDriver::State
+{
+    std::function<void(QWidget *)> action;
+    bool handled = false;
+    QString text;
+    QString title;
+    QTimer timer;
+};
+
+ModalDriver::ModalDriver() : m_state(std::make_shared<State>())
+{
+    m_state->timer.setInterval(5);
+    std::weak_ptr<State> weak = m_state;
+    QObject::connect(&m_state->timer, &QTimer::timeout, [weak] {
+        auto state = weak.lock();
+        if (!state || state->handled || !state->action)
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        state->handled = true;
+        state->timer.stop();
+        state->title = modal->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            state->text = box->text();
+        else if (auto *label = modal->findChild<QLabel *>())
+            state->text = label->text();
+        state->action(modal);
+    });
+}
+
+ModalDriver::~ModalDriver() { m_state->timer.stop(); }
+
+void ModalDriver::onNextModal(std::function<void(QWidget *)> action)
+{
+    m_state->action = std::move(action);
+    m_state->handled = false;
+    m_state->timer.start();
+}
+
+void ModalDriver::pressOnNextModal(const QString &caption)
+{
+    onNextModal([caption](QWidget *w) {
+        if (!pressButton(w, caption))
+            qWarning("no button \"%s\" in the modal window", qPrintable(caption));
+    });
+}
+
+bool ModalDriver::handled() const { return m_state->handled; }
+QString ModalDriver::seenText() const { return m_state->text; }
+QString ModalDriver::seenTitle() const { return m_state->title; }
+
+bool pressButton(QWidget *window, const QString &caption)
+{
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons) {
+        if (QString(b->text()).remove(u'&') == caption && b->isVisible()) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+int visibleTopLevelCount()
+{
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            ++count;
+    }
+    return count;
+}
+
+} // namespace TestSupport

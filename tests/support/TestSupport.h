@@ -1,0 +1,96 @@
+#pragma once
+#include "data/Connection.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace TestSupport {
+
+// A fresh office database made by the schema tool in a folder of its own,
+// with an open connection to it.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+    DConnection &connection() { return m_connection; }
+    // Runs plain SQLite statements (for fixtures); fails the test on error.
+    void exec(const QString &sql);
+    qint64 scalar(const QString &sql);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    DConnection m_connection;
+};
+
+// The program's settings redirected into a temporary folder for the
+// lifetime of the object; nothing touches the real user's settings.
+class TempSettingsScope
+{
+public:
+    TempSettingsScope();
+    ~TempSettingsScope();
+    QString folder() const { return m_dir.path(); }
+    // The file that QSettings("Kalvora", "Vestara 1.0") writes to here.
+    QString settingsFile() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A temporary program folder (documents, templates, manual live beside the program).
+class TempProgramFolder
+{
+public:
+    TempProgramFolder() = default;
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Fixes the program's clock for the lifetime of the object.
+class FixedClock
+{
+public:
+    explicit FixedClock(const QDateTime &moment);
+    ~FixedClock();
+    void set(const QDateTime &moment);
+};
+
+// Drives the next modal window: once a modal widget is active (checked from
+// a zero timer, then every few milliseconds), `action` runs on it.
+// Call before the code that opens the window; afterwards wait with
+// waitForModal() or check modalHandled().
+class ModalDriver
+{
+public:
+    ModalDriver();
+    ~ModalDriver();
+    void onNextModal(std::function<void(QWidget *)> action);
+    // Presses the button whose caption (without '&') is `caption`.
+    void pressOnNextModal(const QString &caption);
+    bool handled() const;
+    // The text shown by the modal window the driver acted on (message box text, caption).
+    QString seenText() const;
+    QString seenTitle() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// Presses the button captioned `caption` (without '&') in `window`; false if none.
+bool pressButton(QWidget *window, const QString &caption);
+
+// Top-level windows still visible; a test's cleanup expects none.
+int visibleTopLevelCount();
+
+} // namespace TestSupport
