@@ -30,9 +30,11 @@ FileKind fileKind(const QString &path)
     return FileKind::Other;
 }
 
+// The owner/group/other bits, not the access check: root may write anywhere,
+// but a file its owner marked read-only is meant to stay so.
 bool hasAnyWriteBit(const QFileInfo &info)
 {
-    return info.permissions() & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther);
+    return info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
 }
 
 } // namespace
@@ -98,12 +100,14 @@ QString DConnection::open(const QString &path, const QString &password)
         if (!DbNames::keyOf(name).isEmpty())
             ++found;
     }
-    rc = sqlite3_finalize(stmt);
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || found != DbNames::TableCount)
-        return fail(QStringLiteral("Datoteka \"%1\" nije baza podataka programa Vestara.").arg(QDir::toNativeSeparators(path)));
+    const int finalRc = sqlite3_finalize(stmt);
+    if (rc == SQLITE_OK)
+        rc = finalRc;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         return fail(QStringLiteral("Baza podataka \"%1\" je zauzeta: koristi je drugi program. Zatvorite ga i pokusajte ponovo.")
                         .arg(QDir::toNativeSeparators(path)));
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || found != DbNames::TableCount)
+        return fail(QStringLiteral("Datoteka \"%1\" nije baza podataka programa Vestara.").arg(QDir::toNativeSeparators(path)));
 
     // A write lock taken and given back at once tells a file that another
     // program holds; nothing is written by it.

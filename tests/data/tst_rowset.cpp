@@ -1,0 +1,163 @@
+// The editable row set behind the editors and the alarm window.
+#include "TestSupport.h"
+#include "data/DbError.h"
+#include "data/RowSet.h"
+
+#include <QtTest>
+
+using namespace TestSupport;
+
+namespace {
+// Records the row set's events in the order they come.
+struct EventLog
+{
+    QStringList events;
+    explicit EventLog(DRowSet &r)
+    {
+        QObject::connect(&r, &DRowSet::beforePost, [this] { events << "beforePost"; });
+        QObject::connect(&r, &DRowSet::afterPost, [this] { events << "afterPost"; });
+        QObject::connect(&r, &DRowSet::afterCancel, [this] { events << "afterCancel"; });
+        QObject::connect(&r, &DRowSet::postError, [this](const DbError &, DRowSet::PostErrorAction *action) {
+            events << "postError";
+            *action = DRowSet::PostErrorAction::Abort;
+        });
+        QObject::connect(&r, &DRowSet::stateChanged, [this](DRowSet::State s) {
+            events << QString("state:") + QMetaEnum::fromType<DRowSet::State>().valueToKey(int(s));
+        });
+    }
+};
+} // namespace
+
+class TestRowSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insertPostGivesKeyAndEventOrder()
+    {
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'Petrović');"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (41, 1);");
+        DRowSet rok(&db.connection());
+        rok.setSql("SELECT * from Rok;");
+        EventLog log(rok);
+        rok.open();
+        rok.insert();
+        QCOMPARE(rok.state(), DRowSet::State::Inserting);
+        QVERIFY(rok.value("ID_Roka").isNull());
+        QObject::connect(&rok, &DRowSet::beforePost, [&] {
+            rok.setValue("ID_Predmeta", 41);
+            rok.setValue("Datum", QDate(2026, 3, 1));
+        });
+        rok.setValue("Opis", "Žalba");
+        QVERIFY(rok.post());
+        QCOMPARE(log.events, (QStringList{"state:Browsing", "state:Inserting", "beforePost", "state:Browsing", "afterPost"}));
+
+        const qint64 key = rok.value("ID_Roka").toLongLong();
+        QVERIFY(key > 0);
+        QCOMPARE(db.scalar(QString("SELECT ID_Predmeta FROM Rok WHERE ID_Roka=%1").arg(key)), 41);
+        // The row shows what the table holds: the date as a date, the default of Status.
+        QCOMPARE(rok.value("Datum").toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        QCOMPARE(rok.value("Status"), QVariant(false));
+    }
+
+    void rejectedPostKeepsRowAndValues()
+    {
+        TestDatabase db;
+        DRowSet sablon(&db.connection());
+        sablon.setSql("SELECT * FROM Sablon\nWHERE Id_Sablona=-1;");
+        EventLog log(sablon);
+        sablon.open();
+        sablon.insert();
+        const QString tooLong(51, u'x');
+        sablon.setValue("Ime_sablona", tooLong);
+        QVERIFY(!sablon.post());
+        QCOMPARE(log.events.mid(2), (QStringList{"beforePost", "postError"}));
+        QCOMPARE(sablon.state(), DRowSet::State::Inserting);
+        QCOMPARE(sablon.value("Ime_sablona").toString(), tooLong);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Sablon"), 0);
+
+        // Corrected, the same row goes in.
+        sablon.setValue("Ime_sablona", "Tuzba");
+        QVERIFY(sablon.post());
+        QCOMPARE(db.scalar("SELECT count(*) FROM Sablon"), 1);
+    }
+
+    void unhandledPostErrorThrows()
+    {
+        TestDatabase db;
+        DRowSet rok(&db.connection());
+        rok.setSql("SELECT * from Rok;");
+        rok.open();
+        rok.insert();
+        rok.setValue("ID_Predmeta", 999); // no such case
+        QVERIFY_THROWS_EXCEPTION(DbError, rok.post());
+        QCOMPARE(rok.state(), DRowSet::State::Inserting);
+    }
+
+    void cancelInsertLeavesNoRow()
+    {
+        TestDatabase db;
+        DRowSet klijent(&db.connection());
+        klijent.setSql("select * from klijent;");
+        EventLog log(klijent);
+        klijent.open();
+        klijent.insert();
+        klijent.setValue("Prezime", "Marković");
+        klijent.cancel();
+        QCOMPARE(log.events, (QStringList{"state:Browsing", "state:Inserting", "state:Browsing", "afterCancel"}));
+        QVERIFY(klijent.eof());
+        QCOMPARE(db.scalar("SELECT count(*) FROM Klijent"), 0);
+    }
+
+    void editCancelAndPost()
+    {
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (5, 'Ana', 'Ilić');");
+        DRowSet klijent(&db.connection());
+        klijent.setSql(QStringList{"SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime", "FROM Klijent",
+                                   "WHERE Id_Klijenta=:Klijent_id;"});
+        klijent.setParam("Klijent_Id", 5);
+        klijent.open();
+        QCOMPARE(klijent.value("Ime").toString(), QString("Ana"));
+        klijent.edit();
+        klijent.setValue("Ime", "Jana");
+        klijent.cancel();
+        QCOMPARE(klijent.value("Ime").toString(), QString("Ana"));
+        klijent.edit();
+        klijent.setValue("Ime", "Jana");
+        QVERIFY(klijent.post());
+        QCOMPARE(db.scalar("SELECT count(*) FROM Klijent WHERE Ime='Jana' AND Prezime='Ilić'"), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, klijent.setValue("Ime", "x")); // browsing
+    }
+
+    void joinedRowPostsItsOneColumn()
+    {
+        TestDatabase db;
+        FixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 50)));
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Ilić');"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (2, 1, 'Spor');"
+                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Alarm) VALUES"
+                " (3, 2, '2026-05-04 00:00:00', '1899-12-30 10:00:00', 15);");
+        DRowSet alarm(&db.connection());
+        alarm.setSql(QStringList{
+            "SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, \"HH:nn\") AS Vreme, Rociste.Alarm, "
+            "Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & \" \" & [Prezime] AS Klijent ",
+            "FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) INNER JOIN Rociste ON "
+            "Predmet.ID_Predmeta = Rociste.ID_Predmeta ",
+            "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND ((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),"
+            "\"hhnn\") And (Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));"});
+        alarm.open();
+        QVERIFY(!alarm.eof());
+        QCOMPARE(alarm.value("Vreme").toString(), QString("10:00"));
+        QCOMPARE(alarm.value("Klijent").toString(), QString("Ana Ilić"));
+        alarm.edit();
+        alarm.setValue("Alarm", 0);
+        QVERIFY(alarm.post());
+        QCOMPARE(db.scalar("SELECT Alarm FROM Rociste WHERE ID_Rocista=3"), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Predmet WHERE Naziv='Spor'"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowSet)
+#include "tst_rowset.moc"
