@@ -35,8 +35,8 @@ struct Result
 };
 
 // Makes the database at `path` (which must not exist) and fills it; dates run
-// from ten years before `today` to one year after. On failure nothing is left
-// at `path`.
+// from ten years before `today` to one year after. A file that already exists
+// is left untouched; a file made here and then not filled is removed.
 Result generate(const QString &path, const Tier &tier, const QDate &today);
 
 } // namespace GenDb

@@ -32,15 +32,17 @@ QString address(GenDbRandom &random, const City &city)
 
 QString phone(GenDbRandom &random, const City &city)
 {
+    // Draws happen one statement at a time: the order in which a call's
+    // arguments are evaluated is not fixed, and it would change the data.
     if (random.percent(60)) {
         static constexpr int mobile[] = {0, 1, 2, 3, 4, 5, 6, 9};
-        return QStringLiteral("06%1/%2-%3")
-            .arg(random.pick(std::span<const int>(mobile)))
-            .arg(digits(random, 3), digits(random, 4));
+        const int network = random.pick(std::span<const int>(mobile));
+        const QString exchange = digits(random, 3);
+        return QStringLiteral("06%1/%2-%3").arg(network).arg(exchange, digits(random, 4));
     }
     const bool bigCity = city.areaCode == u"011" || city.areaCode == u"021";
-    return QStringLiteral("%1/%2-%3")
-        .arg(city.areaCode, digits(random, 3), digits(random, bigCity ? 4 : 3));
+    const QString exchange = digits(random, 3);
+    return QStringLiteral("%1/%2-%3").arg(city.areaCode, exchange, digits(random, bigCity ? 4 : 3));
 }
 
 QString digits(GenDbRandom &random, int count)
@@ -55,7 +57,8 @@ QString bankAccount(GenDbRandom &random)
 {
     static constexpr int banks[] = {160, 170, 205, 265, 310, 325, 330, 340, 355};
     const int bank = random.pick(std::span<const int>(banks));
-    const quint64 account = quint64(random.between(1, 99999)) * 100000 + quint64(random.between(0, 99999));
+    const quint64 high = quint64(random.between(1, 99999));
+    const quint64 account = high * 100000 + quint64(random.between(0, 99999));
     const quint64 number = quint64(bank) * 10000000000000ULL + account;
     const int control = int(98 - (number * 100) % 97);
     return QStringLiteral("%1-%2-%3")
