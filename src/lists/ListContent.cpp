@@ -5,11 +5,11 @@
 
 void ListColumn::append(QStringView text, double key, bool checked)
 {
-    const bool keyed = !std::isnan(key);
-    if (keyed && m_keys.empty())
-        m_keys.assign(m_ends.size(), std::numeric_limits<double>::quiet_NaN());
-    if (!m_keys.empty())
+    // Keys are stored from the first cell that has one; the cells before it get none.
+    if (!m_keys.empty() || !std::isnan(key)) {
+        m_keys.resize(m_ends.size(), std::numeric_limits<double>::quiet_NaN());
         m_keys.push_back(key);
+    }
     m_texts.append(text);
     m_ends.push_back(quint32(m_texts.size()));
     m_checks.push_back(checked);
