@@ -115,6 +115,8 @@ bool DListView::deleteSelected()
         return false;
     }
     m_model->removeRecordRow(row);
+    // The view would hand the selection to a neighbour; a second delete must not hit it unasked.
+    selectionModel()->clearSelection();
     return true;
 }
 

@@ -292,7 +292,12 @@ void TDFrame::predmetActionExecute()
     case ListViewType::Predmet: matter = id; break;
     case ListViewType::Rok:
     case ListViewType::Rociste:
-    case ListViewType::Podnesak: matter = targetPrimaryKey(ListViewType::Predmet, kind, id); break;
+    case ListViewType::Podnesak:
+        matter = targetPrimaryKey(ListViewType::Predmet, kind, id);
+        // A dangling case key must not open an editor on a case that is gone.
+        if (matter >= 0)
+            matter = targetPrimaryKey(ListViewType::Predmet, ListViewType::Predmet, matter);
+        break;
     default: return;
     }
     if (matter >= 0)
