@@ -79,10 +79,15 @@ QString Formatter::timeText(const QTime &time)
 
 QString Formatter::dateTimeText(const QDateTime &moment)
 {
-    if (!moment.isValid())
+    return moment.isValid() ? dateTimeText(moment.date(), moment.time()) : QString();
+}
+
+QString Formatter::dateTimeText(const QDate &date, const QTime &time)
+{
+    if (!date.isValid())
         return QString();
-    const QString day = dateText(moment.date());
-    return moment.time() == QTime(0, 0) ? day : day + u' ' + timeText(moment.time());
+    const QString day = dateText(date);
+    return !time.isValid() || time == QTime(0, 0) ? day : day + u' ' + timeText(time);
 }
 
 QDate Formatter::parseDate(const QString &text) const { return m_locale.toDate(text.trimmed(), m_dateFormat); }

@@ -42,6 +42,7 @@ public:
     QString dateText(const QDate &date);
     QString timeText(const QTime &time);
     QString dateTimeText(const QDateTime &moment);
+    QString dateTimeText(const QDate &date, const QTime &time);
     QString fieldText(const QVariant &value);
     QDate parseDate(const QString &text) const;
     QDateTime toMoment(const QVariant &value) const;

@@ -1,6 +1,7 @@
 #include "ListFill.h"
 
 #include "DisplayFormat.h"
+#include "ListField.h"
 #include "ListStateRule.h"
 #include "data/Query.h"
 
@@ -19,9 +20,9 @@ bool isTimeField(const DQuery &query, int i)
 }
 
 // Dates sort by their moment, so a day-first format still sorts by day.
-double momentKey(const QDateTime &moment)
+double momentKey(const QDate &date, const QTime &time)
 {
-    return double(moment.date().toJulianDay()) * 86400000.0 + moment.time().msecsSinceStartOfDay();
+    return double(date.toJulianDay()) * 86400000.0 + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
 }
 
 struct Cell
@@ -31,19 +32,23 @@ struct Cell
     bool checked = false;
 };
 
-Cell cellOf(const DQuery &query, int i, DisplayFormat::Formatter &format)
+Cell cellOf(const DQuery &query, int i, bool timeField, DisplayFormat::Formatter &format)
 {
-    const QVariant value = query.value(i);
+    const ListField field = ListField::read(query, i);
     Cell cell;
-    if (isTimeField(query, i)) {
+    if (timeField) {
         // A time of day alone; a missing one reads as midnight.
-        const QDateTime moment = format.toMoment(value);
-        const QTime time = moment.isValid() ? moment.time() : QTime(0, 0);
+        QDate date;
+        QTime time(0, 0);
+        if (field.kind == ListField::Moment)
+            time = field.time;
+        else if (field.kind == ListField::Text && !parseStoredMoment(field.text, &date, &time))
+            time = QTime(0, 0);
         cell.text = format.timeText(time);
         cell.key = time.msecsSinceStartOfDay();
         return cell;
     }
-    cell.text = format.fieldText(value);
+    cell.text = field.shown(format);
     // Sub-items (not the caption) show booleans, and texts that read exactly like one, as an image.
     if (i >= 2 && (cell.text == QLatin1String("True") || cell.text == QLatin1String("False"))) {
         cell.checked = cell.text.size() == 4;
@@ -51,13 +56,10 @@ Cell cellOf(const DQuery &query, int i, DisplayFormat::Formatter &format)
         cell.text.clear();
         return cell;
     }
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Double: cell.key = value.toDouble(); break;
-    case QMetaType::QDateTime: cell.key = momentKey(value.toDateTime()); break;
-    default: break;
-    }
+    if (field.kind == ListField::Number)
+        cell.key = field.number;
+    else if (field.kind == ListField::Moment)
+        cell.key = momentKey(field.date, field.time);
     return cell;
 }
 
@@ -92,8 +94,11 @@ void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &c
         shown.push_back(i);
     }
     const size_t firstColumn = content.columns.size();
-    for (const int i : shown)
+    std::vector<bool> timeField;
+    for (const int i : shown) {
         content.columns.emplace_back(query.fieldName(i), i == 1 ? options.firstWidth : options.otherWidth);
+        timeField.push_back(isTimeField(query, i));
+    }
 
     DisplayFormat::Formatter format;
     std::optional<ListStateRule> rule;
@@ -104,8 +109,8 @@ void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &c
         // The whole row is read before any of it is stored, so an error leaves no half row.
         const int state = rule->stateOf(query, format);
         for (size_t c = 0; c < shown.size(); ++c)
-            row[c] = cellOf(query, shown[c], format);
-        const qint64 id = query.value(0).toLongLong();
+            row[c] = cellOf(query, shown[c], timeField[c], format);
+        const qint64 id = query.text(0).toLongLong();
 
         for (size_t c = 0; c < shown.size(); ++c)
             content.columns[firstColumn + c].append(row[c].text, row[c].key, row[c].checked);

@@ -3,6 +3,7 @@
 #include "ListViewType.h"
 
 #include <QDate>
+#include <QStringList>
 #include <vector>
 
 class DQuery;

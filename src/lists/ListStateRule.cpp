@@ -1,24 +1,12 @@
 #include "ListStateRule.h"
 
 #include "DisplayFormat.h"
+#include "ListField.h"
 #include "ListImages.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 
 namespace {
-
-// True for a boolean true, a non-zero number or the text "True" (the shape
-// a calculated field may come in).
-bool isTrue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool();
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Double: return value.toDouble() != 0;
-    default: return value.toString() == QLatin1String("True");
-    }
-}
 
 int fieldIndex(const DQuery &query, const QString &name)
 {
@@ -55,17 +43,19 @@ int ListStateRule::stateOf(const DQuery &query, DisplayFormat::Formatter &format
 {
     switch (m_kind) {
     case ListViewType::Klijent:
-        return isTrue(query.value(m_first)) ? ListImages::ObligationsOpen : -1;
+        return ListField::read(query, m_first).isTrue() ? ListImages::ObligationsOpen : -1;
     case ListViewType::Predmet:
-        return isTrue(query.value(m_first)) && !isTrue(query.value(m_second)) ? ListImages::ObligationsOpen : -1;
+        return ListField::read(query, m_first).isTrue() && !ListField::read(query, m_second).isTrue()
+                   ? ListImages::ObligationsOpen
+                   : -1;
     case ListViewType::Rok: {
         // Both ends of the watch window count.
-        const QDate due = format.toMoment(query.value(m_first)).date();
+        const QDate due = ListField::read(query, m_first).day(format);
         return due.isValid() && m_today <= due && due <= m_today.addDays(m_daysToWatch) ? ListImages::DueNow : -1;
     }
     case ListViewType::Rociste:
         // Compared as shown: a hearing whose date carries a time of day is not "today".
-        return format.fieldText(query.value(m_first)) == format.dateText(m_today) ? ListImages::DueNow : -1;
+        return ListField::read(query, m_first).shown(format) == format.dateText(m_today) ? ListImages::DueNow : -1;
     default:
         return -1;
     }
