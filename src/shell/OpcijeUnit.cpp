@@ -112,11 +112,12 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     buttons->addWidget(ExitButton);
     buttons->addStretch();
     auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 8, 8, 8);
     right->addLayout(buttons);
     right->addWidget(GroupBox1);
     right->addStretch();
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 8, 8);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel1);
     layout->addLayout(right);
 

@@ -10,6 +10,8 @@
 #include "main_B.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 
@@ -59,6 +61,12 @@ int RunApplication(QApplication &app, DOptions &options, const DashboardFactory 
 
     TMain_BForm frame(options, splash);
     QObject::connect(&frame, &TMain_BForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The size it returns to when the user restores it from maximized.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        frame.resize(available.size() * 4 / 5);
+        frame.move(available.center() - frame.rect().center());
+    }
     frame.showMaximized();
     if (QWidget *dashboard = makeDashboard(createDashboard, &frame))
         frame.setDashboard(dashboard)->show();

@@ -29,7 +29,8 @@ QToolButton *navigationButton(const QString &name, const QString &caption, const
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setIconSize(QSize(16, 16));
-    button->setFixedSize(56, 36);
+    // 56 x 36 at the least; a larger font makes it taller rather than cutting the caption.
+    button->setMinimumSize(56, 36);
     return button;
 }
 } // namespace

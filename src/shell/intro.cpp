@@ -16,8 +16,8 @@ namespace {
 
 const QStringList Credits{
     QStringLiteral("Vestara 1.0"),
-    QStringLiteral("Evidencija klijenata, predmeta, rokova"),
-    QStringLiteral("i rocista advokatske kancelarije."),
+    QStringLiteral("Predmeti, rokovi i rocista"),
+    QStringLiteral("advokatske kancelarije."),
     QStringLiteral("Izradila Kalvora."),
 };
 

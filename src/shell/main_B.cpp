@@ -158,7 +158,7 @@ void TMain_BForm::buildToolBar()
     FileNewButton->setPopupMode(QToolButton::MenuButtonPopup);
     FileNewButton->setAutoRaise(true);
     m_newButtonAction = ToolBar2->addWidget(FileNewButton);
-    ToolBar2->addSeparator();
+    m_newSeparator = ToolBar2->addSeparator();
     ToolBar2->addAction(WindowCascade1);
     ToolBar2->addAction(WindowTileHorizontal1);
     ToolBar2->addSeparator();
@@ -204,6 +204,7 @@ void TMain_BForm::RebuildNewMenus()
     const bool any = !m_newCommands.isEmpty();
     NoviSubMenu->menuAction()->setVisible(any);
     m_newButtonAction->setVisible(any);
+    m_newSeparator->setVisible(any);
     FileNew1->setEnabled(m_newCommands.contains(QStringLiteral("NoviKlijent")));
 }
 

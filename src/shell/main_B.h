@@ -83,6 +83,7 @@ private:
     QSize m_dashboardNormalSize;
     QMap<QString, QAction *> m_newCommands;
     QAction *m_newButtonAction = nullptr;
+    QAction *m_newSeparator = nullptr;
     QList<QAction *> m_windowListActions;
     bool m_closing = false;
 };
