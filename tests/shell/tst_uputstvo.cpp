@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -41,6 +42,7 @@ private slots:
     void backAndForwardAfterALink();
     void missingManualShowsANotice();
     void viewersAreIndependentWindows();
+    void installedManualLinksResolve();
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -137,6 +139,36 @@ void TstUputstvo::viewersAreIndependentWindows()
     QCOMPARE(pageName(first), QStringLiteral("klijent.htm"));
     QCOMPARE(pageName(second), QStringLiteral("index.htm"));
     owner.close();
+}
+
+void TstUputstvo::installedManualLinksResolve()
+{
+    const QDir manual(QStringLiteral(VESTARA_SOURCE_DIR "/resources/uputstvo"));
+    const QStringList pages = manual.entryList({QStringLiteral("*.htm")});
+    QVERIFY(pages.contains(QStringLiteral("index.htm")));
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    QHash<QString, QStringList> links;
+    for (const QString &name : pages) {
+        QFile file(manual.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (char c : bytes) // Serbian Latin written without diacritics, plain ASCII
+            QVERIFY2(static_cast<unsigned char>(c) < 0x80, qPrintable(name));
+        for (const auto &match : link.globalMatch(QString::fromLatin1(bytes))) {
+            QVERIFY2(pages.contains(match.captured(1)), qPrintable(name + QStringLiteral(" -> ") + match.captured(1)));
+            links[name] << match.captured(1);
+        }
+    }
+    // Every page can be reached from the start page.
+    QStringList reached{QStringLiteral("index.htm")};
+    for (qsizetype i = 0; i < reached.size(); ++i)
+        for (const QString &target : links.value(reached.at(i)))
+            if (!reached.contains(target))
+                reached << target;
+    QCOMPARE(reached.size(), pages.size());
+
+    auto *viewer = ShowUputstvo(QStringLiteral(VESTARA_SOURCE_DIR "/resources/"));
+    QVERIFY(viewer->IE->toPlainText().contains(QStringLiteral("uputstvo za koriscenje")));
 }
 
 QTEST_MAIN(TstUputstvo)
