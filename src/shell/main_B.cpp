@@ -246,7 +246,11 @@ QMdiSubWindow *TMain_BForm::setDashboard(QWidget *dashboard)
     if (!window || !m_mdiArea->subWindowList().contains(window))
         window = m_mdiArea->addSubWindow(dashboard);
     m_dashboard = window;
-    m_dashboardNormalSize = window->size();
+    // Added already maximized or minimized, it has not shown a normal size
+    // yet: until it does, the stored one stands.
+    m_dashboardNormalSize = window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)
+                                ? QSize(m_options.MAIN_WIDTH, m_options.MAIN_HEIGHT)
+                                : window->size();
     window->installEventFilter(this);
     return window;
 }

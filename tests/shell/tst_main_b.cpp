@@ -51,6 +51,7 @@ private slots:
     void closeStoresMaximizedOnly();
     void closeWithMinimizedChildChangesNothingButSaves();
     void dashboardSizeIsItsNormalSizeEvenWhenMinimized();
+    void dashboardAddedMaximizedKeepsStoredSize();
     void closeWithoutDashboardStillSaves();
     void dashboardOnlyMinimizes();
     void tileOneAboveAnotherAndMinimizeAll();
@@ -233,6 +234,21 @@ void TstMainB::dashboardSizeIsItsNormalSizeEvenWhenMinimized()
     QVERIFY(m_frame->close());
     QCOMPARE(m_options->WINDOW_STATE, QStringLiteral("NORMAL"));
     QCOMPARE(QSize(m_options->MAIN_WIDTH, m_options->MAIN_HEIGHT), QSize(620, 410));
+}
+
+void TstMainB::dashboardAddedMaximizedKeepsStoredSize()
+{
+    auto *content = new QWidget;
+    QMdiSubWindow *own = m_frame->mdiArea()->addSubWindow(content);
+    own->showMaximized();
+    m_frame->setDashboard(content);
+    own->showMinimized();
+    QMdiSubWindow *editor = addChild(QStringLiteral("Rociste"), QSize(300, 200));
+    editor->showNormal();
+    m_frame->mdiArea()->setActiveSubWindow(editor);
+    QVERIFY(m_frame->close());
+    QCOMPARE(m_options->WINDOW_STATE, QStringLiteral("NORMAL"));
+    QCOMPARE(QSize(m_options->MAIN_WIDTH, m_options->MAIN_HEIGHT), QSize(555, 444));
 }
 
 void TstMainB::closeWithoutDashboardStillSaves()
