@@ -1,7 +1,8 @@
+#include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 
 int main(int argc, char **argv)
 {
     TVestaraApplication app(argc, argv);
-    return app.exec();
+    return Startup::run(app, [](TMain_BForm *) -> QWidget * { return nullptr; });
 }

@@ -1,0 +1,76 @@
+#include "Startup.h"
+
+#include "AutorizacijaUnit.h"
+#include "DOptions.h"
+#include "ErrorDisplay.h"
+#include "FileDialogs.h"
+#include "VestaraApplication.h"
+#include "data/DbError.h"
+#include "intro.h"
+#include "main_B.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+
+namespace Startup {
+
+namespace {
+QWidget *makeDashboard(const DashboardFactory &createDashboard, TMain_BForm *frame)
+{
+    if (!createDashboard)
+        return nullptr;
+    // Nothing has caught an error this early; show it and keep the frame.
+    try {
+        return createDashboard(frame);
+    } catch (const DbError &error) {
+        ErrorDisplay::show(error.message(), error.detail(), frame);
+    } catch (const std::exception &error) {
+        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()), frame);
+    }
+    return nullptr;
+}
+} // namespace
+
+int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
+{
+    DOptions options;
+    DOptions::setInstance(&options);
+    const auto forget = qScopeGuard([] { DOptions::setInstance(nullptr); });
+
+    if (!options.NoPassword() && !AskPassword(options))
+        return 0;
+
+    if (!QFileInfo(options.PUTANJA_BAZE).isFile()) {
+        const QString chosen = FileDialogs::getOpenFileName(nullptr, QStringLiteral("Pronadji bazu podataka"),
+                                                            options.PUTANJA_PROGRAMA,
+                                                            QStringLiteral("podaci (*.mdb)|*.mdb"));
+        if (chosen.isEmpty())
+            return 0;
+        options.PUTANJA_BAZE = chosen; // stored by the next full Save only
+    }
+    return RunApplication(app, options, createDashboard);
+}
+
+int RunApplication(QApplication &app, DOptions &options, const DashboardFactory &createDashboard)
+{
+    TIntroForma *splash = ShowSplash();
+    QApplication::setApplicationName(QStringLiteral("Vestara"));
+
+    TMain_BForm frame(options, splash);
+    QObject::connect(&frame, &TMain_BForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The size it returns to when the user restores it from maximized.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        frame.resize(available.size() * 4 / 5);
+        frame.move(available.center() - frame.rect().center());
+    }
+    frame.showMaximized();
+    if (QWidget *dashboard = makeDashboard(createDashboard, &frame))
+        frame.setDashboard(dashboard)->show();
+    return app.exec();
+}
+
+} // namespace Startup

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+
+class DOptions;
+class QApplication;
+class QWidget;
+class TMain_BForm;
+class TVestaraApplication;
+
+// The program's entry sequence: settings, login, database file, splash,
+// main frame, dashboard, message loop. Every way out before the message
+// loop is silent and writes no settings.
+namespace Startup {
+
+// Makes the dashboard for the frame; it may return nullptr while the
+// program has none. The frame makes the returned widget its permanent child.
+using DashboardFactory = std::function<QWidget *(TMain_BForm *frame)>;
+
+// Returns the exit code of the message loop, or 0 after a silent end.
+int run(TVestaraApplication &app, const DashboardFactory &createDashboard);
+
+// The last step alone: splash, frame, dashboard, message loop.
+int RunApplication(QApplication &app, DOptions &options, const DashboardFactory &createDashboard);
+
+} // namespace Startup

@@ -1,0 +1,260 @@
+#include "TestSupport.h"
+#include "shell/DOptions.h"
+#include "shell/Startup.h"
+#include "shell/VestaraApplication.h"
+#include "shell/main_B.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace TestSupport;
+
+namespace {
+const QString TajnaRecord = QStringLiteral(
+    "pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=");
+
+QSettings key() { return QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")); }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// Records the order in which the splash and the frame were first shown.
+class ShowRecorder : public QObject
+{
+public:
+    QStringList shown;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            const QString name = watched->objectName();
+            if ((name == "IntroForma" || name == "Main_BForm") && !shown.contains(name))
+                shown << name;
+        }
+        return false;
+    }
+};
+
+void typeIntoLogin(QWidget *login, const QString &text)
+{
+    auto *edit = login->findChild<QLineEdit *>(QStringLiteral("lozinkaUnos"));
+    QVERIFY(edit);
+    QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(edit, text);
+}
+} // namespace
+
+class TstStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void noPasswordStartsStraightAway();
+    void rightPasswordWithEnterStarts();
+    void loginRefusals_data();
+    void loginRefusals();
+    void missingDatabaseIsChosenAndStoredAtTheNextSave();
+    void cancelledFileSearchEndsSilently();
+    void frameWorksWithoutDashboard();
+
+private:
+    // Runs the program; `atIdle` sees the frame once the loop runs, then the frame is closed.
+    int start(std::function<void(TMain_BForm *)> atIdle = {}, bool withDashboard = true);
+    std::unique_ptr<TempSettingsScope> m_scope;
+    std::unique_ptr<TestDatabase> m_database;
+    bool m_frameMade = false;
+};
+
+void TstStartup::init()
+{
+    m_scope = std::make_unique<TempSettingsScope>();
+    m_database = std::make_unique<TestDatabase>();
+    m_frameMade = false;
+    QSettings k = key();
+    k.setValue("PUTANJA_PROGRAMA", m_database->folder() + u'/');
+}
+
+void TstStartup::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(visibleTopLevelCount(), 0);
+    QCOMPARE(DOptions::instance(), nullptr);
+    m_database.reset();
+    m_scope.reset();
+}
+
+int TstStartup::start(std::function<void(TMain_BForm *)> atIdle, bool withDashboard)
+{
+    auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
+    return Startup::run(*app, [&](TMain_BForm *frame) -> QWidget * {
+        m_frameMade = true;
+        QTimer::singleShot(0, frame, [frame, atIdle] {
+            if (atIdle)
+                atIdle(frame);
+            frame->close();
+        });
+        if (!withDashboard)
+            return nullptr;
+        auto *dashboard = new QWidget;
+        dashboard->setWindowTitle(QStringLiteral("Glavna forma"));
+        return dashboard;
+    });
+}
+
+void TstStartup::noPasswordStartsStraightAway()
+{
+    key().setValue("PUTANJA_BAZE", m_database->path());
+    ShowRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    ModalDriver driver;
+    driver.onNextModal([](QWidget *w) { w->close(); });
+
+    QString title;
+    bool maximized = false, splashGone = false, hasDashboard = false;
+    QCOMPARE(start([&](TMain_BForm *frame) {
+                 title = frame->windowTitle();
+                 maximized = frame->isMaximized();
+                 hasDashboard = frame->dashboardWindow() && frame->mdiArea()->subWindowList().size() == 1;
+                 splashGone = true;
+                 for (QWidget *w : QApplication::topLevelWidgets())
+                     splashGone = splashGone && !(w->objectName() == "IntroForma" && w->isVisible());
+             }),
+             0);
+    qApp->removeEventFilter(&recorder);
+
+    QVERIFY(!driver.handled()); // no login, no file search
+    QCOMPARE(title, QStringLiteral("Vestara 1.0"));
+    QVERIFY(maximized);
+    QVERIFY(hasDashboard);
+    QCOMPARE(recorder.shown, (QStringList{"IntroForma", "Main_BForm"}));
+    QVERIFY(splashGone);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != "IntroForma"); // freed, not only hidden
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Vestara"));
+    QCOMPARE(key().allKeys().size(), 8); // closing the frame wrote everything
+}
+
+void TstStartup::rightPasswordWithEnterStarts()
+{
+    key().setValue("PUTANJA_BAZE", m_database->path());
+    key().setValue("PASS", TajnaRecord);
+    ModalDriver driver;
+    driver.onNextModal([](QWidget *login) {
+        typeIntoLogin(login, QStringLiteral("Tajna-lozinka"));
+        QTest::keyClick(login->findChild<QLineEdit *>(QStringLiteral("lozinkaUnos")), Qt::Key_Return);
+    });
+    QCOMPARE(start(), 0);
+    QVERIFY(driver.handled());
+    QCOMPARE(driver.seenTitle(), QStringLiteral("Autorizacija"));
+    QVERIFY(m_frameMade);
+}
+
+void TstStartup::loginRefusals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("other letter case") << "tajna-lozinka" << "OK";
+    QTest::newRow("empty") << "" << "OK";
+    QTest::newRow("right password but cancel") << "Tajna-lozinka" << "Odustani";
+}
+
+void TstStartup::loginRefusals()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    key().setValue("PUTANJA_BAZE", QStringLiteral("/nema/baze.mdb")); // the file search must not come either
+    key().setValue("PASS", TajnaRecord);
+    key().sync();
+    const QByteArray before = fileBytes(m_scope->settingsFile());
+
+    ModalDriver driver;
+    driver.onNextModal([&](QWidget *login) {
+        typeIntoLogin(login, typed);
+        pressButton(login, button);
+    });
+    QCOMPARE(start(), 0);
+    QVERIFY(driver.handled());
+    QVERIFY(!m_frameMade);
+    QCOMPARE(fileBytes(m_scope->settingsFile()), before); // a silent end writes nothing
+}
+
+void TstStartup::missingDatabaseIsChosenAndStoredAtTheNextSave()
+{
+    const QString missing = m_database->folder() + QStringLiteral("/premestena.mdb");
+    key().setValue("PUTANJA_BAZE", missing);
+    ModalDriver driver;
+    QString folderShown, filterShown;
+    driver.onNextModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        folderShown = dialog->directory().absolutePath();
+        filterShown = dialog->selectedNameFilter();
+        dialog->selectFile(m_database->path());
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QString storedWhileRunning, inMemory;
+    QCOMPARE(start([&](TMain_BForm *) {
+                 storedWhileRunning = key().value("PUTANJA_BAZE").toString();
+                 inMemory = DOptions::instance()->PUTANJA_BAZE;
+             }),
+             0);
+    QVERIFY(driver.handled());
+    QCOMPARE(driver.seenTitle(), QStringLiteral("Pronadji bazu podataka"));
+    QCOMPARE(folderShown, QDir(m_database->folder()).absolutePath());
+    QCOMPARE(filterShown, QStringLiteral("podaci (*.mdb)"));
+    QCOMPARE(storedWhileRunning, missing);
+    QCOMPARE(QDir::fromNativeSeparators(inMemory), m_database->path());
+    QCOMPARE(QDir::fromNativeSeparators(key().value("PUTANJA_BAZE").toString()), m_database->path());
+
+    // The next start finds the chosen file without asking.
+    m_frameMade = false;
+    ModalDriver second;
+    second.onNextModal([](QWidget *w) { w->close(); });
+    QCOMPARE(start(), 0);
+    QVERIFY(!second.handled());
+    QVERIFY(m_frameMade);
+}
+
+void TstStartup::cancelledFileSearchEndsSilently()
+{
+    key().setValue("PUTANJA_BAZE", QStringLiteral("/nema/baze.mdb"));
+    key().sync();
+    const QByteArray before = fileBytes(m_scope->settingsFile());
+    ModalDriver driver;
+    driver.onNextModal([](QWidget *w) { qobject_cast<QFileDialog *>(w)->reject(); });
+    QCOMPARE(start(), 0);
+    QVERIFY(driver.handled());
+    QVERIFY(!m_frameMade);
+    QCOMPARE(fileBytes(m_scope->settingsFile()), before);
+}
+
+void TstStartup::frameWorksWithoutDashboard()
+{
+    key().setValue("PUTANJA_BAZE", m_database->path());
+    key().setValue("MAIN_WIDTH", "612");
+    int children = -1;
+    QCOMPARE(start([&](TMain_BForm *frame) { children = frame->mdiArea()->subWindowList().size(); }, false), 0);
+    QCOMPARE(children, 0);
+    QCOMPARE(key().allKeys().size(), 8);
+    QCOMPARE(key().value("MAIN_WIDTH").toString(), QStringLiteral("612"));
+}
+
+int main(int argc, char **argv)
+{
+    TVestaraApplication app(argc, argv);
+    TstStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
