@@ -1,0 +1,162 @@
+#include "DListViewUnit.h"
+
+#include "ListFill.h"
+#include "ListKinds.h"
+#include "ListMessages.h"
+#include "ListRowModel.h"
+#include "data/Clock.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+
+#include <QHeaderView>
+
+namespace {
+
+// Closes the query however the fill ends.
+struct QueryCloser
+{
+    DQuery &query;
+    ~QueryCloser() { query.close(); }
+};
+
+} // namespace
+
+DListView::DListView(QWidget *parent) : QTreeView(parent), m_model(new ListRowModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    // Room for the state image beside the row image.
+    setIconSize(QSize(32, 16));
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+DListView::~DListView() = default;
+
+void DListView::fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth)
+{
+    fill([hiddenFieldSet](const DQuery &q) { return hiddenFromMask(hiddenFieldSet, q.fieldCount()); }, firstWidth,
+         otherWidth);
+}
+
+void DListView::fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth)
+{
+    fill([&hiddenFieldNames](const DQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth,
+         otherWidth);
+}
+
+void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth)
+{
+    clearList();
+    if (!m_query)
+        return;
+    DQuery &query = *m_query;
+    query.open();
+    QueryCloser closer{query};
+
+    ListFillOptions options;
+    options.kind = m_listType;
+    options.daysToWatch = m_daysToWatch;
+    options.today = DClock::today();
+    options.firstWidth = firstWidth;
+    options.otherWidth = otherWidth;
+    options.hidden = hidden(query);
+
+    ListContent content;
+    content.rowImage = ListKinds::rowImage(m_listType);
+    const QString addNew = m_headerCounter > 0 ? ListKinds::addNewCaption(m_listType) : QString();
+    auto show = [&] {
+        m_model->setContent(std::move(content), addNew);
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            setColumnWidth(c, m_model->columnWidth(c));
+    };
+    try {
+        readQueryRows(query, options, content);
+    } catch (...) {
+        // The rows read before the error stay in the list.
+        show();
+        throw;
+    }
+    show();
+}
+
+bool DListView::deleteSelected()
+{
+    if (!ListMessages::confirmDelete(this))
+        return false;
+    const int row = selectedRow();
+    if (row < 0 || !isRecordRow(row)) {
+        ListMessages::nothingSelected(this);
+        return false;
+    }
+    if (!m_deleteQuery) {
+        qWarning("DListView: no delete query");
+        return false;
+    }
+    const QString key = ListKinds::keyName(m_listType);
+    // The id is a number read from the row, so nothing from outside reaches the statement text.
+    m_deleteQuery->setSql(QStringLiteral("DELETE %1 FROM %2 WHERE %1=%3")
+                              .arg(key, ListKinds::tableName(m_listType), QString::number(rowId(row))));
+    try {
+        m_deleteQuery->exec();
+    } catch (const DbError &error) {
+        if (!error.isForeignKey())
+            throw;
+        ListMessages::deleteRefused(this, ListKinds::deleteRefusedMessage(m_listType));
+        return false;
+    }
+    m_model->removeRecordRow(row);
+    // The view would hand the selection to a neighbour; a second delete must not hit it unasked.
+    selectionModel()->clearSelection();
+    return true;
+}
+
+void DListView::clearList() { m_model->clear(); }
+
+int DListView::rowCount() const { return m_model->rowCount(); }
+
+int DListView::selectedRow() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void DListView::selectRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int DListView::rowId(int row) const { return isRecordRow(row) ? int(m_model->rowId(row)) : 0; }
+
+QString DListView::cellText(int row, int column) const { return m_model->cellText(row, column); }
+int DListView::rowImage(int row) const { return m_model->rowImage(row); }
+int DListView::stateImage(int row) const { return m_model->stateImage(row); }
+int DListView::cellImage(int row, int column) const { return m_model->cellImage(row, column); }
+int DListView::columnCount() const { return m_model->columnCount(); }
+QString DListView::columnCaption(int column) const { return m_model->columnCaption(column); }
+
+void DListView::sortRows(int column, int direction) { m_model->sortRows(column, direction); }
+
+int DListView::compareRows(int first, int second, int column, int direction) const
+{
+    return m_model->compareRows(first, second, column, direction);
+}
+
+void DListView::setSortImage(int column, int image) { m_model->setHeaderImage(column, image); }
+int DListView::headerImage(int column) const { return m_model->headerImage(column); }

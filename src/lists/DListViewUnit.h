@@ -1,0 +1,95 @@
+#pragma once
+#include "ListViewType.h"
+
+#include <QStringList>
+#include <QTreeView>
+#include <functional>
+#include <vector>
+
+class DQuery;
+class ListRowModel;
+class QToolBar;
+
+// The one list control of the program: the rows of a query in a report
+// list, one column per shown field, a row image for the kind of record, a
+// state image where the kind's rule says the record needs attention, and
+// an optional first row that invites adding a record. Rows live in a
+// compact model, so lists of 100,000 rows fill and sort quickly.
+//
+//     list->setListType(ListViewType::Rok);
+//     list->setQuery(&rokQuery);
+//     list->setHeaderCounter(1);
+//     list->setDaysToWatch(options.daysToWatch);
+//     list->fillFromQuery(QStringList(), 120, 100);
+class DListView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit DListView(QWidget *parent = nullptr);
+    ~DListView() override;
+
+    void setListType(ListViewType type) { m_listType = type; }
+    ListViewType listType() const { return m_listType; }
+    void setQuery(DQuery *query) { m_query = query; }
+    DQuery *query() const { return m_query; }
+    void setDeleteQuery(DQuery *query) { m_deleteQuery = query; }
+    DQuery *deleteQuery() const { return m_deleteQuery; }
+    // Leading rows that are not records: 0 or 1 (a larger value counts as 1).
+    void setHeaderCounter(int count) { m_headerCounter = qBound(0, count, 1); }
+    int headerCounter() const { return m_headerCounter; }
+    void setDaysToWatch(int days) { m_daysToWatch = days; }
+    int daysToWatch() const { return m_daysToWatch; }
+    // The toolbar of the frame around the list; only kept.
+    void setToolBar(QToolBar *toolBar) { m_toolBar = toolBar; }
+    QToolBar *toolBar() const { return m_toolBar; }
+
+    // Opens the query and shows its rows. Fields in the hidden set (bits of
+    // field indexes up to 31, or names) get no column; fields 0 and 1 are
+    // always shown. The caption column is `firstWidth` wide, the others
+    // `otherWidth`. A list that still holds rows is emptied first.
+    void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
+    void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
+
+    // Asks, then deletes the selected record from the database and removes
+    // its row. True when a row was deleted. A delete that the database
+    // refuses because of dependent records is explained and keeps the row.
+    bool deleteSelected();
+
+    // Removes every row and column.
+    void clearList();
+
+    int rowCount() const;
+    int selectedRow() const; // -1 if none
+    void selectRow(int row);
+    bool isRecordRow(int row) const { return row >= m_headerCounter && row < rowCount(); }
+    // The row's record key (0 for a row that is not a record).
+    int rowId(int row) const;
+
+    QString captionText(int row) const { return cellText(row, 0); }
+    QString cellText(int row, int column) const;
+    int rowImage(int row) const;
+    int stateImage(int row) const;             // -1: none
+    int cellImage(int row, int column) const;  // 8 for a true boolean, else -1
+    int columnCount() const;
+    QString columnCaption(int column) const;
+
+    // Sorting on behalf of the frame: a stable sort by one column
+    // (direction 1 ascending, -1 descending) and the header's arrow image.
+    void sortRows(int column, int direction);
+    int compareRows(int first, int second, int column, int direction) const;
+    void setSortImage(int column, int image);
+    int headerImage(int column) const;
+
+    ListRowModel *rowModel() const { return m_model; }
+
+private:
+    void fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth);
+
+    ListRowModel *m_model;
+    ListViewType m_listType = ListViewType::Klijent;
+    DQuery *m_query = nullptr;
+    DQuery *m_deleteQuery = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    int m_headerCounter = 0;
+    int m_daysToWatch = 0;
+};

@@ -1,0 +1,109 @@
+#pragma once
+#include "DListViewUnit.h"
+#include "ListViewType.h"
+#include "data/Query.h"
+
+#include <QWidget>
+#include <functional>
+
+class DConnection;
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+// The panel around every list: a toolbar and a popup menu with the delete
+// command and the commands that open the selected row's record or its
+// related client, case, deadline, hearing or filing; sorting by a clicked
+// column; and the double-click that opens a row's record.
+//
+// Hosts give the frame the connection, set the list's kind, query and
+// header counter, and on every reload call resetList(), fillFromQuery() and
+// disableActions(). A host that shows the add-new row handles its
+// double-click itself (setDoubleClickHandler) and calls listViewDblClick()
+// for record rows. Any handler below may be called from a host's own.
+class TDFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TDFrame(QWidget *parent = nullptr);
+    ~TDFrame() override;
+
+    DListView *listView() const { return m_listView; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QMenu *popupMenu() const { return m_popupMenu; }
+    DQuery *goQuery() { return &m_goQuery; }
+    DQuery *deleteQuery() { return &m_deleteQuery; }
+    // Gives the lookup and delete statements the connection.
+    void setConnection(DConnection *connection);
+
+    QAction *deleteAction() const { return m_deleteAction; }
+    QAction *klijentAction() const { return m_klijentAction; }
+    QAction *predmetAction() const { return m_predmetAction; }
+    QAction *rokAction() const { return m_rokAction; }
+    QAction *rocisteAction() const { return m_rocisteAction; }
+    QAction *podnesakAction() const { return m_podnesakAction; }
+    QAction *sablonAction() const { return m_sablonAction; }
+    // The action that opens a record of this kind.
+    QAction *actionFor(ListViewType kind) const;
+
+    // Left to the host: its click handler, enabled state and pressed look.
+    QToolButton *searchButton() const { return m_searchButton; }
+    void setSearchPressed(bool pressed);
+
+    int sortColumn() const { return m_sortColumn; }
+    int sortDirection() const { return m_sortDirection; }
+
+    // Disables the delete and navigation commands and the search button.
+    void disableActions();
+    // Removes all rows and columns and forgets the sort.
+    void resetList();
+    // The key of the record of kind `target` related to record `id` of kind
+    // `source`, or -1 after telling the user that it cannot be found.
+    int targetPrimaryKey(ListViewType target, ListViewType source, int id);
+
+    // Replaces what a double-click on the list does; an empty function
+    // restores listViewDblClick().
+    void setDoubleClickHandler(std::function<void()> handler);
+
+    // The frame's own handlers.
+    void listViewSelectItem();
+    void listViewColumnClick(int column);
+    int listViewCompare(int firstRow, int secondRow) const;
+    void listViewDblClick();
+    void deleteActionExecute();
+    void klijentActionExecute();
+    void predmetActionExecute();
+    void rokActionExecute();
+    void rocisteActionExecute();
+    void podnesakActionExecute();
+    void sablonActionExecute();
+
+private:
+    QAction *makeAction(const char *name, const QString &caption, const QString &hint, int icon,
+                        void (TDFrame::*handler)());
+    QToolButton *makeButton(const char *name, const QString &caption, const QString &hint, int icon,
+                            QAction *action);
+    void buildToolBar();
+    void buildPopupMenu();
+    // The id of the selected record row, or -1 when none is selected.
+    int selectedId() const;
+    void openOwnRecord(ListViewType kind);
+
+    DListView *m_listView = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QMenu *m_popupMenu = nullptr;
+    QToolButton *m_searchButton = nullptr;
+    DQuery m_goQuery;
+    DQuery m_deleteQuery;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_klijentAction = nullptr;
+    QAction *m_predmetAction = nullptr;
+    QAction *m_rokAction = nullptr;
+    QAction *m_rocisteAction = nullptr;
+    QAction *m_podnesakAction = nullptr;
+    QAction *m_sablonAction = nullptr;
+    std::function<void()> m_doubleClickHandler;
+    int m_sortColumn = 0;
+    int m_sortDirection = 1;
+};

@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+#include <vector>
+
+// One column of a list, stored compactly: the texts of all its cells back
+// to back, a sort key for cells that hold a number, a date or a boolean, and
+// a bit for the check-mark image. 100,000 rows cost a few bytes per cell
+// beyond the text itself.
+class ListColumn
+{
+public:
+    ListColumn() = default;
+    ListColumn(QString caption, int width) : m_caption(std::move(caption)), m_width(width) {}
+
+    QString caption() const { return m_caption; }
+    int width() const { return m_width; }
+    int size() const { return int(m_ends.size()); }
+
+    // Appends a cell; `key` is its value for sorting when it has one (NaN when not).
+    void append(QStringView text, double key, bool checked);
+    void reserve(int rows);
+
+    QStringView text(int row) const;
+    bool hasKey(int row) const;
+    double key(int row) const;
+    bool isChecked(int row) const { return m_checks[size_t(row)]; }
+
+private:
+    QString m_caption;
+    int m_width = 0;
+    QString m_texts;
+    std::vector<quint32> m_ends;
+    std::vector<double> m_keys; // empty until the first cell with a key
+    std::vector<bool> m_checks;
+};
+
+// The rows of a list: column 0 holds the captions, the others the visible
+// sub-items; per row the key (the record's id) and the state image.
+// The row image is the same for every record row of a fill.
+struct ListContent
+{
+    std::vector<ListColumn> columns;
+    std::vector<qint64> ids;
+    std::vector<qint8> states; // -1: no state image
+    int rowImage = -1;
+
+    int recordCount() const { return int(ids.size()); }
+    void clear() { *this = ListContent(); }
+};

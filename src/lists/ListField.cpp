@@ -1,0 +1,118 @@
+#include "ListField.h"
+
+#include "DisplayFormat.h"
+#include "data/Query.h"
+
+namespace {
+
+int digits(QStringView text, qsizetype from, qsizetype count, bool *ok)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const int d = text[i].unicode() - u'0';
+        if (d < 0 || d > 9) {
+            *ok = false;
+            return 0;
+        }
+        value = value * 10 + d;
+    }
+    return value;
+}
+
+} // namespace
+
+bool parseStoredMoment(QStringView text, QDate *date, QTime *time)
+{
+    if ((text.size() != 10 && text.size() != 19) || text[4] != u'-' || text[7] != u'-')
+        return false;
+    bool ok = true;
+    const QDate day(digits(text, 0, 4, &ok), digits(text, 5, 2, &ok), digits(text, 8, 2, &ok));
+    QTime at(0, 0);
+    if (text.size() == 19) {
+        if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+            return false;
+        at = QTime(digits(text, 11, 2, &ok), digits(text, 14, 2, &ok), digits(text, 17, 2, &ok));
+    }
+    if (!ok || !day.isValid() || !at.isValid())
+        return false;
+    *date = day;
+    *time = at;
+    return true;
+}
+
+ListField ListField::read(const DQuery &query, int i)
+{
+    ListField field;
+    if (query.isNull(i))
+        return field;
+    if (query.columnKind(i) == FieldKind::DateTime) {
+        field.text = query.text(i);
+        field.kind = parseStoredMoment(field.text, &field.date, &field.time) ? Moment : Text;
+        if (field.kind == Moment)
+            field.text.clear();
+        return field;
+    }
+    const QVariant value = query.value(i);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        field.kind = Boolean;
+        field.boolean = value.toBool();
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        field.kind = Number;
+        field.number = double(value.toLongLong());
+        field.text = QString::number(value.toLongLong());
+        break;
+    case QMetaType::Double:
+        field.kind = Number;
+        field.number = value.toDouble();
+        field.text = QString::number(field.number, 'g', 15);
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        field.kind = Moment;
+        field.date = moment.date();
+        field.time = moment.time();
+        break;
+    }
+    default:
+        field.kind = Text;
+        field.text = value.toString();
+        break;
+    }
+    return field;
+}
+
+bool ListField::isTrue() const
+{
+    switch (kind) {
+    case Boolean: return boolean;
+    case Number: return number != 0;
+    case Text: return text == QLatin1String("True");
+    default: return false;
+    }
+}
+
+QString ListField::shown(DisplayFormat::Formatter &format) const
+{
+    switch (kind) {
+    case Null: return QString();
+    case Boolean: return boolean ? QStringLiteral("True") : QStringLiteral("False");
+    case Moment: return format.dateTimeText(date, time);
+    default: return text;
+    }
+}
+
+QDate ListField::day(const DisplayFormat::Formatter &format) const
+{
+    if (kind == Moment)
+        return date;
+    if (kind != Text)
+        return QDate();
+    QDate stored;
+    QTime at;
+    if (parseStoredMoment(text, &stored, &at))
+        return stored;
+    return format.parseDate(text);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "ListContent.h"
+#include "ListViewType.h"
+
+#include <QDate>
+#include <QStringList>
+#include <vector>
+
+class DQuery;
+
+struct ListFillOptions
+{
+    ListViewType kind = ListViewType::Klijent;
+    int daysToWatch = 0;
+    QDate today;
+    int firstWidth = 0;
+    int otherWidth = 0;
+    std::vector<bool> hidden; // by field index; fields 0 and 1 are always shown
+};
+
+// Turns the rows of an open query into list content: field 1 becomes the
+// caption, the shown fields 2..N-1 the sub-items, field 0 the row's id.
+// Columns are made first; then rows are read from the current one to the
+// end. A field that the kind's state rule needs and the query lacks throws
+// DbError at the first row; whatever was read before stays in `content`.
+void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &content);
+
+// The hidden set as field indexes: bits 0..31 of `mask` (a field past 31 is never hidden).
+std::vector<bool> hiddenFromMask(quint32 mask, int fieldCount);
+// The hidden set from field names, compared without regard to case; unknown names are ignored.
+std::vector<bool> hiddenFromNames(const DQuery &query, const QStringList &names);

@@ -1,0 +1,73 @@
+#include "ListKinds.h"
+
+#include "ListImages.h"
+#include "data/DbNames.h"
+
+namespace ListKinds {
+
+QString tableName(ListViewType kind)
+{
+    switch (kind) {
+    case ListViewType::Klijent: return QString::fromLatin1(DbNames::Klijent);
+    case ListViewType::Predmet: return QString::fromLatin1(DbNames::Predmet);
+    case ListViewType::Rok: return QString::fromLatin1(DbNames::Rok);
+    case ListViewType::Rociste: return QString::fromLatin1(DbNames::Rociste);
+    case ListViewType::Podnesak: return QString::fromLatin1(DbNames::Podnesak);
+    case ListViewType::Sablon: return QString::fromLatin1(DbNames::Sablon);
+    }
+    return QString();
+}
+
+QString keyName(ListViewType kind)
+{
+    switch (kind) {
+    case ListViewType::Klijent: return QString::fromLatin1(DbNames::ID_Klijenta);
+    case ListViewType::Predmet: return QString::fromLatin1(DbNames::ID_Predmeta);
+    case ListViewType::Rok: return QString::fromLatin1(DbNames::ID_Roka);
+    case ListViewType::Rociste: return QString::fromLatin1(DbNames::ID_Rocista);
+    case ListViewType::Podnesak: return QString::fromLatin1(DbNames::ID_Podneska);
+    case ListViewType::Sablon: return QString::fromLatin1(DbNames::ID_Sablona);
+    }
+    return QString();
+}
+
+QString addNewCaption(ListViewType kind)
+{
+    switch (kind) {
+    case ListViewType::Klijent: return QStringLiteral("Dodaj novog klijenta");
+    case ListViewType::Predmet: return QStringLiteral("Dodaj novi predmet");
+    case ListViewType::Rok: return QStringLiteral("Dodaj novi rok");
+    case ListViewType::Rociste: return QStringLiteral("Dodaj novo rociste");
+    case ListViewType::Podnesak: return QStringLiteral("Dodaj novi podnesak");
+    case ListViewType::Sablon: return QStringLiteral("Dodaj novi sablon");
+    }
+    return QString();
+}
+
+int rowImage(ListViewType kind)
+{
+    switch (kind) {
+    case ListViewType::Klijent: return ListImages::Client;
+    case ListViewType::Predmet: return ListImages::Case;
+    case ListViewType::Rok: return ListImages::Deadline;
+    case ListViewType::Rociste: return ListImages::Hearing;
+    case ListViewType::Podnesak: return ListImages::Filing;
+    case ListViewType::Sablon: return ListImages::Template;
+    }
+    return ListImages::Empty;
+}
+
+QString deleteRefusedMessage(ListViewType kind)
+{
+    switch (kind) {
+    case ListViewType::Klijent:
+        return QStringLiteral("Klijent ne moze da se obrise jer ima predmete. Prvo obrisite njegove predmete.");
+    case ListViewType::Predmet:
+        return QStringLiteral("Predmet ne moze da se obrise jer ima rokove, rocista ili podneske. "
+                              "Prvo obrisite njih.");
+    default:
+        return QStringLiteral("Podatak ne moze da se obrise jer je povezan sa drugim podacima.");
+    }
+}
+
+} // namespace ListKinds

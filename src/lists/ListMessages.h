@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The message boxes of the lists. Each is a real modal box; tests answer it.
+namespace ListMessages {
+
+// "Da li ste sigurni da zelite da obrisete podatak?" with Yes and No; true only for Yes.
+bool confirmDelete(QWidget *parent);
+// "Niste selektovali nijedan podatak!" with OK.
+void nothingSelected(QWidget *parent);
+// "Interna greska, nije moguce prikazati podatak!" under "Greska" with one button "OK".
+void relatedRecordNotFound(QWidget *parent);
+// The database kept a record that still has dependent records.
+void deleteRefused(QWidget *parent, const QString &message);
+
+} // namespace ListMessages

@@ -1,0 +1,32 @@
+#pragma once
+#include "ListViewType.h"
+
+#include <QDate>
+
+class DQuery;
+namespace DisplayFormat { class Formatter; }
+
+// Decides the state image of a row by the rule of its kind: the blue
+// question mark for a client or a finished case with obligations not
+// settled, the red exclamation mark for a deadline due within the watch
+// window or a hearing dated today.
+class ListStateRule
+{
+public:
+    // Finds the fields the rule needs; throws DbError naming the first one
+    // the query lacks.
+    ListStateRule(ListViewType kind, const DQuery &query, QDate today, int daysToWatch);
+
+    // The state image of the query's current row, -1 for none.
+    int stateOf(const DQuery &query, DisplayFormat::Formatter &format) const;
+
+    // The field names a kind needs, for the check before the first row.
+    static QStringList requiredFields(ListViewType kind);
+
+private:
+    ListViewType m_kind;
+    QDate m_today;
+    int m_daysToWatch;
+    int m_first = -1;
+    int m_second = -1;
+};

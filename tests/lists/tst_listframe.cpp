@@ -1,0 +1,419 @@
+// The list frame: toolbar and menu, which commands are enabled for which
+// row, the related-record lookups and the commands that open editors.
+#include "ListTestFixture.h"
+#include "TestSupport.h"
+#include "lists/Frame.h"
+#include "lists/ListImages.h"
+#include "lists/RecordEditorOpener.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+using namespace TestSupport;
+using namespace ListTest;
+
+using Opened = QList<QPair<ListViewType, int>>;
+Q_DECLARE_METATYPE(ListViewType)
+
+class TestListFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void toolbarAndMenuCarryTheirNames();
+    void buttonsFollowTheirActions();
+    void enablingByKind_data();
+    void enablingByKind();
+    void addNewRowOrNoSelectionDisablesCommands();
+    void disableActionsAlsoDisablesSearch();
+    void targetPrimaryKeyFound();
+    void targetPrimaryKeyNotFoundTellsOnce();
+    void navigation_data();
+    void navigation();
+    void filingWhoseCaseWasDeleted_data();
+    void filingWhoseCaseWasDeleted();
+    void doubleClickRunsTheKindsAction_data();
+    void doubleClickRunsTheKindsAction();
+    void doubleClickOnAddNewRowDoesNothing();
+    void hostReplacesDoubleClick();
+    void deleteCommandDeletesSelectedRow();
+    void realDoubleClickAndHeaderClick();
+
+private:
+    void fill(ListViewType kind, const QStringList &sql, int headerCounter = 1);
+    void fillKind(ListViewType kind);
+    Opened opened() const { return *m_opened; }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<DQuery> m_query;
+    std::unique_ptr<TDFrame> m_frame;
+    std::unique_ptr<FixedClock> m_clock;
+    std::shared_ptr<Opened> m_opened;
+    RecordEditorOpenerFunction m_previousOpener;
+};
+
+void TestListFrame::init()
+{
+    m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    m_db = std::make_unique<TestDatabase>();
+    m_query = std::make_unique<DQuery>(&m_db->connection());
+    m_frame = std::make_unique<TDFrame>();
+    m_frame->setConnection(&m_db->connection());
+    m_opened = std::make_shared<Opened>();
+    auto opened = m_opened;
+    m_previousOpener = setRecordEditorOpener([opened](ListViewType kind, int id) { opened->append({kind, id}); });
+
+    addClient(*m_db, 3, "Ana", "Petrovic");
+    addCase(*m_db, 5, 3, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 17, 5, day(QDate(2024, 4, 1)), "Zalba");
+    addHearing(*m_db, 21, 5, day(QDate(2024, 4, 2)), "'1899-12-30 09:00:00'", "Rasprava");
+    addFiling(*m_db, 31, 5, "Tuzba");
+    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (41, 'Punomocje')");
+}
+
+void TestListFrame::cleanup()
+{
+    setRecordEditorOpener(m_previousOpener);
+    m_frame.reset();
+    m_query.reset();
+    m_db.reset();
+    m_clock.reset();
+    QCOMPARE(visibleTopLevelCount(), 0);
+}
+
+void TestListFrame::fill(ListViewType kind, const QStringList &sql, int headerCounter)
+{
+    m_frame->resetList();
+    m_query->setSql(sql);
+    DListView *list = m_frame->listView();
+    list->setListType(kind);
+    list->setQuery(m_query.get());
+    list->setHeaderCounter(headerCounter);
+    list->fillFromQuery(0u, 120, 100);
+    m_frame->disableActions();
+}
+
+void TestListFrame::fillKind(ListViewType kind)
+{
+    switch (kind) {
+    case ListViewType::Klijent: m_query->setColumnKind("Status", FieldKind::Boolean); return fill(kind, klijentSql());
+    case ListViewType::Predmet: return fill(kind, predmetSql());
+    case ListViewType::Rok: return fill(kind, rokSql());
+    case ListViewType::Rociste: return fill(kind, rocisteSql());
+    case ListViewType::Podnesak: return fill(kind, podnesakSql());
+    case ListViewType::Sablon: return fill(kind, sablonSql());
+    }
+}
+
+void TestListFrame::toolbarAndMenuCarryTheirNames()
+{
+    struct Button { const char *name; const char *caption; const char *hint; };
+    const Button buttons[] = {{"DeleteButton", "&Obrisi", "Obrisi podatak"},
+                              {"KlijentButton", "&Klijent", "Podaci o klijentu"},
+                              {"PredmetButton", "&Predmet", "Podaci o predmetu"},
+                              {"RokButton", "&Rok", "Podaci o roku"},
+                              {"RocisteButton", "Ro&ciste", "Podaci o rocistu"},
+                              {"PodnesakButton", "Po&dnesak", "Podaci o podnesku"},
+                              {"SearchButton", "Pre&traga", "Pronadji podatak"}};
+    QStringList order;
+    for (QAction *action : m_frame->toolBar()->actions()) {
+        QWidget *w = m_frame->toolBar()->widgetForAction(action);
+        order << (action->isSeparator() ? QStringLiteral("|") : w->objectName());
+    }
+    QCOMPARE(order, (QStringList{"DeleteButton", "|", "KlijentButton", "PredmetButton", "RokButton", "RocisteButton",
+                                 "PodnesakButton", "|", "SearchButton"}));
+    for (const Button &b : buttons) {
+        auto *button = m_frame->findChild<QToolButton *>(QLatin1String(b.name));
+        QVERIFY2(button, b.name);
+        QCOMPARE(button->text(), QString::fromLatin1(b.caption));
+        QCOMPARE(button->statusTip(), QString::fromLatin1(b.hint));
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        // Grey at rest, colour under the mouse.
+        const QImage rest = button->icon().pixmap(16, QIcon::Normal).toImage();
+        const QImage hover = button->icon().pixmap(16, QIcon::Active).toImage();
+        QVERIFY2(!rest.isNull() && rest != hover, b.name);
+        QVERIFY(rest.allGray());
+        QVERIFY(!hover.allGray());
+    }
+    QCOMPARE(m_frame->searchButton()->objectName(), QStringLiteral("SearchButton"));
+
+    QStringList menu;
+    for (QAction *action : m_frame->popupMenu()->actions())
+        menu << action->objectName() + u':' + action->text();
+    QCOMPARE(menu, (QStringList{"DeleteAction:Obrisi", "KlijentAction:Klijent", "PredmetAction:Predmet",
+                                "RokAction:Rok", "RocisteAction:Rociste", "PodnesakAction:Podnesak"}));
+    QCOMPARE(m_frame->popupMenu()->objectName(), QStringLiteral("PopupMenu"));
+    QCOMPARE(m_frame->sablonAction()->objectName(), QStringLiteral("SablonAction"));
+    QVERIFY(m_frame->sablonAction()->icon().isNull());
+    QVERIFY(!m_frame->deleteAction()->icon().isNull());
+    QCOMPARE(m_frame->listView()->objectName(), QStringLiteral("ListView"));
+    for (int i = 0; i < ListImages::SmallImageCount; ++i)
+        QCOMPARE(ListImages::smallImage(i).size(), QSize(16, 16));
+    QCOMPARE(ListImages::stateImage(ListImages::DueNow).size(), QSize(16, 16));
+}
+
+void TestListFrame::buttonsFollowTheirActions()
+{
+    fill(ListViewType::Rok, rokSql());
+    auto *rokButton = m_frame->findChild<QToolButton *>("RokButton");
+    QVERIFY(!rokButton->isEnabled());
+    m_frame->listView()->selectRow(1);
+    QVERIFY(m_frame->rokAction()->isEnabled());
+    QVERIFY(rokButton->isEnabled());
+    rokButton->click();
+    QCOMPARE(opened(), (Opened{{ListViewType::Rok, 17}}));
+    // A disabled action runs nothing, whoever triggers it.
+    m_frame->disableActions();
+    m_frame->rokAction()->trigger();
+    QCOMPARE(opened().size(), 1);
+}
+
+void TestListFrame::enablingByKind_data()
+{
+    QTest::addColumn<ListViewType>("kind");
+    QTest::addColumn<QString>("enabled"); // D K P R C N: delete, client, case, deadline, hearing, filing
+    QTest::newRow("Klijent") << ListViewType::Klijent << "DK";
+    QTest::newRow("Predmet") << ListViewType::Predmet << "DKP";
+    QTest::newRow("Rok") << ListViewType::Rok << "DKPR";
+    QTest::newRow("Rociste") << ListViewType::Rociste << "DKPC";
+    QTest::newRow("Podnesak") << ListViewType::Podnesak << "DKPN";
+    QTest::newRow("Sablon") << ListViewType::Sablon << "D";
+}
+
+void TestListFrame::enablingByKind()
+{
+    QFETCH(ListViewType, kind);
+    QFETCH(QString, enabled);
+    fillKind(kind);
+    QCOMPARE(m_frame->listView()->rowCount(), 2);
+    m_frame->listView()->selectRow(1);
+    const QPair<QChar, QAction *> actions[] = {
+        {u'D', m_frame->deleteAction()}, {u'K', m_frame->klijentAction()}, {u'P', m_frame->predmetAction()},
+        {u'R', m_frame->rokAction()},    {u'C', m_frame->rocisteAction()}, {u'N', m_frame->podnesakAction()}};
+    for (const auto &[letter, action] : actions)
+        QVERIFY2(action->isEnabled() == enabled.contains(letter), qPrintable(action->objectName()));
+    QVERIFY(m_frame->sablonAction()->isEnabled());
+}
+
+void TestListFrame::addNewRowOrNoSelectionDisablesCommands()
+{
+    fill(ListViewType::Rociste, rocisteSql());
+    DListView *list = m_frame->listView();
+    list->selectRow(1);
+    QVERIFY(m_frame->deleteAction()->isEnabled());
+    list->selectRow(0); // the add-new row
+    for (QAction *action : {m_frame->deleteAction(), m_frame->klijentAction(), m_frame->predmetAction(),
+                            m_frame->rokAction(), m_frame->rocisteAction(), m_frame->podnesakAction()})
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    list->selectRow(1);
+    list->selectRow(-1); // nothing selected
+    QVERIFY(!m_frame->deleteAction()->isEnabled());
+    QVERIFY(!m_frame->klijentAction()->isEnabled());
+    for (QAction *action : m_frame->popupMenu()->actions())
+        QVERIFY(!action->isEnabled());
+}
+
+void TestListFrame::disableActionsAlsoDisablesSearch()
+{
+    fill(ListViewType::Podnesak, podnesakSql());
+    m_frame->searchButton()->setEnabled(true);
+    m_frame->listView()->selectRow(1);
+    QVERIFY(m_frame->podnesakAction()->isEnabled());
+    m_frame->disableActions();
+    QVERIFY(!m_frame->searchButton()->isEnabled());
+    QVERIFY(!m_frame->podnesakAction()->isEnabled());
+    QVERIFY(!m_frame->deleteAction()->isEnabled());
+    QVERIFY(m_frame->sablonAction()->isEnabled());
+    m_frame->setSearchPressed(true);
+    QVERIFY(m_frame->searchButton()->isChecked());
+}
+
+void TestListFrame::targetPrimaryKeyFound()
+{
+    MessageBoxes boxes;
+    QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Predmet, ListViewType::Rok, 17), 5);
+    QCOMPARE(m_frame->goQuery()->sql(), QStringLiteral("SELECT ID_Predmeta FROM Rok WHERE ID_Roka=17 ;"));
+    QVERIFY(!m_frame->goQuery()->isOpen());
+    QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Klijent, ListViewType::Predmet, 5), 3);
+    QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Predmet, ListViewType::Podnesak, 31), 5);
+    QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Predmet, ListViewType::Rociste, 21), 5);
+    QCOMPARE(boxes.count(), 0);
+}
+
+void TestListFrame::targetPrimaryKeyNotFoundTellsOnce()
+{
+    ModalDriver driver;
+    driver.pressOnNextModal(QStringLiteral("OK"));
+    QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Predmet, ListViewType::Rok, 999), -1);
+    QVERIFY(driver.handled());
+    QCOMPARE(driver.seenText(), QStringLiteral("Interna greska, nije moguce prikazati podatak!"));
+    QCOMPARE(driver.seenTitle(), QStringLiteral("Greska"));
+    QCOMPARE(m_frame->goQuery()->sql(), QStringLiteral("SELECT ID_Predmeta FROM Rok WHERE ID_Roka=999 ;"));
+    QVERIFY(!m_frame->goQuery()->isOpen());
+}
+
+void TestListFrame::navigation_data()
+{
+    QTest::addColumn<ListViewType>("kind");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<ListViewType>("opens");
+    QTest::addColumn<int>("id");
+    QTest::newRow("client from client") << ListViewType::Klijent << "KlijentAction" << ListViewType::Klijent << 3;
+    QTest::newRow("client from case") << ListViewType::Predmet << "KlijentAction" << ListViewType::Klijent << 3;
+    QTest::newRow("client from deadline") << ListViewType::Rok << "KlijentAction" << ListViewType::Klijent << 3;
+    QTest::newRow("client from hearing") << ListViewType::Rociste << "KlijentAction" << ListViewType::Klijent << 3;
+    QTest::newRow("client from filing") << ListViewType::Podnesak << "KlijentAction" << ListViewType::Klijent << 3;
+    QTest::newRow("case from case") << ListViewType::Predmet << "PredmetAction" << ListViewType::Predmet << 5;
+    QTest::newRow("case from deadline") << ListViewType::Rok << "PredmetAction" << ListViewType::Predmet << 5;
+    QTest::newRow("case from hearing") << ListViewType::Rociste << "PredmetAction" << ListViewType::Predmet << 5;
+    QTest::newRow("case from filing") << ListViewType::Podnesak << "PredmetAction" << ListViewType::Predmet << 5;
+    QTest::newRow("deadline") << ListViewType::Rok << "RokAction" << ListViewType::Rok << 17;
+    QTest::newRow("hearing") << ListViewType::Rociste << "RocisteAction" << ListViewType::Rociste << 21;
+    QTest::newRow("filing") << ListViewType::Podnesak << "PodnesakAction" << ListViewType::Podnesak << 31;
+    QTest::newRow("template") << ListViewType::Sablon << "SablonAction" << ListViewType::Sablon << 41;
+}
+
+void TestListFrame::navigation()
+{
+    QFETCH(ListViewType, kind);
+    QFETCH(QString, action);
+    QFETCH(ListViewType, opens);
+    QFETCH(int, id);
+    fillKind(kind);
+    m_frame->listView()->selectRow(1);
+    MessageBoxes boxes;
+    m_frame->findChild<QAction *>(action)->trigger();
+    QCOMPARE(opened(), (Opened{{opens, id}}));
+    QCOMPARE(boxes.count(), 0);
+}
+
+void TestListFrame::filingWhoseCaseWasDeleted_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("case") << "PredmetAction";
+    QTest::newRow("client") << "KlijentAction";
+}
+
+void TestListFrame::filingWhoseCaseWasDeleted()
+{
+    QFETCH(QString, action);
+    // The filing list joins through the case, so this list names the filing alone.
+    fill(ListViewType::Podnesak, {"SELECT ID_Podneska, Ime_podneska FROM Podnesak"});
+    m_frame->listView()->selectRow(1);
+    // A dangling key, as an older database may hold.
+    m_db->exec("PRAGMA foreign_keys = OFF; DELETE FROM Predmet WHERE ID_Predmeta = 5; PRAGMA foreign_keys = ON;");
+    MessageBoxes boxes;
+    m_frame->findChild<QAction *>(action)->trigger();
+    QCOMPARE(boxes.texts(), QStringList{"Interna greska, nije moguce prikazati podatak!"});
+    QCOMPARE(boxes.titles(), QStringList{"Greska"});
+    QVERIFY(opened().isEmpty());
+}
+
+void TestListFrame::doubleClickRunsTheKindsAction_data()
+{
+    QTest::addColumn<ListViewType>("kind");
+    QTest::addColumn<int>("id");
+    QTest::newRow("Klijent") << ListViewType::Klijent << 3;
+    QTest::newRow("Predmet") << ListViewType::Predmet << 5;
+    QTest::newRow("Rok") << ListViewType::Rok << 17;
+    QTest::newRow("Rociste") << ListViewType::Rociste << 21;
+    QTest::newRow("Podnesak") << ListViewType::Podnesak << 31;
+    QTest::newRow("Sablon") << ListViewType::Sablon << 41;
+}
+
+void TestListFrame::doubleClickRunsTheKindsAction()
+{
+    QFETCH(ListViewType, kind);
+    QFETCH(int, id);
+    fillKind(kind);
+    m_frame->listView()->selectRow(1);
+    m_frame->listViewDblClick();
+    QCOMPARE(opened(), (Opened{{kind, id}}));
+}
+
+void TestListFrame::doubleClickOnAddNewRowDoesNothing()
+{
+    for (ListViewType kind : {ListViewType::Rok, ListViewType::Sablon}) {
+        fillKind(kind);
+        m_frame->listView()->selectRow(0);
+        m_frame->listViewDblClick();
+        fillKind(kind);
+        m_frame->listViewDblClick(); // nothing selected
+    }
+    QVERIFY(opened().isEmpty());
+}
+
+void TestListFrame::hostReplacesDoubleClick()
+{
+    fill(ListViewType::Rok, rokSql());
+    int addNewClicks = 0;
+    TDFrame *frame = m_frame.get();
+    frame->setDoubleClickHandler([&addNewClicks, frame] {
+        const int row = frame->listView()->selectedRow();
+        if (row >= 0 && !frame->listView()->isRecordRow(row))
+            ++addNewClicks;
+        else
+            frame->listViewDblClick();
+    });
+    DListView *list = m_frame->listView();
+    list->selectRow(0);
+    emit list->doubleClicked(list->model()->index(0, 0));
+    list->selectRow(1);
+    emit list->doubleClicked(list->model()->index(1, 0));
+    QCOMPARE(addNewClicks, 1);
+    QCOMPARE(opened(), (Opened{{ListViewType::Rok, 17}}));
+
+    frame->setDoubleClickHandler({});
+    emit list->doubleClicked(list->model()->index(1, 0));
+    QCOMPARE(opened().size(), 2);
+}
+
+void TestListFrame::deleteCommandDeletesSelectedRow()
+{
+    addDeadline(*m_db, 18, 5, day(QDate(2024, 4, 5)), "Odgovor");
+    fill(ListViewType::Rok, rokSql());
+    m_frame->listView()->selectRow(2);
+    QCOMPARE(m_frame->listView()->rowId(2), 18);
+    MessageBoxes boxes(QMessageBox::Yes);
+    m_frame->findChild<QToolButton *>("DeleteButton")->click();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(m_frame->deleteQuery()->sql(), QStringLiteral("DELETE ID_Roka FROM Rok WHERE ID_Roka=18"));
+    QCOMPARE(m_frame->listView()->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
+    // The deleted row took the selection with it; no other row got selected.
+    QCOMPARE(m_frame->listView()->selectedRow(), -1);
+    QVERIFY(!m_frame->deleteAction()->isEnabled());
+}
+
+void TestListFrame::realDoubleClickAndHeaderClick()
+{
+    fill(ListViewType::Rok, rokSql());
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    DListView *list = m_frame->listView();
+    const QRect rect = list->visualRect(list->model()->index(1, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(list->selectedRow(), 1);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(opened(), (Opened{{ListViewType::Rok, 17}}));
+
+    QHeaderView *header = list->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCOMPARE(m_frame->sortColumn(), 1);
+    QCOMPARE(m_frame->sortDirection(), -1);
+    QCOMPARE(list->headerImage(1), int(ListImages::SortDescending));
+    m_frame->close();
+}
+
+QTEST_MAIN(TestListFrame)
+#include "tst_listframe.moc"

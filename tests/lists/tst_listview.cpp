@@ -1,0 +1,560 @@
+// The typed list view: what a fill shows (columns, add-new row, images,
+// state marks, booleans, times) and the delete with its questions.
+#include "ListTestFixture.h"
+#include "TestSupport.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "lists/DListViewUnit.h"
+#include "lists/DisplayFormat.h"
+#include "lists/ListImages.h"
+#include "lists/ListRowModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QLocale>
+#include <QTest>
+#include <memory>
+
+using namespace TestSupport;
+using namespace ListTest;
+
+namespace {
+const QDate Today(2024, 3, 15);
+}
+
+class TestListView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptyQueryShowsColumnsAndAddNewRow_data();
+    void emptyQueryShowsColumnsAndAddNewRow();
+    void addNewRowCaptionPerKind_data();
+    void addNewRowCaptionPerKind();
+    void captionsComeFromFieldNamesAndAliases();
+    void hiddenFieldsByMaskAndByName();
+    void recordRowHoldsCaptionSubItemsImageAndKey();
+
+    void deadlineWindow_data();
+    void deadlineWindow();
+    void hearingToday_data();
+    void hearingToday();
+    void caseObligations_data();
+    void caseObligations();
+    void clientStatus_data();
+    void clientStatus();
+
+    void booleansShowCheckMark();
+    void vremeShowsTimeOfDay();
+    void datesShowShortFormatWithFourDigitYear();
+    void missingRuleFieldStopsFillAndKeepsRowsSoFar();
+    void refillReplacesRows();
+    void modelPassesModelTester();
+
+    void deleteAnswerNoChangesNothing();
+    void deleteYesWithNothingSelectedShowsNotice();
+    void deleteYesWithAddNewRowSelectedShowsNotice();
+    void deleteYesDeletesOnlyThatRow();
+    void deleteRefusedByDatabaseKeepsRow_data();
+    void deleteRefusedByDatabaseKeepsRow();
+
+    void hundredThousandRowsFillAndSort();
+
+private:
+    void fillList(ListViewType kind, const QStringList &sql, int headerCounter, const QStringList &hidden = {},
+                  int daysToWatch = 0);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<DQuery> m_query;
+    std::unique_ptr<DQuery> m_deleteQuery;
+    std::unique_ptr<DListView> m_list;
+    std::unique_ptr<FixedClock> m_clock;
+};
+
+void TestListView::initTestCase()
+{
+    // Day-first dates, as the office's users have them.
+    QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+}
+
+void TestListView::init()
+{
+    m_clock = std::make_unique<FixedClock>(QDateTime(Today, QTime(10, 0)));
+    m_db = std::make_unique<TestDatabase>();
+    m_query = std::make_unique<DQuery>(&m_db->connection());
+    m_deleteQuery = std::make_unique<DQuery>(&m_db->connection());
+    m_list = std::make_unique<DListView>();
+    m_list->setQuery(m_query.get());
+    m_list->setDeleteQuery(m_deleteQuery.get());
+}
+
+void TestListView::cleanup()
+{
+    m_list.reset();
+    m_deleteQuery.reset();
+    m_query.reset();
+    m_db.reset();
+    m_clock.reset();
+    QCOMPARE(visibleTopLevelCount(), 0);
+}
+
+void TestListView::fillList(ListViewType kind, const QStringList &sql, int headerCounter, const QStringList &hidden,
+                            int daysToWatch)
+{
+    m_query->setSql(sql);
+    m_list->setListType(kind);
+    m_list->setHeaderCounter(headerCounter);
+    m_list->setDaysToWatch(daysToWatch);
+    m_list->fillFromQuery(hidden, 120, 100);
+}
+
+void TestListView::emptyQueryShowsColumnsAndAddNewRow_data()
+{
+    QTest::addColumn<int>("headerCounter");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("no add-new row") << 0 << 0;
+    QTest::newRow("add-new row") << 1 << 1;
+}
+
+void TestListView::emptyQueryShowsColumnsAndAddNewRow()
+{
+    QFETCH(int, headerCounter);
+    QFETCH(int, rows);
+    fillList(ListViewType::Rok, rokSql(), headerCounter);
+    QCOMPARE(m_list->rowCount(), rows);
+    QCOMPARE(m_list->columnCount(), 5);
+    QCOMPARE(m_list->columnCaption(0), QStringLiteral("Datum"));
+    if (headerCounter == 1) {
+        QCOMPARE(m_list->captionText(0), QStringLiteral("Dodaj novi rok"));
+        QCOMPARE(m_list->rowImage(0), int(ListImages::AddNew));
+        QCOMPARE(m_list->cellText(0, 1), QString());
+        QVERIFY(!m_list->isRecordRow(0));
+        QCOMPARE(m_list->rowId(0), 0);
+    }
+}
+
+void TestListView::addNewRowCaptionPerKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Klijent") << int(ListViewType::Klijent) << klijentSql() << "Dodaj novog klijenta";
+    QTest::newRow("Predmet") << int(ListViewType::Predmet) << predmetSql() << "Dodaj novi predmet";
+    QTest::newRow("Rok") << int(ListViewType::Rok) << rokSql() << "Dodaj novi rok";
+    QTest::newRow("Rociste") << int(ListViewType::Rociste) << rocisteSql() << "Dodaj novo rociste";
+    QTest::newRow("Podnesak") << int(ListViewType::Podnesak) << podnesakSql() << "Dodaj novi podnesak";
+    QTest::newRow("Sablon") << int(ListViewType::Sablon) << sablonSql() << "Dodaj novi sablon";
+}
+
+void TestListView::addNewRowCaptionPerKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, sql);
+    QFETCH(QString, caption);
+    // A header counter above 1 still gives exactly one add-new row.
+    fillList(ListViewType(kind), sql, 2);
+    QCOMPARE(m_list->rowCount(), 1);
+    QCOMPARE(m_list->captionText(0), caption);
+    QCOMPARE(m_list->rowImage(0), int(ListImages::AddNew));
+    QCOMPARE(m_list->stateImage(0), -1);
+}
+
+void TestListView::captionsComeFromFieldNamesAndAliases()
+{
+    fillList(ListViewType::Podnesak, podnesakSql(), 1);
+    const QStringList expected = {"Ime podneska", "Datum kreiranja", "Ime klijenta", "Prezime klijenta",
+                                  "Naziv klijenta", "Poslovni broj predmeta"};
+    QStringList captions;
+    for (int c = 0; c < m_list->columnCount(); ++c)
+        captions << m_list->columnCaption(c);
+    QCOMPARE(captions, expected);
+    QCOMPARE(m_list->columnWidth(0), 120);
+    QCOMPARE(m_list->columnWidth(3), 100);
+}
+
+void TestListView::hiddenFieldsByMaskAndByName()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic", "Firma");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete", true, false);
+
+    // The chooser's case list hides the client's fields and the obligations flag.
+    m_query->setSql(predmetSql());
+    m_list->setListType(ListViewType::Predmet);
+    m_list->fillFromQuery(QStringList{"Ime", "Prezime", "Naziv klijenta", "Izmirene_obaveze"}, 150, 120);
+    QCOMPARE(m_list->columnCount(), 3);
+    QCOMPARE(m_list->columnCaption(1), QStringLiteral("Naziv predmeta"));
+    QCOMPARE(m_list->columnCaption(2), QStringLiteral("Zavrsen"));
+    QCOMPARE(m_list->columnWidth(0), 150);
+    QCOMPARE(m_list->columnWidth(2), 120);
+    // A hidden field still counts for the state rule.
+    QCOMPARE(m_list->stateImage(0), int(ListImages::ObligationsOpen));
+
+    // By mask: field 7 (Izmirene_obaveze) and field 3 (Ime); bits 0 and 1 never hide.
+    m_list->fillFromQuery(quint32((1u << 7) | (1u << 3) | 0x3u), 120, 100);
+    QStringList captions;
+    for (int c = 0; c < m_list->columnCount(); ++c)
+        captions << m_list->columnCaption(c);
+    QCOMPARE(captions, (QStringList{"Poslovni broj", "Naziv predmeta", "Prezime", "Naziv klijenta", "Zavrsen"}));
+    QCOMPARE(m_list->cellText(0, 2), QStringLiteral("Petrovic"));
+}
+
+void TestListView::recordRowHoldsCaptionSubItemsImageAndKey()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 17, 5, day(Today.addDays(30)), "Zalba");
+    fillList(ListViewType::Rok, rokSql(), 1);
+    QCOMPARE(m_list->rowCount(), 2);
+    QVERIFY(m_list->isRecordRow(1));
+    QCOMPARE(m_list->rowId(1), 17);
+    QCOMPARE(m_list->rowImage(1), int(ListImages::Deadline));
+    QCOMPARE(m_list->captionText(1), QStringLiteral("14.4.2024."));
+    QCOMPARE(m_list->cellText(1, 1), QStringLiteral("Zalba"));
+    QCOMPARE(m_list->cellText(1, 3), QStringLiteral("P 1/2024"));
+    QCOMPARE(m_list->cellText(1, 4), QStringLiteral("Naknada stete"));
+    QCOMPARE(m_list->stateImage(1), -1);
+}
+
+void TestListView::deadlineWindow_data()
+{
+    QTest::addColumn<int>("daysToWatch");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("3: yesterday") << 3 << -1 << false;
+    QTest::newRow("3: today") << 3 << 0 << true;
+    QTest::newRow("3: in 1 day") << 3 << 1 << true;
+    QTest::newRow("3: in 2 days") << 3 << 2 << true;
+    QTest::newRow("3: in 3 days") << 3 << 3 << true;
+    QTest::newRow("3: in 4 days") << 3 << 4 << false;
+    QTest::newRow("0: today") << 0 << 0 << true;
+    QTest::newRow("0: tomorrow") << 0 << 1 << false;
+    QTest::newRow("0: yesterday") << 0 << -1 << false;
+}
+
+void TestListView::deadlineWindow()
+{
+    QFETCH(int, daysToWatch);
+    QFETCH(int, offset);
+    QFETCH(bool, marked);
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 1, 5, day(Today.addDays(offset)), "Rok");
+    fillList(ListViewType::Rok, rokSql(), 0, {}, daysToWatch);
+    QCOMPARE(m_list->rowCount(), 1);
+    QCOMPARE(m_list->stateImage(0), marked ? int(ListImages::DueNow) : -1);
+}
+
+void TestListView::hearingToday_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("today") << day(Today) << true;
+    QTest::newRow("yesterday") << day(Today.addDays(-1)) << false;
+    QTest::newRow("tomorrow") << day(Today.addDays(1)) << false;
+    QTest::newRow("today with a time of day") << "'2024-03-15 09:30:00'" << false;
+}
+
+void TestListView::hearingToday()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, marked);
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addHearing(*m_db, 1, 5, stored, "'1899-12-30 09:30:00'", "Glavna rasprava");
+    // The dashboard's hearing list starts today; this one shows every hearing.
+    QStringList sql = rocisteSql();
+    sql[2] = QStringLiteral("WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta]");
+    fillList(ListViewType::Rociste, sql, 1);
+    QCOMPARE(m_list->rowCount(), 2);
+    QCOMPARE(m_list->stateImage(1), marked ? int(ListImages::DueNow) : -1);
+}
+
+void TestListView::caseObligations_data()
+{
+    QTest::addColumn<bool>("zavrsen");
+    QTest::addColumn<bool>("izmirene");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("finished, not settled") << true << false << true;
+    QTest::newRow("finished, settled") << true << true << false;
+    QTest::newRow("open, not settled") << false << false << false;
+    QTest::newRow("open, settled") << false << true << false;
+}
+
+void TestListView::caseObligations()
+{
+    QFETCH(bool, zavrsen);
+    QFETCH(bool, izmirene);
+    QFETCH(bool, marked);
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete", zavrsen, izmirene);
+    fillList(ListViewType::Predmet, predmetSql(), 1, {"Izmirene_obaveze"});
+    QCOMPARE(m_list->stateImage(1), marked ? int(ListImages::ObligationsOpen) : -1);
+    QCOMPARE(m_list->rowImage(1), int(ListImages::Case));
+}
+
+void TestListView::clientStatus_data()
+{
+    QTest::addColumn<bool>("withOpenObligations");
+    QTest::newRow("finished case not settled") << true;
+    QTest::newRow("no such case") << false;
+}
+
+void TestListView::clientStatus()
+{
+    QFETCH(bool, withOpenObligations);
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete", true, !withOpenObligations);
+    m_query->setSql(klijentSql());
+    m_query->setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
+    m_list->setListType(ListViewType::Klijent);
+    m_list->setHeaderCounter(1);
+    m_list->fillFromQuery(QStringList{"Status"}, 150, 100);
+    QCOMPARE(m_list->columnCount(), 3);
+    QCOMPARE(m_list->captionText(1), QStringLiteral("Ana"));
+    QCOMPARE(m_list->rowImage(1), int(ListImages::Client));
+    QCOMPARE(m_list->stateImage(1), withOpenObligations ? int(ListImages::ObligationsOpen) : -1);
+}
+
+void TestListView::booleansShowCheckMark()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 1, 5, day(Today.addDays(10)), "True", true);
+    addDeadline(*m_db, 2, 5, day(Today.addDays(11)), "False", false);
+    addDeadline(*m_db, 3, 5, day(Today.addDays(12)), "true", false);
+    fillList(ListViewType::Rok, rokSql(), 0);
+    QCOMPARE(m_list->rowCount(), 3);
+    // Column 1 is the text field Opis, column 2 the boolean Status.
+    struct Expected { QString opisText; int opisImage; int statusImage; };
+    const Expected expected[] = {{"", ListImages::Check, ListImages::Check}, {"", -1, -1}, {"true", -1, -1}};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(m_list->cellText(row, 1), expected[row].opisText);
+        QCOMPARE(m_list->cellImage(row, 1), expected[row].opisImage);
+        QCOMPARE(m_list->cellText(row, 2), QString());
+        QCOMPARE(m_list->cellImage(row, 2), expected[row].statusImage);
+    }
+    // The caption column never carries a cell image.
+    QCOMPARE(m_list->cellImage(0, 0), -1);
+}
+
+void TestListView::vremeShowsTimeOfDay()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addHearing(*m_db, 1, 5, day(Today), "'1899-12-30 14:30:00'", "Rasprava");
+    addHearing(*m_db, 2, 5, day(Today.addDays(1)), "NULL", "Bez vremena");
+
+    fillList(ListViewType::Rociste, rocisteSql(), 0);
+    QCOMPARE(m_list->columnCaption(1), QStringLiteral("Vreme"));
+    QCOMPARE(m_list->cellText(0, 1), QStringLiteral("14:30:00"));
+    QCOMPARE(m_list->cellText(1, 1), QStringLiteral("00:00:00"));
+
+    // As the caption, too.
+    m_query->setSql(QStringLiteral("SELECT ID_Rocista, Vreme, Datum, Opis FROM Rociste ORDER BY ID_Rocista"));
+    m_list->fillFromQuery(0u, 120, 100);
+    QCOMPARE(m_list->captionText(0), QStringLiteral("14:30:00"));
+    QCOMPARE(m_list->captionText(1), QStringLiteral("00:00:00"));
+}
+
+void TestListView::datesShowShortFormatWithFourDigitYear()
+{
+    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) VALUES "
+               "(1, 'Tuzba', '1999-12-31 00:00:00'), (2, 'Zalba', '2024-03-15 16:05:09'), (3, 'Prazan', NULL)");
+    fillList(ListViewType::Sablon, sablonSql(), 0);
+    QCOMPARE(m_list->cellText(0, 1), QStringLiteral("31.12.1999."));
+    QCOMPARE(m_list->cellText(1, 1), QStringLiteral("15.3.2024. 16:05:09"));
+    QCOMPARE(m_list->cellText(2, 1), QString());
+    QCOMPARE(m_list->rowImage(0), int(ListImages::Template));
+    QCOMPARE(DisplayFormat::parseDate(m_list->cellText(0, 1)), QDate(1999, 12, 31));
+}
+
+void TestListView::missingRuleFieldStopsFillAndKeepsRowsSoFar()
+{
+    // Without rows the missing field goes unnoticed, as there is nothing to mark.
+    fillList(ListViewType::Klijent, {"SELECT ID_Klijenta, Ime, Prezime FROM Klijent"}, 1);
+    QCOMPARE(m_list->rowCount(), 1);
+
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    bool thrown = false;
+    try {
+        fillList(ListViewType::Klijent, {"SELECT ID_Klijenta, Ime, Prezime FROM Klijent"}, 1);
+    } catch (const DbError &error) {
+        thrown = true;
+        QVERIFY(error.detail().contains(QStringLiteral("Status")));
+    }
+    QVERIFY(thrown);
+    QCOMPARE(m_list->columnCount(), 2);
+    QCOMPARE(m_list->rowCount(), 1);
+    QCOMPARE(m_list->captionText(0), QStringLiteral("Dodaj novog klijenta"));
+    QVERIFY(!m_query->isOpen());
+}
+
+void TestListView::refillReplacesRows()
+{
+    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (1, 'A'), (2, 'B')");
+    fillList(ListViewType::Sablon, sablonSql(), 1);
+    fillList(ListViewType::Sablon, sablonSql(), 1);
+    QCOMPARE(m_list->rowCount(), 3);
+    QCOMPARE(m_list->columnCount(), 2);
+}
+
+void TestListView::modelPassesModelTester()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    for (int i = 1; i <= 6; ++i)
+        addDeadline(*m_db, i, 5, day(Today.addDays(i * 7 % 5)), QStringLiteral("Rok %1").arg(i % 3), i % 2);
+    QAbstractItemModelTester tester(m_list->rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillList(ListViewType::Rok, rokSql(), 1);
+    m_list->selectRow(3);
+    const int id = m_list->rowId(3);
+    m_list->sortRows(0, -1);
+    m_list->setSortImage(0, ListImages::SortDescending);
+    // The selection follows its record through the sort.
+    QCOMPARE(m_list->rowId(m_list->selectedRow()), id);
+    m_list->sortRows(1, 1);
+    QCOMPARE(m_list->rowId(m_list->selectedRow()), id);
+    m_list->rowModel()->removeRecordRow(2);
+    QCOMPARE(m_list->rowCount(), 6);
+    m_list->clearList();
+    QCOMPARE(m_list->rowCount(), 0);
+    QCOMPARE(m_list->columnCount(), 0);
+}
+
+void TestListView::deleteAnswerNoChangesNothing()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 17, 5, day(Today), "Zalba");
+    fillList(ListViewType::Rok, rokSql(), 1);
+    m_list->selectRow(1);
+    ModalDriver driver;
+    driver.onNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::No)->click(); });
+    QVERIFY(!m_list->deleteSelected());
+    QVERIFY(driver.handled());
+    QCOMPARE(driver.seenText(), QStringLiteral("Da li ste sigurni da zelite da obrisete podatak?"));
+    QCOMPARE(m_list->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
+}
+
+void TestListView::deleteYesWithNothingSelectedShowsNotice()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 17, 5, day(Today), "Zalba");
+    fillList(ListViewType::Rok, rokSql(), 1);
+    MessageBoxes boxes;
+    boxes.answerInOrder({QMessageBox::Yes, QMessageBox::Ok});
+    QVERIFY(!m_list->deleteSelected());
+    // The question comes first; the selection is looked at only after Yes.
+    QCOMPARE(boxes.texts(), (QStringList{"Da li ste sigurni da zelite da obrisete podatak?",
+                                         "Niste selektovali nijedan podatak!"}));
+    QCOMPARE(m_list->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
+}
+
+void TestListView::deleteYesWithAddNewRowSelectedShowsNotice()
+{
+    fillList(ListViewType::Rok, rokSql(), 1);
+    m_list->selectRow(0);
+    MessageBoxes boxes;
+    boxes.answerInOrder({QMessageBox::Yes, QMessageBox::Ok});
+    QVERIFY(!m_list->deleteSelected());
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.texts().last(), QStringLiteral("Niste selektovali nijedan podatak!"));
+    QCOMPARE(m_list->rowCount(), 1);
+}
+
+void TestListView::deleteYesDeletesOnlyThatRow()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 16, 5, day(Today.addDays(1)), "Prvi");
+    addDeadline(*m_db, 17, 5, day(Today.addDays(2)), "Drugi");
+    addDeadline(*m_db, 18, 5, day(Today.addDays(3)), "Treci");
+    fillList(ListViewType::Rok, rokSql(), 1);
+    m_list->selectRow(2);
+    QCOMPARE(m_list->rowId(2), 17);
+    ModalDriver driver;
+    driver.onNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    QVERIFY(m_list->deleteSelected());
+    QCOMPARE(m_deleteQuery->sql(), QStringLiteral("DELETE ID_Roka FROM Rok WHERE ID_Roka=17"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok WHERE ID_Roka=17"), 0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 2);
+    QCOMPARE(m_list->rowCount(), 3);
+    QCOMPARE(m_list->captionText(0), QStringLiteral("Dodaj novi rok"));
+    QCOMPARE(m_list->rowId(1), 16);
+    QCOMPARE(m_list->rowId(2), 18);
+    QCOMPARE(m_list->cellText(2, 1), QStringLiteral("Treci"));
+}
+
+void TestListView::deleteRefusedByDatabaseKeepsRow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("child");
+    QTest::newRow("client with a case") << int(ListViewType::Klijent) << QString();
+    QTest::newRow("case with a deadline") << int(ListViewType::Predmet) << "INSERT INTO Rok (ID_Predmeta) VALUES (5)";
+    QTest::newRow("case with a hearing") << int(ListViewType::Predmet) << "INSERT INTO Rociste (ID_Predmeta) VALUES (5)";
+    QTest::newRow("case with a filing") << int(ListViewType::Predmet) << "INSERT INTO Podnesak (ID_Predmeta) VALUES (5)";
+}
+
+void TestListView::deleteRefusedByDatabaseKeepsRow()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, child);
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    if (!child.isEmpty())
+        m_db->exec(child);
+    if (ListViewType(kind) == ListViewType::Klijent) {
+        m_query->setSql(klijentSql());
+        m_list->setListType(ListViewType::Klijent);
+    } else {
+        m_query->setSql(predmetSql());
+        m_list->setListType(ListViewType::Predmet);
+    }
+    m_list->setHeaderCounter(1);
+    m_list->fillFromQuery(0u, 120, 100);
+    m_list->selectRow(1);
+    MessageBoxes boxes;
+    boxes.answerInOrder({QMessageBox::Yes, QMessageBox::Ok});
+    QVERIFY(!m_list->deleteSelected());
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.titles().last(), QStringLiteral("Greska"));
+    QVERIFY2(boxes.texts().last().contains(QStringLiteral("ne moze da se obrise")), qPrintable(boxes.texts().last()));
+    QCOMPARE(m_list->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Klijent"), 1);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Predmet"), 1);
+}
+
+void TestListView::hundredThousandRowsFillAndSort()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+               "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) "
+               "SELECT i, 5, strftime('%Y-%m-%d 00:00:00', '2015-01-01', '+' || ((i * 7919) % 4000) || ' days'), "
+               "'Rok ' || (i % 997), i % 2 FROM n");
+    fillList(ListViewType::Rok, rokSql(), 1, {}, 3);
+    QCOMPARE(m_list->rowCount(), 100001);
+
+    // Ascending by date: every date is no earlier than the one before it.
+    m_list->sortRows(0, 1);
+    QCOMPARE(m_list->captionText(0), QStringLiteral("Dodaj novi rok"));
+    QCOMPARE(m_list->captionText(1), QStringLiteral("1.1.2015."));
+    QDate previous;
+    for (int row = 1; row < m_list->rowCount(); row += 997) {
+        const QDate date = DisplayFormat::parseDate(m_list->captionText(row));
+        QVERIFY(date.isValid());
+        QVERIFY(!previous.isValid() || previous <= date);
+        previous = date;
+    }
+    m_list->sortRows(1, -1);
+    QCOMPARE(m_list->cellText(1, 1), QStringLiteral("Rok 996"));
+}
+
+QTEST_MAIN(TestListView)
+#include "tst_listview.moc"
