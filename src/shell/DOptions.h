@@ -1,0 +1,50 @@
+#pragma once
+#include "Installation.h"
+
+#include <QString>
+
+// The program's settings: eight text values directly under one key of the
+// current user (QSettings "Kalvora" / "Vestara 1.0": the registry on Windows,
+// the native settings file elsewhere). Everything is read at construction
+// and written back together by Save; nothing is written value by value.
+class DOptions
+{
+public:
+    static QString defaultKeyPath() { return QStringLiteral("Software\\Kalvora\\Vestara 1.0"); }
+
+    explicit DOptions(const QString &keyPath = defaultKeyPath(),
+                      const DInstallation &installation = DInstallation::forProgram());
+
+    void Load();
+    // Writes all eight values at once; false when the store could not be written.
+    bool Save();
+
+    // The run's one settings object, set by start-up; windows read it here.
+    static DOptions *instance();
+    static void setInstance(DOptions *options);
+
+    QString PUTANJA_PROGRAMA; // ends with a path separator
+    QString PUTANJA_BAZE;
+    QString WINDOW_STATE;
+    qint32 MAIN_WIDTH = 700;
+    qint32 MAIN_HEIGHT = 480;
+    qint32 DAYS_TO_WATCH = 3;
+    qint32 MINUTES_TO_WATCH = 30;
+
+    // The stored password form, exactly as Save writes it: the no-password
+    // marker, a password record, or empty (the fallback password applies).
+    QString PASS() const { return m_pass; }
+    bool NoPassword() const;
+    // Empty text means no password; memory only until Save.
+    void SetPassword(const QString &password);
+    // Exact, case-sensitive; the only place a typed password is checked.
+    bool PasswordMatches(const QString &password) const;
+
+    QString DatabasePassword() const { return m_installation.databasePassword; }
+    QString keyPath() const { return m_keyPath; }
+
+private:
+    QString m_keyPath;
+    DInstallation m_installation;
+    QString m_pass;
+};

@@ -1,0 +1,192 @@
+#include "OpcijeUnit.h"
+
+#include "DOptions.h"
+#include "DijalogUnit.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+constexpr int MaxMinutes = 180;
+
+std::optional<qint32> integerOf(const QLineEdit *edit)
+{
+    bool ok = false;
+    const qint32 value = edit->text().trimmed().toInt(&ok, 10);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+QToolButton *flatButton(const QString &name, const QString &hint, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedHeight(44);
+    return button;
+}
+
+QLineEdit *field(const QString &name, QLabel *label, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    label->setBuddy(edit);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+} // namespace
+
+TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_options(options)
+{
+    setObjectName(QStringLiteral("OpcijeForm"));
+    setWindowTitle(QStringLiteral("Podesavanje opcija"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(491, 266);
+    setFont(QFont(QStringLiteral("Verdana"), 8));
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedWidth(97);
+    Panel1->setAutoFillBackground(true);
+    QPalette shadow = Panel1->palette();
+    shadow.setColor(QPalette::Window, palette().color(QPalette::Dark));
+    Panel1->setPalette(shadow);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/icons/shell/options48.png")));
+    Image1->setFixedSize(48, 48);
+    Label4 = new QLabel(QStringLiteral("Podesavanja"), Panel1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    auto *panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->addWidget(Image1, 0, Qt::AlignHCenter);
+    panelLayout->addWidget(Label4, 0, Qt::AlignHCenter);
+    panelLayout->addStretch();
+
+    OKButton = flatButton(QStringLiteral("OKButton"), QStringLiteral("Potvrdi izmene"), this);
+    OKButton->setIcon(QIcon(QStringLiteral(":/icons/shell/ok.png")));
+    OKButton->setAccessibleName(QStringLiteral("Potvrdi izmene"));
+    CancelButton = flatButton(QStringLiteral("CancelButton"), QStringLiteral("Ponisti izmene"), this);
+    CancelButton->setIcon(QIcon(QStringLiteral(":/icons/shell/undo.png")));
+    CancelButton->setAccessibleName(QStringLiteral("Ponisti izmene"));
+    for (QToolButton *b : {OKButton, CancelButton}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(24, 24));
+        b->setFixedWidth(56);
+    }
+    ExitButton = flatButton(QStringLiteral("ExitButton"), QStringLiteral("Zatvori prozor"), this);
+    ExitButton->setText(QStringLiteral("&Zatvori"));
+    ExitButton->setFixedWidth(80);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Opcije"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Label1 = new QLabel(QStringLiteral("Lozinka:"), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    PassEdit = field(QStringLiteral("PassEdit"), Label1, GroupBox1);
+    PassEdit->setEchoMode(QLineEdit::Password);
+    Label2 = new QLabel(QStringLiteral("Broj dana do hitnog roka:"), GroupBox1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    DAYS_TO_WATCH_EDIT = field(QStringLiteral("DAYS_TO_WATCH_EDIT"), Label2, GroupBox1);
+    Label3 = new QLabel(QStringLiteral("Broj minuta za alarmiranje rocista:"), GroupBox1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    MINUTES_TO_WATCH_Edit = field(QStringLiteral("MINUTES_TO_WATCH_Edit"), Label3, GroupBox1);
+    auto *fields = new QFormLayout(GroupBox1);
+    fields->setLabelAlignment(Qt::AlignRight);
+    fields->addRow(Label1, PassEdit);
+    fields->addRow(Label2, DAYS_TO_WATCH_EDIT);
+    fields->addRow(Label3, MINUTES_TO_WATCH_Edit);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(ExitButton);
+    buttons->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addLayout(buttons);
+    right->addWidget(GroupBox1);
+    right->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 8, 8);
+    layout->addWidget(Panel1);
+    layout->addLayout(right);
+
+    setTabOrder(PassEdit, DAYS_TO_WATCH_EDIT);
+    setTabOrder(DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit);
+
+    for (QLineEdit *edit : {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit})
+        connect(edit, &QLineEdit::textChanged, this, &TOpcijeForm::FieldChange);
+    connect(PassEdit, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
+    connect(OKButton, &QToolButton::clicked, this, &TOpcijeForm::OKButtonClick);
+    connect(CancelButton, &QToolButton::clicked, this, &TOpcijeForm::FillFields);
+    connect(ExitButton, &QToolButton::clicked, this, &QWidget::close);
+
+    FillFields();
+    PassEdit->setFocus();
+}
+
+void TOpcijeForm::FillFields()
+{
+    DAYS_TO_WATCH_EDIT->setText(QString::number(m_options.DAYS_TO_WATCH));
+    MINUTES_TO_WATCH_Edit->setText(QString::number(m_options.MINUTES_TO_WATCH));
+    PassEdit->clear(); // the stored password is never shown
+    m_passwordEdited = false;
+    OKButton->setEnabled(false);
+    CancelButton->setEnabled(false);
+}
+
+void TOpcijeForm::FieldChange()
+{
+    OKButton->setEnabled(true);
+    CancelButton->setEnabled(true);
+}
+
+void TOpcijeForm::OKButtonClick()
+{
+    const auto minutes = integerOf(MINUTES_TO_WATCH_Edit);
+    if (!minutes) {
+        InvalidInput();
+        return;
+    }
+    if (*minutes > MaxMinutes) {
+        Dijalog::Greska(QStringLiteral("Broj minuta ne sme biti veci od 180!"), this);
+        MINUTES_TO_WATCH_Edit->clear();
+        return;
+    }
+    const auto days = integerOf(DAYS_TO_WATCH_EDIT);
+    if (!days) {
+        InvalidInput();
+        return;
+    }
+    m_options.DAYS_TO_WATCH = *days;
+    m_options.MINUTES_TO_WATCH = *minutes;
+    if (m_passwordEdited)
+        m_options.SetPassword(PassEdit->text()); // empty: no password from now on
+    PassEdit->clear();
+    m_passwordEdited = false;
+    OKButton->setEnabled(false);
+    CancelButton->setEnabled(false);
+    if (!m_options.Save())
+        Dijalog::Greska(QStringLiteral("Podesavanja nije moguce sacuvati. Izmene vaze do izlaska iz programa."), this);
+}
+
+void TOpcijeForm::InvalidInput()
+{
+    Dijalog::Greska(QStringLiteral("Nekorektni podaci!"), this);
+    FillFields();
+}
+
+void ShowOpcije(DOptions &options, QWidget *parent)
+{
+    auto *dialog = new TOpcijeForm(options, parent);
+    dialog->exec();
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <QDialog>
+
+class DOptions;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+// The options dialog: password, days for urgent deadlines, alarm lead time.
+// It keeps no copy of the settings; a confirmed change is written at once.
+class TOpcijeForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TOpcijeForm(DOptions &options, QWidget *parent = nullptr);
+
+    QWidget *Panel1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *Label4 = nullptr;
+    QToolButton *OKButton = nullptr;
+    QToolButton *CancelButton = nullptr;
+    QToolButton *ExitButton = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *PassEdit = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *DAYS_TO_WATCH_EDIT = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *MINUTES_TO_WATCH_Edit = nullptr;
+
+private:
+    void FillFields();
+    void FieldChange();
+    void OKButtonClick();
+    void InvalidInput();
+
+    DOptions &m_options;
+    bool m_passwordEdited = false;
+};
+
+// Creates the dialog, shows it modally and returns when it closes.
+void ShowOpcije(DOptions &options, QWidget *parent = nullptr);

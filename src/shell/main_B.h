@@ -1,0 +1,88 @@
+#pragma once
+#include <QMainWindow>
+#include <QMap>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <functional>
+
+class DOptions;
+class QMdiArea;
+class QMenu;
+class QToolButton;
+
+// The main frame: a multiple-document window holding the dashboard, the
+// editors and the chooser, with the menus, toolbar and status bar. Closing
+// it stores the dashboard's size and state, writes the settings and ends
+// the program.
+class TMain_BForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Closes `splash` once the frame exists.
+    explicit TMain_BForm(DOptions &options, QWidget *splash = nullptr);
+    ~TMain_BForm() override;
+
+    // The run's frame, for windows that open child windows in it.
+    static TMain_BForm *instance();
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+
+    // Makes `dashboard` (a widget or a QMdiSubWindow) the permanent child:
+    // added to the frame if it is not in it yet, minimized instead of closed,
+    // and the window whose size and state the frame stores when it closes
+    // (the size of its child window, frame included).
+    QMdiSubWindow *setDashboard(QWidget *dashboard);
+    QMdiSubWindow *dashboardWindow() const { return m_dashboard; }
+
+    // The active child window (also while the program is in the background),
+    // or the dashboard when none is; and its window state (minimized,
+    // maximized or neither; whether it is active is left out).
+    QMdiSubWindow *activeChild() const;
+    Qt::WindowStates activeChildState() const;
+
+    // Adds one of the new-record commands NoviKlijent, NoviPredmet,
+    // NovoRociste, NoviRok, NoviPodnesak, NoviSablon with its caption, hint
+    // and icon, in its place in the "&Novi..." menu and the toolbar's
+    // drop-down. NoviKlijent also serves the toolbar's New button. Returns
+    // nullptr for any other name.
+    QAction *addNewRecordCommand(const QString &name, std::function<void()> run);
+
+    QToolBar *ToolBar2 = nullptr;
+    QMenu *NoviMenu = nullptr;    // the toolbar's drop-down
+    QMenu *NoviSubMenu = nullptr; // "&Novi..." in the "&Dokument" menu
+    QMenu *ProzorMenu = nullptr;
+    QToolButton *FileNewButton = nullptr;
+    QAction *FileNew1 = nullptr;
+    QAction *FileExit1 = nullptr;
+    QAction *Podesavanja = nullptr;
+    QAction *HelpAbout1 = nullptr;
+    QAction *Uputstvo1 = nullptr;
+    QAction *WindowCascade1 = nullptr;
+    QAction *WindowTileHorizontal1 = nullptr;
+    QAction *WindowMinimizeAll1 = nullptr;
+
+signals:
+    // The frame has closed and the settings are written.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *command(const QString &name, const QString &caption, const QString &hint, const QString &icon);
+    void buildMenus();
+    void buildToolBar();
+    void FillWindowList();
+    void RebuildNewMenus();
+    void FileNew1Execute();
+
+    DOptions &m_options;
+    QMdiArea *m_mdiArea = nullptr;
+    QPointer<QMdiSubWindow> m_dashboard;
+    QSize m_dashboardNormalSize;
+    QMap<QString, QAction *> m_newCommands;
+    QAction *m_newButtonAction = nullptr;
+    QList<QAction *> m_windowListActions;
+    bool m_closing = false;
+};

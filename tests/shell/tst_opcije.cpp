@@ -1,0 +1,232 @@
+#include "TestSupport.h"
+#include "shell/DOptions.h"
+#include "shell/OpcijeUnit.h"
+#include "shell/PasswordRecord.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace TestSupport;
+
+namespace {
+const QString TajnaRecord = QStringLiteral(
+    "pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=");
+
+QSettings key() { return QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")); }
+} // namespace
+
+class TstOpcije : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensWithNumbersEmptyPasswordAndButtonsOff();
+    void daysOnlyKeepsPasswordAndWritesWholeKey();
+    void newPasswordReplacesTheOld();
+    void editedThenClearedPasswordRemovesLogin();
+    void minutesBound_data();
+    void minutesBound();
+    void invalidInputRefillsEverything_data();
+    void invalidInputRefillsEverything();
+    void cancelRefillsAndExitDropsEdits();
+    void failedWriteIsReported();
+
+private:
+    void confirm();
+    std::unique_ptr<TempSettingsScope> m_scope;
+    std::unique_ptr<DOptions> m_options;
+    QPointer<TOpcijeForm> m_form;
+};
+
+void TstOpcije::init()
+{
+    m_scope = std::make_unique<TempSettingsScope>();
+    {
+        QSettings k = key();
+        k.setValue("PASS", TajnaRecord);
+        k.setValue("DAYS_TO_WATCH", "5");
+        k.setValue("MINUTES_TO_WATCH", "45");
+    }
+    m_options = std::make_unique<DOptions>();
+    m_form = new TOpcijeForm(*m_options);
+    m_form->show();
+}
+
+void TstOpcije::cleanup()
+{
+    if (m_form)
+        m_form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_form.isNull());
+    QCOMPARE(visibleTopLevelCount(), 0);
+    m_options.reset();
+    m_scope.reset();
+}
+
+void TstOpcije::confirm() { m_form->OKButton->click(); }
+
+void TstOpcije::opensWithNumbersEmptyPasswordAndButtonsOff()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Podesavanje opcija"));
+    QCOMPARE(m_form->size(), QSize(491, 266));
+    QVERIFY(!m_form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(m_form->DAYS_TO_WATCH_EDIT->text(), QStringLiteral("5"));
+    QCOMPARE(m_form->MINUTES_TO_WATCH_Edit->text(), QStringLiteral("45"));
+    QCOMPARE(m_form->PassEdit->text(), QString());
+    QVERIFY(!m_form->OKButton->isEnabled());
+    QVERIFY(!m_form->CancelButton->isEnabled());
+    QCOMPARE(m_form->OKButton->accessibleName(), QStringLiteral("Potvrdi izmene"));
+    QCOMPARE(m_form->Label2->buddy(), m_form->DAYS_TO_WATCH_EDIT);
+}
+
+void TstOpcije::daysOnlyKeepsPasswordAndWritesWholeKey()
+{
+    m_options->PUTANJA_BAZE = QStringLiteral("/izabrana/pri/startu.mdb"); // as start-up's file search leaves it
+    QTest::keyClicks(m_form->DAYS_TO_WATCH_EDIT, QStringLiteral("0"));
+    QVERIFY(m_form->OKButton->isEnabled());
+    QVERIFY(m_form->CancelButton->isEnabled());
+    confirm();
+    QVERIFY(!m_form->OKButton->isEnabled());
+    QCOMPARE(m_options->DAYS_TO_WATCH, 50);
+
+    QSettings written = key();
+    QCOMPARE(written.allKeys().size(), 8);
+    QCOMPARE(written.value("DAYS_TO_WATCH").toString(), QStringLiteral("50"));
+    QCOMPARE(written.value("PUTANJA_BAZE").toString(), QStringLiteral("/izabrana/pri/startu.mdb"));
+    QCOMPARE(written.value("PASS").toString(), TajnaRecord);
+}
+
+void TstOpcije::newPasswordReplacesTheOld()
+{
+    QTest::keyClicks(m_form->PassEdit, QStringLiteral("Nova-1"));
+    confirm();
+    QCOMPARE(m_form->PassEdit->text(), QString());
+    DOptions reread;
+    QVERIFY(reread.PasswordMatches(QStringLiteral("Nova-1")));
+    QVERIFY(!reread.PasswordMatches(QStringLiteral("Tajna-lozinka")));
+}
+
+void TstOpcije::editedThenClearedPasswordRemovesLogin()
+{
+    QTest::keyClicks(m_form->PassEdit, QStringLiteral("x"));
+    QTest::keyClick(m_form->PassEdit, Qt::Key_Backspace);
+    QCOMPARE(m_form->PassEdit->text(), QString());
+    confirm();
+    QVERIFY(m_options->NoPassword());
+    QCOMPARE(key().value("PASS").toString(), PasswordRecord::noPasswordMarker());
+    QVERIFY(DOptions().NoPassword()); // the next start shows no login
+}
+
+void TstOpcije::minutesBound_data()
+{
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("180") << "180" << true;
+    QTest::newRow("181") << "181" << false;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("negative") << "-15" << true;
+    QTest::newRow("huge") << "99999" << false;
+}
+
+void TstOpcije::minutesBound()
+{
+    QFETCH(QString, minutes);
+    QFETCH(bool, accepted);
+    QTest::keyClicks(m_form->DAYS_TO_WATCH_EDIT, QStringLiteral("1")); // "51"
+    m_form->MINUTES_TO_WATCH_Edit->setText(minutes);
+    ModalDriver driver;
+    driver.pressOnNextModal(QStringLiteral("OK"));
+    confirm();
+    if (accepted) {
+        QCOMPARE(m_options->MINUTES_TO_WATCH, minutes.toInt());
+        QCOMPARE(key().value("MINUTES_TO_WATCH").toString(), minutes);
+        QVERIFY(!driver.handled());
+        return;
+    }
+    QVERIFY(driver.handled());
+    QCOMPARE(driver.seenTitle(), QStringLiteral("Greska"));
+    QCOMPARE(driver.seenText(), QStringLiteral("Broj minuta ne sme biti veci od 180!"));
+    QCOMPARE(m_form->MINUTES_TO_WATCH_Edit->text(), QString());
+    QCOMPARE(m_form->DAYS_TO_WATCH_EDIT->text(), QStringLiteral("51")); // other fields kept
+    QVERIFY(m_form->OKButton->isEnabled());                              // still changed
+    QCOMPARE(m_options->MINUTES_TO_WATCH, 45);
+    QCOMPARE(m_options->DAYS_TO_WATCH, 5);
+    QVERIFY(!QFile::exists(m_scope->settingsFile()) || key().value("MINUTES_TO_WATCH").toString() == "45");
+}
+
+void TstOpcije::invalidInputRefillsEverything_data()
+{
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("minutes");
+    QTest::newRow("empty days") << "" << "60";
+    QTest::newRow("days not a number") << "tri" << "60";
+    QTest::newRow("empty minutes") << "7" << "";
+    QTest::newRow("minutes with unit") << "7" << "60min";
+}
+
+void TstOpcije::invalidInputRefillsEverything()
+{
+    QFETCH(QString, days);
+    QFETCH(QString, minutes);
+    QTest::keyClicks(m_form->PassEdit, QStringLiteral("nova"));
+    m_form->DAYS_TO_WATCH_EDIT->setText(days);
+    m_form->MINUTES_TO_WATCH_Edit->setText(minutes);
+    ModalDriver driver;
+    driver.pressOnNextModal(QStringLiteral("OK"));
+    confirm();
+    QVERIFY(driver.handled());
+    QCOMPARE(driver.seenText(), QStringLiteral("Nekorektni podaci!"));
+    QCOMPARE(driver.seenTitle(), QStringLiteral("Greska"));
+    QCOMPARE(m_form->DAYS_TO_WATCH_EDIT->text(), QStringLiteral("5"));
+    QCOMPARE(m_form->MINUTES_TO_WATCH_Edit->text(), QStringLiteral("45"));
+    QCOMPARE(m_form->PassEdit->text(), QString());
+    QVERIFY(!m_form->OKButton->isEnabled());
+    QCOMPARE(m_options->DAYS_TO_WATCH, 5);
+    QCOMPARE(m_options->MINUTES_TO_WATCH, 45);
+    QCOMPARE(m_options->PASS(), TajnaRecord);
+    QCOMPARE(key().value("MINUTES_TO_WATCH").toString(), QStringLiteral("45"));
+}
+
+void TstOpcije::cancelRefillsAndExitDropsEdits()
+{
+    QTest::keyClicks(m_form->PassEdit, QStringLiteral("x"));
+    m_form->DAYS_TO_WATCH_EDIT->setText(QStringLiteral("9"));
+    m_form->CancelButton->click();
+    QCOMPARE(m_form->DAYS_TO_WATCH_EDIT->text(), QStringLiteral("5"));
+    QCOMPARE(m_form->PassEdit->text(), QString());
+    QVERIFY(!m_form->CancelButton->isEnabled());
+
+    // A password edit thrown away by Cancel does not count at the next confirmation.
+    m_form->DAYS_TO_WATCH_EDIT->setText(QStringLiteral("6"));
+    confirm();
+    QCOMPARE(m_options->PASS(), TajnaRecord);
+
+    m_form->DAYS_TO_WATCH_EDIT->setText(QStringLiteral("8"));
+    m_form->ExitButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_form.isNull());
+    QCOMPARE(m_options->DAYS_TO_WATCH, 6);
+}
+
+void TstOpcije::failedWriteIsReported()
+{
+    QVERIFY(QFile::remove(m_scope->settingsFile()));
+    QVERIFY(QDir().mkpath(m_scope->settingsFile())); // a folder where the file should go
+    m_form->DAYS_TO_WATCH_EDIT->setText(QStringLiteral("4"));
+    ModalDriver driver;
+    driver.pressOnNextModal(QStringLiteral("OK"));
+    confirm();
+    QVERIFY(driver.handled());
+    QCOMPARE(driver.seenTitle(), QStringLiteral("Greska"));
+    QCOMPARE(m_options->DAYS_TO_WATCH, 4); // kept for this run
+}
+
+QTEST_MAIN(TstOpcije)
+#include "tst_opcije.moc"
