@@ -34,7 +34,7 @@ int TNavigationBar::addGroup(const QString &caption)
         if (auto *action = item->data(Qt::UserRole).value<QAction *>())
             action->trigger();
     });
-    return addItem(list, caption);
+    return QToolBox::addItem(list, caption);
 }
 
 void TNavigationBar::addItem(int group, QAction *action, const QIcon &icon)

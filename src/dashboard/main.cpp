@@ -4,6 +4,7 @@
 #include "SearchFilters.h"
 #include "SlidePanel.h"
 #include "TodayView.h"
+#include "data/Clock.h"
 #include "lists/Frame.h"
 #include "shell/DOptions.h"
 #include "shell/DijalogUnit.h"
@@ -19,8 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/Clock.h"
-
 using namespace SearchFilters;
 
 namespace {
@@ -30,8 +29,8 @@ TMainForm *g_dashboard = nullptr;
 TMainForm *TMainForm::instance() { return g_dashboard; }
 
 TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
-    : Search(this), KlijentQuery(&m_connection), PredmetQuery(&m_connection), RokQuery(&m_connection),
-      RocisteQuery(&m_connection), PodnesakQuery(&m_connection), SablonQuery(&m_connection), m_options(options)
+    : m_options(options), Search(this), KlijentQuery(&m_connection), PredmetQuery(&m_connection),
+      RokQuery(&m_connection), RocisteQuery(&m_connection), PodnesakQuery(&m_connection), SablonQuery(&m_connection)
 {
     g_dashboard = this;
     setObjectName(QStringLiteral("MainForm"));
@@ -160,7 +159,7 @@ bool TMainForm::FormCreate()
     m_connection.close();
     const QString error = m_connection.open(m_options.PUTANJA_BAZE, m_options.DatabasePassword());
     if (!error.isEmpty()) {
-        MessageDlg(error, DialogKind::Error, {DialogButton::Ok}, {QStringLiteral("OK")}, QStringLiteral("Greska"));
+        Dijalog::Greska(error);
         return false;
     }
     if (m_options.WINDOW_STATE == QLatin1String("NORMAL")) {

@@ -22,6 +22,10 @@ class TTodayView;
 class TMainForm : public QWidget
 {
     Q_OBJECT
+    // Declared first: the queries below are built on the connection.
+    DOptions &m_options;
+    DConnection m_connection;
+
 public:
     TMainForm(DOptions &options, QMdiArea *mdiArea);
     ~TMainForm() override;
@@ -77,8 +81,6 @@ private:
     // The client list's statement as the search left it; the status column is added on load.
     QString m_klijentSql;
 
-    DOptions &m_options;
-    DConnection m_connection;
     QMdiSubWindow *m_subWindow;
     QStackedWidget *m_views;
     QWidget *BackgroundPanel;
