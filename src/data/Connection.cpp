@@ -44,6 +44,10 @@ DConnection::DConnection() : m_name(QStringLiteral("vestara-") + QUuid::createUu
 DConnection::~DConnection()
 {
     close();
+    // Statements that outlive the connection must not call back into it.
+    for (DStatement *s : std::as_const(m_statements))
+        s->connectionGone();
+    m_statements.clear();
     QSqlDatabase::removeDatabase(m_name);
 }
 

@@ -62,6 +62,12 @@ void DStatement::setConnection(DConnection *connection)
         m_connection->addStatement(this);
 }
 
+void DStatement::connectionGone()
+{
+    finalize();
+    m_connection = nullptr;
+}
+
 void DStatement::setSql(const QString &jet)
 {
     if (jet == m_sql)

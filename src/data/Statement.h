@@ -24,6 +24,8 @@ public:
 
     void setConnection(DConnection *connection);
     DConnection *connection() const { return m_connection; }
+    // Called by a connection that is being destroyed before this statement.
+    void connectionGone();
 
     void setSql(const QString &jet);
     QString sql() const { return m_sql; }
