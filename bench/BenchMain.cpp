@@ -165,6 +165,7 @@ int main(int argc, char **argv)
     parser.addPositionalArgument("PATH", "database made by vestara-gendb");
     parser.addOption({"runs", "repetitions per figure (median)", "N", "5"});
     parser.addOption({"json", "write the figures as JSON to FILE", "FILE", "bench-results.json"});
+    parser.addOption({"skip-startup", "do not measure the start-up of the program as a process"});
     parser.addHelpOption();
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -200,7 +201,8 @@ int main(int argc, char **argv)
     report.note("peak memory after every view (MB)", QString::number(Measure::peakMemoryMb(), 'f', 1));
     bench.scaling();
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("vestara");
-    report.add("start-up to the today view (process)", startupMs(program, database, runs), -1, 0, "< 1000 ms");
+    if (!parser.isSet("skip-startup"))
+        report.add("start-up to the today view (process)", startupMs(program, database, runs), -1, 0, "< 1000 ms");
 
     report.print();
     if (!report.writeJson(parser.value("json"), database))

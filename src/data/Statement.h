@@ -8,6 +8,9 @@
 struct sqlite3_stmt;
 class DConnection;
 
+// How the engine holds one value of the current row.
+enum class StorageType { Null, Integer, Float, Text, Blob };
+
 // How a result column's values are handed out.
 enum class FieldKind { Integer, Float, Text, Boolean, DateTime, Unknown };
 
@@ -50,6 +53,8 @@ public:
 
     QVariant value(int i) const;
     bool isNull(int i) const;
+    StorageType storageType(int i) const;
+    double real(int i) const;
     QString text(int i) const;
     qint64 integer(int i) const;
 
