@@ -44,6 +44,10 @@ DConnection::DConnection() : m_name(QStringLiteral("vestara-") + QUuid::createUu
 DConnection::~DConnection()
 {
     close();
+    // Statements that outlive the connection must not call back into it.
+    for (DStatement *s : std::as_const(m_statements))
+        s->connectionGone();
+    m_statements.clear();
     QSqlDatabase::removeDatabase(m_name);
 }
 
@@ -125,6 +129,9 @@ QString DConnection::open(const QString &path, const QString &password)
                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errmsg(h))));
 
     sqlite3_exec(h, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    // The lists read whole tables on every activation: keep them in memory
+    // (a 32 MB page cache, the file mapped) instead of re-reading the file.
+    sqlite3_exec(h, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(h, 2000);
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "JetSql.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QVector>
 
@@ -185,6 +186,36 @@ const QHash<QString, QString> &functionNames()
     return names;
 }
 
+// "the date of X is today", written with DateDiff or with three DatePart
+// comparisons, also gets the same condition as a range on X, so that the
+// index on the date column serves it instead of a scan of every row. The
+// range is implied by the original condition, which stays in place.
+QString withTodayRanges(const QString &jet)
+{
+    static const QString column = QStringLiteral(R"(((?:\[\w+\]|\w+)(?:\.(?:\[\w+\]|\w+))?))");
+    static const QString range = QStringLiteral("%1 >= Date() AND %1 < DateAdd(\"d\",1,Date())");
+    static const QRegularExpression dateDiff(
+        QStringLiteral(R"((\()?DateDiff\(\s*"d"\s*,\s*Date\(\s*\)\s*,\s*)") + column
+            + QStringLiteral(R"(\s*\)(?(1)\))\s*=\s*0)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dateParts(
+        QStringLiteral(R"(DatePart\(\s*"d"\s*,\s*)") + column
+            + QStringLiteral(R"(\s*\)\s*=\s*DatePart\(\s*"d"\s*,\s*Date\(\s*\)\s*\)\s+AND\s+)"
+                             R"(DatePart\(\s*"m"\s*,\s*\1\s*\)\s*=\s*DatePart\(\s*"m"\s*,\s*Date\(\s*\)\s*\)\s+AND\s+)"
+                             R"(DatePart\(\s*"yyyy"\s*,\s*\1\s*\)\s*=\s*DatePart\(\s*"yyyy"\s*,\s*Date\(\s*\)\s*\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = jet;
+    QRegularExpressionMatch m = dateDiff.match(out);
+    if (m.hasMatch())
+        out.replace(m.capturedStart(), m.capturedLength(),
+                    u'(' + range.arg(m.captured(2)) + QStringLiteral(" AND ") + m.captured(0) + u')');
+    m = dateParts.match(out);
+    if (m.hasMatch())
+        out.replace(m.capturedStart(), m.capturedLength(),
+                    u'(' + range.arg(m.captured(1)) + QStringLiteral(" AND ") + m.captured(0) + u')');
+    return out;
+}
+
 } // namespace
 
 namespace JetSql {
@@ -197,7 +228,7 @@ QString parameterName(const QString &name)
 
 QString translate(const QString &jet)
 {
-    QVector<Token> t = tokenize(jet);
+    QVector<Token> t = tokenize(withTodayRanges(jet));
 
     // Trailing ";" and blanks.
     while (!t.isEmpty() && (t.last().kind == Kind::Space || isSymbol(t.last(), ";")))

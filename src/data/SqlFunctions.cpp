@@ -1,9 +1,10 @@
 #include "SqlFunctions.h"
 
 #include "Clock.h"
-#include "DbValue.h"
 #include "TextCollation.h"
 
+#include <QDateTime>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace {
@@ -13,110 +14,151 @@ QString textArg(sqlite3_value *v)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
-// A date argument: stored text, or NULL (which makes the result NULL).
-QDateTime dateArg(sqlite3_value *v)
+// A stored moment taken apart without QDateTime: these functions run once
+// per row of large scans, and a time-zone lookup per call would dominate.
+struct Moment
+{
+    QDate date;
+    qint64 secs = 0; // seconds since midnight
+    bool isValid() const { return date.isValid(); }
+    QTime time() const { return QTime::fromMSecsSinceStartOfDay(int(secs * 1000)); }
+};
+
+Moment momentArg(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) == SQLITE_NULL)
-        return QDateTime();
-    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return DbValue::parseUtf8(text, sqlite3_value_bytes(v));
+        return {};
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    auto num = [&](int at, int len, bool *ok) {
+        int value = 0;
+        for (int i = at; i < at + len; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                *ok = false;
+            value = value * 10 + (p[i] - '0');
+        }
+        return value;
+    };
+    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-')
+        return {};
+    bool ok = true;
+    Moment m;
+    m.date = QDate(num(0, 4, &ok), num(5, 2, &ok), num(8, 2, &ok));
+    if (n == 19) {
+        if (p[10] != ' ' || p[13] != ':' || p[16] != ':')
+            return {};
+        const int h = num(11, 2, &ok), mi = num(14, 2, &ok), se = num(17, 2, &ok);
+        if (h > 23 || mi > 59 || se > 59)
+            ok = false;
+        m.secs = h * 3600 + mi * 60 + se;
+    }
+    if (!ok)
+        m.date = QDate();
+    return m;
 }
 
-void resultDate(sqlite3_context *ctx, const QDateTime &moment)
+void resultMoment(sqlite3_context *ctx, const Moment &m)
 {
-    if (!moment.isValid()) {
+    if (!m.isValid()) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QByteArray text = DbValue::toText(moment).toLatin1();
-    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", m.date.year(), m.date.month(),
+                                     m.date.day(), int(m.secs / 3600), int(m.secs / 60 % 60), int(m.secs % 60));
+    sqlite3_result_text(ctx, text, length, SQLITE_TRANSIENT);
 }
 
-void jetDate(sqlite3_context *ctx, int, sqlite3_value **)
+void jetDate(sqlite3_context *ctx, int, sqlite3_value **) { resultMoment(ctx, {DClock::today(), 0}); }
+
+void jetNow(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    resultDate(ctx, QDateTime(DClock::today(), QTime(0, 0)));
+    const QDateTime now = DClock::now();
+    resultMoment(ctx, {now.date(), now.time().msecsSinceStartOfDay() / 1000});
 }
 
-void jetNow(sqlite3_context *ctx, int, sqlite3_value **) { resultDate(ctx, DClock::now()); }
-
-QDateTime addInterval(const QString &interval, qint64 n, const QDateTime &x)
+Moment addInterval(const QString &interval, qint64 n, Moment x)
 {
     const QString i = interval.toLower();
-    if (i == u"d" || i == u"y" || i == u"w")
-        return x.addDays(n);
-    if (i == u"ww")
-        return x.addDays(7 * n);
-    if (i == u"m")
-        return x.addMonths(int(n));
-    if (i == u"q")
-        return x.addMonths(int(3 * n));
-    if (i == u"yyyy")
-        return x.addYears(int(n));
-    if (i == u"h")
-        return x.addSecs(3600 * n);
-    if (i == u"n")
-        return x.addSecs(60 * n);
-    if (i == u"s")
-        return x.addSecs(n);
-    return QDateTime();
+    qint64 seconds = 0;
+    if (i == u"d" || i == u"y" || i == u"w") x.date = x.date.addDays(n);
+    else if (i == u"ww") x.date = x.date.addDays(7 * n);
+    else if (i == u"m") x.date = x.date.addMonths(int(n));
+    else if (i == u"q") x.date = x.date.addMonths(int(3 * n));
+    else if (i == u"yyyy") x.date = x.date.addYears(int(n));
+    else if (i == u"h") seconds = 3600 * n;
+    else if (i == u"n") seconds = 60 * n;
+    else if (i == u"s") seconds = n;
+    else return {};
+    if (seconds) {
+        const qint64 total = x.secs + seconds;
+        qint64 days = total / 86400;
+        qint64 rest = total % 86400;
+        if (rest < 0) {
+            rest += 86400;
+            --days;
+        }
+        x.date = x.date.addDays(days);
+        x.secs = rest;
+    }
+    return x;
 }
 
 void jetDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QDateTime x = dateArg(argv[2]);
+    const Moment x = momentArg(argv[2]);
     if (!x.isValid() || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    resultDate(ctx, addInterval(textArg(argv[0]), sqlite3_value_int64(argv[1]), x));
+    resultMoment(ctx, addInterval(textArg(argv[0]), sqlite3_value_int64(argv[1]), x));
 }
 
 void jetDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QDateTime x = dateArg(argv[1]);
+    const Moment x = momentArg(argv[1]);
     if (!x.isValid()) {
         sqlite3_result_null(ctx);
         return;
     }
     const QString i = textArg(argv[0]).toLower();
-    const QDate d = x.date();
-    const QTime t = x.time();
-    int part;
+    const QDate d = x.date;
+    qint64 part;
     if (i == u"d") part = d.day();
     else if (i == u"m") part = d.month();
     else if (i == u"yyyy") part = d.year();
     else if (i == u"q") part = (d.month() - 1) / 3 + 1;
     else if (i == u"y") part = d.dayOfYear();
     else if (i == u"w") part = d.dayOfWeek() % 7 + 1; // Sunday is 1
-    else if (i == u"h") part = t.hour();
-    else if (i == u"n") part = t.minute();
-    else if (i == u"s") part = t.second();
+    else if (i == u"h") part = x.secs / 3600;
+    else if (i == u"n") part = x.secs / 60 % 60;
+    else if (i == u"s") part = x.secs % 60;
     else {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int(ctx, part);
+    sqlite3_result_int64(ctx, part);
 }
 
 void jetDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QDateTime a = dateArg(argv[1]);
-    const QDateTime b = dateArg(argv[2]);
+    const Moment a = momentArg(argv[1]);
+    const Moment b = momentArg(argv[2]);
     if (!a.isValid() || !b.isValid()) {
         sqlite3_result_null(ctx);
         return;
     }
     const QString i = textArg(argv[0]).toLower();
-    // Calendar units count boundaries crossed, not elapsed time.
-    auto minutes = [](const QDateTime &x) { return x.date().toJulianDay() * 1440 + x.time().hour() * 60 + x.time().minute(); };
+    // Calendar units count the boundaries crossed, not the time elapsed.
+    auto minutes = [](const Moment &x) { return x.date.toJulianDay() * 1440 + x.secs / 60; };
     qint64 diff;
-    if (i == u"d" || i == u"y" || i == u"w") diff = a.date().daysTo(b.date());
-    else if (i == u"ww") diff = a.date().daysTo(b.date()) / 7;
-    else if (i == u"m") diff = (b.date().year() - a.date().year()) * 12 + b.date().month() - a.date().month();
-    else if (i == u"yyyy") diff = b.date().year() - a.date().year();
+    if (i == u"d" || i == u"y" || i == u"w") diff = a.date.daysTo(b.date);
+    else if (i == u"ww") diff = a.date.daysTo(b.date) / 7;
+    else if (i == u"m") diff = (b.date.year() - a.date.year()) * 12 + b.date.month() - a.date.month();
+    else if (i == u"yyyy") diff = b.date.year() - a.date.year();
     else if (i == u"h") diff = minutes(b) / 60 - minutes(a) / 60;
     else if (i == u"n") diff = minutes(b) - minutes(a);
-    else if (i == u"s") diff = a.secsTo(b);
+    else if (i == u"s") diff = (b.date.toJulianDay() - a.date.toJulianDay()) * 86400 + b.secs - a.secs;
     else {
         sqlite3_result_null(ctx);
         return;
@@ -126,25 +168,25 @@ void jetDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // Format(x, fmt) for the date codes of the dialect: yyyy yy mm m dd d
 // hh h nn n ss s (letter case ignored; "m" after an hour means minutes).
-QString formatDate(const QDateTime &x, const QString &fmt)
+QString formatDate(const Moment &x, const QString &fmt)
 {
     QString out;
     bool afterHour = false;
+    const QDate d = x.date;
+    const int hour = int(x.secs / 3600), minute = int(x.secs / 60 % 60), second = int(x.secs % 60);
+    auto two = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
     for (qsizetype i = 0; i < fmt.size();) {
         const QChar c = fmt[i].toLower();
         qsizetype run = 1;
         while (i + run < fmt.size() && fmt[i + run].toLower() == c)
             ++run;
-        auto two = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
-        const QDate d = x.date();
-        const QTime t = x.time();
         if (c == u'y') out += run >= 4 ? QString::number(d.year()) : two(d.year() % 100);
-        else if (c == u'm' && afterHour) out += run >= 2 ? two(t.minute()) : QString::number(t.minute());
+        else if (c == u'm' && afterHour) out += run >= 2 ? two(minute) : QString::number(minute);
         else if (c == u'm') out += run >= 2 ? two(d.month()) : QString::number(d.month());
         else if (c == u'd') out += run >= 2 ? two(d.day()) : QString::number(d.day());
-        else if (c == u'h') out += run >= 2 ? two(t.hour()) : QString::number(t.hour());
-        else if (c == u'n') out += run >= 2 ? two(t.minute()) : QString::number(t.minute());
-        else if (c == u's') out += run >= 2 ? two(t.second()) : QString::number(t.second());
+        else if (c == u'h') out += run >= 2 ? two(hour) : QString::number(hour);
+        else if (c == u'n') out += run >= 2 ? two(minute) : QString::number(minute);
+        else if (c == u's') out += run >= 2 ? two(second) : QString::number(second);
         else out += fmt.mid(i, run);
         if (c == u'h') afterHour = true;
         else if (c != u':' && c != u' ') afterHour = false;
@@ -155,7 +197,7 @@ QString formatDate(const QDateTime &x, const QString &fmt)
 
 void jetFormat(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QDateTime x = dateArg(argv[0]);
+    const Moment x = momentArg(argv[0]);
     if (!x.isValid()) {
         if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
             sqlite3_result_null(ctx);

@@ -62,6 +62,12 @@ void DStatement::setConnection(DConnection *connection)
         m_connection->addStatement(this);
 }
 
+void DStatement::connectionGone()
+{
+    finalize();
+    m_connection = nullptr;
+}
+
 void DStatement::setSql(const QString &jet)
 {
     if (jet == m_sql)
@@ -185,6 +191,21 @@ int DStatement::columnIndex(const QString &name) const
 }
 
 bool DStatement::isNull(int i) const { return !m_hasRow || sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+StorageType DStatement::storageType(int i) const
+{
+    if (!m_hasRow)
+        return StorageType::Null;
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return StorageType::Integer;
+    case SQLITE_FLOAT: return StorageType::Float;
+    case SQLITE_TEXT: return StorageType::Text;
+    case SQLITE_BLOB: return StorageType::Blob;
+    default: return StorageType::Null;
+    }
+}
+
+double DStatement::real(int i) const { return m_hasRow ? sqlite3_column_double(m_stmt, i) : 0.0; }
 
 QString DStatement::text(int i) const
 {

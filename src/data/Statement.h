@@ -8,6 +8,9 @@
 struct sqlite3_stmt;
 class DConnection;
 
+// How the engine holds one value of the current row.
+enum class StorageType { Null, Integer, Float, Text, Blob };
+
 // How a result column's values are handed out.
 enum class FieldKind { Integer, Float, Text, Boolean, DateTime, Unknown };
 
@@ -24,6 +27,8 @@ public:
 
     void setConnection(DConnection *connection);
     DConnection *connection() const { return m_connection; }
+    // Called by a connection that is being destroyed before this statement.
+    void connectionGone();
 
     void setSql(const QString &jet);
     QString sql() const { return m_sql; }
@@ -48,6 +53,8 @@ public:
 
     QVariant value(int i) const;
     bool isNull(int i) const;
+    StorageType storageType(int i) const;
+    double real(int i) const;
     QString text(int i) const;
     qint64 integer(int i) const;
 

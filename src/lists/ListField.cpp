@@ -52,6 +52,25 @@ ListField ListField::read(const DQuery &query, int i)
             field.text.clear();
         return field;
     }
+    // The common cases straight from the engine, without a QVariant per cell.
+    switch (query.storageType(i)) {
+    case StorageType::Text:
+        field.kind = Text;
+        field.text = query.text(i);
+        return field;
+    case StorageType::Integer:
+        if (query.columnKind(i) == FieldKind::Boolean) {
+            field.kind = Boolean;
+            field.boolean = query.integer(i) != 0;
+        } else {
+            field.kind = Number;
+            field.number = double(query.integer(i));
+            field.text = QString::number(query.integer(i));
+        }
+        return field;
+    default:
+        break;
+    }
     const QVariant value = query.value(i);
     switch (value.typeId()) {
     case QMetaType::Bool:

@@ -110,7 +110,7 @@ void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &c
         const int state = rule->stateOf(query, format);
         for (size_t c = 0; c < shown.size(); ++c)
             row[c] = cellOf(query, shown[c], timeField[c], format);
-        const qint64 id = query.text(0).toLongLong();
+        const qint64 id = query.storageType(0) == StorageType::Integer ? query.integer(0) : query.text(0).toLongLong();
 
         for (size_t c = 0; c < shown.size(); ++c)
             content.columns[firstColumn + c].append(row[c].text, row[c].key, row[c].checked);

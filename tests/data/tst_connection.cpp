@@ -1,6 +1,8 @@
 // Opening the office database, and making an empty one with the schema tool.
 #include "TestSupport.h"
 #include "data/Connection.h"
+#include "data/DbError.h"
+#include "data/Query.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -84,6 +86,18 @@ private slots:
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         QVERIFY2(error.contains("zauzeta"), qPrintable(error));
+    }
+
+    void statementMayOutliveItsConnection()
+    {
+        TestDatabase made;
+        auto connection = std::make_unique<DConnection>();
+        QCOMPARE(connection->open(made.path(), QString()), QString());
+        DQuery query(connection.get());
+        query.setSql("SELECT count(*) FROM Klijent");
+        query.open();
+        connection.reset();
+        QVERIFY_THROWS_EXCEPTION(DbError, query.open());
     }
 
     void schemaToolRefusesExistingFile()

@@ -156,6 +156,33 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM Klijent WHERE ID_Klijenta=1"), 1);
     }
 
+    // "Today" written with DateDiff or DatePart is served by the date index,
+    // and still means the calendar day only.
+    void todayConditionsUseTheDateIndex()
+    {
+        TestDatabase db;
+        fixture(db);
+        db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme) VALUES"
+                " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 10:00:00'),"
+                " (3, 10, '2026-01-31 23:00:00', '1899-12-30 10:00:00'), (4, 10, '2026-02-01 00:00:00', '1899-12-30 10:00:00'),"
+                " (5, 10, '2025-01-31 00:00:00', '1899-12-30 10:00:00');");
+        FixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(9, 0)));
+        const QStringList statements{
+            "SELECT count(*) FROM Rociste WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND 1=1)",
+            "SELECT count(*) FROM Rociste WHERE 1=1 \nAND DatePart(\"d\",[Rociste].[Datum])=DatePart(\"d\",Date())\n"
+            "AND DatePart(\"m\",[Rociste].[Datum])=DatePart(\"m\",Date())\nAND DatePart(\"yyyy\",[Rociste].[Datum])="
+            "DatePart(\"yyyy\",Date())"};
+        for (const QString &jet : statements) {
+            QCOMPARE(scalar(db.connection(), jet), QVariant(2));
+            DQuery plan(&db.connection());
+            plan.setSql("EXPLAIN QUERY PLAN " + jet);
+            QString details;
+            for (plan.open(); !plan.eof(); plan.next())
+                details += plan.fieldByName("detail").toString();
+            QVERIFY2(details.contains("INDEX Rociste_Datum"), qPrintable(details));
+        }
+    }
+
     // Every statement the program is written with must translate and prepare.
     void everyStatementPrepares_data()
     {

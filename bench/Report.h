@@ -1,0 +1,17 @@
+#pragma once
+#include <QJsonArray>
+#include <QString>
+
+// The benchmark's table on stdout and the same figures as JSON.
+class Report
+{
+public:
+    // `limitMs` < 0 when the figure has no statement-level limit.
+    void add(const QString &what, double ms, double limitMs, qint64 rows, const QString &goal = QString());
+    void note(const QString &what, const QString &value);
+    void print() const;
+    bool writeJson(const QString &path, const QString &database) const;
+
+private:
+    QJsonArray m_rows;
+};

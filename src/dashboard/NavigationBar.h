@@ -1,0 +1,19 @@
+#pragma once
+#include <QToolBox>
+
+class QAction;
+class QListWidget;
+
+// The bar along the dashboard's left edge: groups of large items, one group
+// open at a time; choosing an item runs its action once.
+class TNavigationBar : public QToolBox
+{
+    Q_OBJECT
+public:
+    explicit TNavigationBar(QWidget *parent = nullptr);
+
+    // Adds a group and returns its index.
+    int addGroup(const QString &caption);
+    void addItem(int group, QAction *action, const QIcon &icon);
+    QListWidget *group(int index) const;
+};

@@ -1,0 +1,324 @@
+#include "main.h"
+
+#include "NavigationBar.h"
+#include "SearchFilters.h"
+#include "SlidePanel.h"
+#include "TodayView.h"
+#include "data/Clock.h"
+#include "lists/Frame.h"
+#include "shell/DOptions.h"
+#include "shell/DijalogUnit.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace SearchFilters;
+
+namespace {
+TMainForm *g_dashboard = nullptr;
+}
+
+TMainForm *TMainForm::instance() { return g_dashboard; }
+
+TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
+    : m_options(options), Search(this), KlijentQuery(&m_connection), PredmetQuery(&m_connection),
+      RokQuery(&m_connection), RocisteQuery(&m_connection), PodnesakQuery(&m_connection), SablonQuery(&m_connection)
+{
+    g_dashboard = this;
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Glavna forma"));
+    setFont(QFont(QStringLiteral("Verdana"), 8));
+    buildActions();
+    buildLayout();
+
+    m_subWindow = mdiArea->addSubWindow(this);
+    m_subWindow->setObjectName(QStringLiteral("MainFormWindow"));
+    m_subWindow->resize(700, 480);
+    m_subWindow->installEventFilter(this);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (w == m_subWindow && w)
+            FormActivate();
+    });
+}
+
+TMainForm::~TMainForm()
+{
+    if (g_dashboard == this)
+        g_dashboard = nullptr;
+}
+
+void TMainForm::buildActions()
+{
+    auto action = [this](const char *name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    ShowKlijent = action("ShowKlijent", QStringLiteral("Klijenti"));
+    ShowKlijent->setToolTip(QStringLiteral("Podaci o klijentu"));
+    ShowKlijent->setStatusTip(ShowKlijent->toolTip());
+    ShowPredmet = action("ShowPredmet", QStringLiteral("Predmeti"));
+    ShowRok = action("ShowRok", QStringLiteral("Rokovi"));
+    ShowRociste = action("ShowRociste", QStringLiteral("Rocista"));
+    ShowPodnesak = action("ShowPodnesak", QStringLiteral("Podnesci"));
+    ShowToday = action("ShowToday", QStringLiteral("Danas"));
+    ShowSablon = action("ShowSablon", QStringLiteral("Sabloni"));
+
+    connect(ShowKlijent, &QAction::triggered, this, [this] {
+        showList(ShowKlijent, Search.KlijentSearchPanel, KlijentSearchOpen, TSearchPanels::KlijentOpenHeight, true);
+        LoadKlijentList();
+    });
+    connect(ShowPredmet, &QAction::triggered, this, [this] {
+        showList(ShowPredmet, Search.PredmetSearchPanel, PredmetSearchOpen, TSearchPanels::PredmetOpenHeight, true);
+        LoadPredmetList();
+    });
+    connect(ShowRok, &QAction::triggered, this, [this] {
+        showList(ShowRok, nullptr, false, 0, false);
+        LoadRokList();
+    });
+    connect(ShowRociste, &QAction::triggered, this, [this] {
+        showList(ShowRociste, Search.RocisteSearchPanel, RocisteSearchOpen, TSearchPanels::RocisteOpenHeight, true);
+        LoadRocisteList();
+    });
+    connect(ShowPodnesak, &QAction::triggered, this, [this] {
+        showList(ShowPodnesak, nullptr, false, 0, false);
+        LoadPodnesakList();
+    });
+    connect(ShowSablon, &QAction::triggered, this, [this] {
+        showList(ShowSablon, nullptr, false, 0, false);
+        LoadSablonList();
+    });
+    connect(ShowToday, &QAction::triggered, this, [this] {
+        m_views->setCurrentWidget(Today);
+        Today->DisableActions();
+        Today->LoadTodayLists(m_options.DAYS_TO_WATCH);
+        CurrentView = ShowToday;
+    });
+}
+
+void TMainForm::buildLayout()
+{
+    FEGXOutlookBar1 = new TNavigationBar(this);
+    const int obaveze = FEGXOutlookBar1->addGroup(QStringLiteral("Obaveze"));
+    const int podaci = FEGXOutlookBar1->addGroup(QStringLiteral("Podaci"));
+    auto icon = [](const char *name) { return QIcon(QStringLiteral(":/icons/dashboard/%1.png").arg(QLatin1String(name))); };
+    FEGXOutlookBar1->addItem(obaveze, ShowToday, icon("danas"));
+    FEGXOutlookBar1->addItem(podaci, ShowKlijent, icon("klijenti"));
+    FEGXOutlookBar1->addItem(podaci, ShowPredmet, icon("predmeti"));
+    FEGXOutlookBar1->addItem(podaci, ShowRok, icon("rokovi"));
+    FEGXOutlookBar1->addItem(podaci, ShowRociste, icon("rocista"));
+    FEGXOutlookBar1->addItem(podaci, ShowPodnesak, icon("podnesci"));
+    FEGXOutlookBar1->addItem(podaci, ShowSablon, icon("sabloni"));
+    FEGXOutlookBar1->setCurrentIndex(obaveze);
+
+    Today = new TTodayView(&m_connection, this);
+
+    BackgroundPanel = new QWidget(this);
+    BackgroundPanel->setObjectName(QStringLiteral("BackgroundPanel"));
+    for (QWidget *panel : {Search.PredmetSearchPanel, Search.RocisteSearchPanel, Search.KlijentSearchPanel})
+        panel->setParent(BackgroundPanel);
+    Frame = new TDFrame(BackgroundPanel);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    Frame->setConnection(&m_connection);
+    auto *background = new QVBoxLayout(BackgroundPanel);
+    background->setContentsMargins(0, 0, 0, 0);
+    background->setSpacing(0);
+    background->addWidget(Search.PredmetSearchPanel);
+    background->addWidget(Search.RocisteSearchPanel);
+    background->addWidget(Search.KlijentSearchPanel);
+    background->addWidget(Frame, 1);
+
+    m_views = new QStackedWidget(this);
+    m_views->addWidget(Today);
+    m_views->addWidget(BackgroundPanel);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FEGXOutlookBar1);
+    layout->addWidget(m_views, 1);
+
+    Frame->searchButton()->setCheckable(true);
+    connect(Frame->searchButton(), &QToolButton::clicked, this, &TMainForm::FramePretragaButtonClick);
+    connect(Search.SearchKlijentButton, &QToolButton::clicked, this, &TMainForm::SearchKlijentButtonClick);
+    connect(Search.SearchPredmetButton, &QToolButton::clicked, this, &TMainForm::SearchPredmetButtonClick);
+    connect(Search.MonthCalendar, &QCalendarWidget::clicked, this, &TMainForm::MonthCalendarClick);
+    Frame->setDoubleClickHandler([this] { FrameListViewDblClick(); });
+}
+
+bool TMainForm::FormCreate()
+{
+    m_connection.close();
+    const QString error = m_connection.open(m_options.PUTANJA_BAZE, m_options.DatabasePassword());
+    if (!error.isEmpty()) {
+        Dijalog::Greska(error);
+        return false;
+    }
+    if (m_options.WINDOW_STATE == QLatin1String("NORMAL")) {
+        m_subWindow->showNormal();
+        m_subWindow->resize(m_options.MAIN_WIDTH, m_options.MAIN_HEIGHT);
+    } else {
+        m_subWindow->showMaximized();
+    }
+    KlijentSearchOpen = PredmetSearchOpen = RocisteSearchOpen = false;
+    for (QWidget *panel : {Search.KlijentSearchPanel, Search.PredmetSearchPanel, Search.RocisteSearchPanel})
+        panel->setFixedHeight(0);
+    m_klijentSql = QLatin1String(KlijentSql);
+    PredmetQuery.setSql(QLatin1String(PredmetSql));
+    RokQuery.setSql(QLatin1String(RokSql));
+    RocisteQuery.setSql(QLatin1String(RocisteSql));
+    PodnesakQuery.setSql(QLatin1String(PodnesakSql));
+    SablonQuery.setSql(QLatin1String(SablonSql));
+    Search.MonthCalendar->setSelectedDate(DClock::today());
+    ShowToday->trigger();
+    return true;
+}
+
+void TMainForm::FormActivate()
+{
+    if (CurrentView && m_connection.isOpen())
+        CurrentView->trigger();
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing the dashboard only minimises it; it lives as long as the main frame.
+    if (watched == m_subWindow && event->type() == QEvent::Close) {
+        event->ignore();
+        m_subWindow->showMinimized();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::showList(QAction *view, QWidget *ownPanel, bool searchOpen, int openHeight, bool searchable)
+{
+    m_views->setCurrentWidget(BackgroundPanel);
+    Frame->disableActions();
+    for (QWidget *panel : {Search.KlijentSearchPanel, Search.PredmetSearchPanel, Search.RocisteSearchPanel})
+        panel->setFixedHeight(panel == ownPanel && searchOpen ? openHeight : 0);
+    QToolButton *search = Frame->searchButton();
+    search->setChecked(searchable && searchOpen);
+    search->setEnabled(searchable);
+    CurrentView = view;
+}
+
+void TMainForm::loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth)
+{
+    Frame->resetList();
+    DListView *list = Frame->listView();
+    list->setHeaderCounter(1);
+    list->setListType(kind);
+    list->setQuery(&query);
+    if (kind == ListViewType::Rok)
+        list->setDaysToWatch(m_options.DAYS_TO_WATCH);
+    list->fillFromQuery(hidden, firstWidth, 100);
+}
+
+void TMainForm::LoadKlijentList()
+{
+    KlijentQuery.setSql(withClientStatus(m_klijentSql));
+    KlijentQuery.setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
+    loadList(ListViewType::Klijent, KlijentQuery, {QStringLiteral("Status")}, 150);
+}
+
+void TMainForm::LoadPredmetList() { loadList(ListViewType::Predmet, PredmetQuery, {QStringLiteral("Izmirene_obaveze")}, 120); }
+void TMainForm::LoadRokList() { loadList(ListViewType::Rok, RokQuery, {}, 120); }
+void TMainForm::LoadRocisteList() { loadList(ListViewType::Rociste, RocisteQuery, {}, 120); }
+void TMainForm::LoadPodnesakList() { loadList(ListViewType::Podnesak, PodnesakQuery, {}, 120); }
+void TMainForm::LoadSablonList() { loadList(ListViewType::Sablon, SablonQuery, {}, 120); }
+
+void TMainForm::FramePretragaButtonClick()
+{
+    QToolButton *button = Frame->searchButton();
+    switch (Frame->listView()->listType()) {
+    case ListViewType::Klijent:
+        KlijentSearchOpen = !KlijentSearchOpen;
+        button->setChecked(KlijentSearchOpen);
+        if (KlijentSearchOpen) {
+            SlidePanel(Search.KlijentSearchPanel, 0, TSearchPanels::KlijentOpenHeight);
+            return;
+        }
+        for (QLineEdit *e : {Search.KlijentImeEdit, Search.KlijentPrezimeEdit, Search.KlijentNazivEdit})
+            e->clear();
+        Search.AktivanKlijent->setChecked(false);
+        SlidePanel(Search.KlijentSearchPanel, TSearchPanels::KlijentOpenHeight, 0);
+        m_klijentSql = QLatin1String(KlijentBaseSql) + QStringLiteral("\n ORDER BY Prezime");
+        LoadKlijentList();
+        return;
+    case ListViewType::Predmet:
+        PredmetSearchOpen = !PredmetSearchOpen;
+        button->setChecked(PredmetSearchOpen);
+        if (PredmetSearchOpen) {
+            SlidePanel(Search.PredmetSearchPanel, 0, TSearchPanels::PredmetOpenHeight);
+            return;
+        }
+        Search.PredmetPosBrojEdit->clear();
+        Search.PredmetNazivEdit->clear();
+        SlidePanel(Search.PredmetSearchPanel, TSearchPanels::PredmetOpenHeight, 0);
+        PredmetQuery.setSql(QLatin1String(PredmetBaseSql));
+        LoadPredmetList();
+        return;
+    case ListViewType::Rociste:
+        RocisteSearchOpen = !RocisteSearchOpen;
+        button->setChecked(RocisteSearchOpen);
+        if (RocisteSearchOpen) {
+            SlidePanel(Search.RocisteSearchPanel, 0, TSearchPanels::RocisteOpenHeight);
+            RocisteQuery.setSql(BuildRocisteDateFilter(Search.MonthCalendar->selectedDate()));
+        } else {
+            SlidePanel(Search.RocisteSearchPanel, TSearchPanels::RocisteOpenHeight, 0);
+            RocisteQuery.setSql(QStringList{QLatin1String(RocisteBaseSql),
+                                            QStringLiteral(" AND Rociste.[Datum]>=Date() ORDER BY [Rociste].[Datum], "
+                                                           "[Rociste].[Vreme]")});
+        }
+        LoadRocisteList();
+        return;
+    default:
+        return;
+    }
+}
+
+void TMainForm::SearchKlijentButtonClick()
+{
+    const Statement s = BuildKlijentFilter(Search.KlijentImeEdit->text(), Search.KlijentPrezimeEdit->text(),
+                                           Search.KlijentNazivEdit->text(), Search.AktivanKlijent->isChecked());
+    m_klijentSql = s.sql;
+    for (auto it = s.params.begin(); it != s.params.end(); ++it)
+        KlijentQuery.setParam(it.key(), it.value());
+    LoadKlijentList();
+}
+
+void TMainForm::SearchPredmetButtonClick()
+{
+    const Statement s = BuildPredmetFilter(Search.PredmetPosBrojEdit->text(), Search.PredmetNazivEdit->text());
+    PredmetQuery.setSql(s.sql);
+    for (auto it = s.params.begin(); it != s.params.end(); ++it)
+        PredmetQuery.setParam(it.key(), it.value());
+    LoadPredmetList();
+}
+
+void TMainForm::MonthCalendarClick()
+{
+    RocisteQuery.setSql(BuildRocisteDateFilter(Search.MonthCalendar->selectedDate()));
+    LoadRocisteList();
+}
+
+void TMainForm::FrameListViewDblClick()
+{
+    DListView *list = Frame->listView();
+    const int row = list->selectedRow();
+    if (row < 0)
+        return;
+    if (list->isRecordRow(row))
+        Frame->listViewDblClick();
+    else
+        emit newRecordRequested(list->listType());
+}

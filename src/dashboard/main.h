@@ -1,0 +1,87 @@
+#pragma once
+#include "SearchPanels.h"
+#include "data/Connection.h"
+#include "data/Query.h"
+#include "lists/DListViewUnit.h"
+
+#include <QAction>
+#include <QWidget>
+
+class DOptions;
+class QMdiArea;
+class QMdiSubWindow;
+class QStackedWidget;
+class TDFrame;
+class TNavigationBar;
+class TTodayView;
+
+// The dashboard: the one permanent child window of the main frame. It owns
+// the connection every window uses, shows the today view or one of the six
+// lists chosen in the navigation bar, and rebuilds the view it shows each
+// time it becomes the active window again.
+class TMainForm : public QWidget
+{
+    Q_OBJECT
+    // Declared first: the queries below are built on the connection.
+    DOptions &m_options;
+    DConnection m_connection;
+
+public:
+    TMainForm(DOptions &options, QMdiArea *mdiArea);
+    ~TMainForm() override;
+
+    // Opens the connection, applies the stored window size and state and
+    // shows the today view. On a failed open the message has been shown and
+    // false is returned: the program cannot go on without its database.
+    bool FormCreate();
+    void FormActivate();
+
+    static TMainForm *instance();
+    DConnection *Connection() { return &m_connection; }
+    QMdiSubWindow *subWindow() const { return m_subWindow; }
+
+    QAction *CurrentView = nullptr;
+    bool KlijentSearchOpen = false;
+    bool PredmetSearchOpen = false;
+    bool RocisteSearchOpen = false;
+
+    QAction *ShowKlijent, *ShowPredmet, *ShowRok, *ShowRociste, *ShowPodnesak, *ShowToday, *ShowSablon;
+    TNavigationBar *FEGXOutlookBar1;
+    TDFrame *Frame;
+    TTodayView *Today;
+    TSearchPanels Search;
+    DQuery KlijentQuery, PredmetQuery, RokQuery, RocisteQuery, PodnesakQuery, SablonQuery;
+
+    void LoadKlijentList();
+    void LoadPredmetList();
+    void LoadRokList();
+    void LoadRocisteList();
+    void LoadPodnesakList();
+    void LoadSablonList();
+
+    void FramePretragaButtonClick();
+    void SearchKlijentButtonClick();
+    void SearchPredmetButtonClick();
+    void MonthCalendarClick();
+    void FrameListViewDblClick();
+
+signals:
+    // A double-click on an add-new row: a new client or template (no parent),
+    // or the chooser for a new case, deadline, hearing or filing.
+    void newRecordRequested(ListViewType kind);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildActions();
+    void buildLayout();
+    void showList(QAction *view, QWidget *ownPanel, bool searchOpen, int openHeight, bool searchable);
+    void loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth);
+    // The client list's statement as the search left it; the status column is added on load.
+    QString m_klijentSql;
+
+    QMdiSubWindow *m_subWindow;
+    QStackedWidget *m_views;
+    QWidget *BackgroundPanel;
+};

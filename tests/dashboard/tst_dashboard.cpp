@@ -1,0 +1,296 @@
+// The dashboard: its views, activation, client status, search panels and today view.
+#include "TestSupport.h"
+#include "dashboard/NavigationBar.h"
+#include "dashboard/SearchPanels.h"
+#include "dashboard/SlidePanel.h"
+#include "dashboard/TodayView.h"
+#include "dashboard/main.h"
+#include "lists/Frame.h"
+#include "shell/DOptions.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+#include <QToolBox>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace TestSupport;
+
+namespace {
+
+// Record ids of a list, in the order shown (the add-new row left out).
+QList<int> ids(DListView *list)
+{
+    QList<int> out;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->isRecordRow(row))
+            out << list->rowId(row);
+    }
+    return out;
+}
+
+const QDateTime March10(QDate(2026, 3, 10), QTime(9, 30));
+
+// A small office: clients, cases, deadlines and hearings around 10 March 2026.
+void office(TestDatabase &db)
+{
+    db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
+            " (1, 'Petar', 'Petrović', NULL), (2, 'Ana', 'Perić', 'Agencija'), (3, 'Ivan', 'Stepić', NULL),"
+            " (4, 'Đorđe', 'Ćosić', NULL), (5, 'Sean', 'O''Brien', NULL), (6, 'Maja', 'Cvetić', NULL);"
+            "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Sudija, Zavrsen, Izmirene_obaveze) VALUES"
+            " (10, 1, 'P 100/2025', 'Naknada stete', 'Jovanović', 1, 0),"
+            " (11, 2, 'P 200/2025', 'Razvod', 'Ilić', 0, 0),"
+            " (12, 3, 'K 5/2024', 'Kradja', 'Ilić', 1, 1),"
+            " (13, 4, 'I 7/2026', 'Izvrsenje', 'Lazić', 1, 1);"
+            "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES"
+            " (20, 10, '2026-03-09 00:00:00', 'juce'), (21, 10, '2026-03-10 00:00:00', 'danas'),"
+            " (22, 11, '2026-03-13 00:00:00', 'plus tri'), (23, 11, '2026-03-14 00:00:00', 'plus cetiri'),"
+            " (24, 12, '2026-03-15 00:00:00', 'plus pet'), (25, 12, '2024-01-05 00:00:00', 'davno'),"
+            " (26, 10, '2026-03-11 00:00:00', 'sutra');"
+            "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Alarm) VALUES"
+            " (30, 10, '2026-03-10 00:00:00', '1899-12-30 13:00:00', 'popodne', 15),"
+            " (31, 11, '2026-03-10 00:00:00', '1899-12-30 08:30:00', 'jutro', 15),"
+            " (32, 11, '2026-03-09 00:00:00', '1899-12-30 10:00:00', 'juce', 15),"
+            " (33, 12, '2026-03-11 00:00:00', '1899-12-30 09:00:00', 'sutra', 15),"
+            " (34, 12, '2026-04-01 00:00:00', '1899-12-30 08:00:00', 'april', 15);");
+}
+
+struct Dashboard
+{
+    TempSettingsScope settings;
+    TestDatabase db;
+    FixedClock clock{March10};
+    DOptions options;
+    QMdiArea area;
+    std::unique_ptr<TMainForm> form;
+
+    explicit Dashboard(const QString &windowState = QStringLiteral("NORMAL"), int daysToWatch = 3)
+    {
+        office(db);
+        options.PUTANJA_BAZE = db.path();
+        options.WINDOW_STATE = windowState;
+        options.MAIN_WIDTH = 640;
+        options.MAIN_HEIGHT = 400;
+        options.DAYS_TO_WATCH = daysToWatch;
+        area.resize(1000, 800);
+        area.show();
+        form = std::make_unique<TMainForm>(options, &area);
+        if (!form->FormCreate())
+            qFatal("dashboard did not open its database");
+    }
+    DListView *list() { return form->Frame->listView(); }
+};
+
+} // namespace
+
+class TestDashboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QCOMPARE(visibleTopLevelCount(), 0); }
+
+    void startsOnTodayWithStoredWindowState()
+    {
+        {
+            Dashboard d;
+            QCOMPARE(d.form->CurrentView, d.form->ShowToday);
+            QCOMPARE(d.form->FEGXOutlookBar1->currentIndex(), 0);
+            QCOMPARE(d.form->FEGXOutlookBar1->itemText(0), QString("Obaveze"));
+            QCOMPARE(d.form->subWindow()->size(), QSize(640, 400));
+            QVERIFY(!d.form->subWindow()->isMaximized());
+            QCOMPARE(d.form->subWindow()->windowTitle(), QString("Glavna forma"));
+        }
+        Dashboard maximized(QStringLiteral("MAXIMIZED"));
+        QVERIFY(maximized.form->subWindow()->isMaximized());
+    }
+
+    void closingOnlyMinimises()
+    {
+        Dashboard d;
+        d.form->subWindow()->close();
+        QVERIFY(d.form->subWindow()->isMinimized());
+        QVERIFY(d.area.subWindowList().contains(d.form->subWindow()));
+    }
+
+    void connectionFailureIsReportedOnce()
+    {
+        TempSettingsScope settings;
+        DOptions options;
+        options.PUTANJA_BAZE = QDir::temp().filePath("nema-takve-baze.mdb");
+        QMdiArea area;
+        TMainForm form(options, &area);
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        QVERIFY(!form.FormCreate());
+        QVERIFY(driver.handled());
+        QVERIFY(driver.seenText().contains("ne postoji"));
+        QVERIFY(!form.Connection()->isOpen());
+    }
+
+    void viewsListWhatTheirStatementsSay()
+    {
+        Dashboard d;
+        d.form->ShowRociste->trigger();
+        QCOMPARE(d.list()->isRecordRow(0), false);
+        QCOMPARE(ids(d.list()), (QList<int>{31, 30, 33, 34})); // from today on, by date and time
+
+        d.form->ShowRok->trigger();
+        QCOMPARE(ids(d.list()), (QList<int>{25, 20, 21, 26, 22, 23, 24})); // past ones included, by date
+
+        d.form->ShowKlijent->trigger();
+        QCOMPARE(ids(d.list()), (QList<int>{6, 4, 5, 2, 1, 3})); // by surname, Serbian order
+
+        d.form->ShowPredmet->trigger();
+        QCOMPARE(ids(d.list()).size(), 4);
+        d.form->ShowPodnesak->trigger();
+        QCOMPARE(d.list()->rowCount(), 1); // the add-new row alone
+        d.form->ShowSablon->trigger();
+        QCOMPARE(d.list()->rowCount(), 1);
+        QVERIFY(!d.form->Frame->searchButton()->isEnabled());
+    }
+
+    void activationRebuildsTheViewShown()
+    {
+        Dashboard d;
+        d.form->ShowRok->trigger();
+        d.db.exec("INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES (40, 11, '2026-05-01 00:00:00', 'novi')");
+        QVERIFY(!ids(d.list()).contains(40));
+        d.form->FormActivate();
+        QVERIFY(ids(d.list()).contains(40));
+    }
+
+    void clientStatusFollowsTheCases()
+    {
+        Dashboard d;
+        d.form->ShowKlijent->trigger();
+        auto stateOf = [&](int id) {
+            for (int row = 0; row < d.list()->rowCount(); ++row)
+                if (d.list()->isRecordRow(row) && d.list()->rowId(row) == id)
+                    return d.list()->stateImage(row);
+            return -2;
+        };
+        QCOMPARE(stateOf(1), 0);  // finished, obligations not settled
+        QCOMPARE(stateOf(2), -1); // not finished
+        QCOMPARE(stateOf(3), -1); // finished and settled
+        d.db.exec("UPDATE Predmet SET Izmirene_obaveze=1 WHERE ID_Predmeta=10");
+        d.form->FormActivate();
+        QCOMPARE(stateOf(1), -1);
+    }
+
+    void clientSearch_data()
+    {
+        QTest::addColumn<QString>("ime");
+        QTest::addColumn<QString>("prezime");
+        QTest::addColumn<bool>("uRadu");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("all fields empty") << "" << "" << false << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("surname prefix, other case") << "" << "pe" << false << QList<int>{1, 2};
+        QTest::newRow("c-acute in lower case") << "" << "ćo" << false << QList<int>{4};
+        QTest::newRow("only clients in work") << "" << "Pe" << true << QList<int>{2};
+        QTest::newRow("two conditions") << "ana" << "pe" << false << QList<int>{2};
+        QTest::newRow("a quote in the text") << "" << "O'" << false << QList<int>{5};
+        QTest::newRow("a leading blank counts") << "" << " pe" << false << QList<int>{};
+    }
+
+    void clientSearch()
+    {
+        QFETCH(QString, ime);
+        QFETCH(QString, prezime);
+        QFETCH(bool, uRadu);
+        QFETCH(QList<int>, expected);
+        Dashboard d;
+        d.form->ShowKlijent->trigger();
+        d.form->Frame->searchButton()->click();
+        QVERIFY(d.form->KlijentSearchOpen);
+        QCOMPARE(d.form->Search.KlijentSearchPanel->height(), TSearchPanels::KlijentOpenHeight);
+        d.form->Search.KlijentImeEdit->setText(ime);
+        d.form->Search.KlijentPrezimeEdit->setText(prezime);
+        d.form->Search.AktivanKlijent->setChecked(uRadu);
+        d.form->Search.SearchKlijentButton->click();
+        QList<int> found = ids(d.list());
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, expected);
+    }
+
+    void searchSurvivesViewChangeAndActivation_closingRestores()
+    {
+        Dashboard d;
+        d.form->ShowPredmet->trigger();
+        d.form->Frame->searchButton()->click();
+        d.form->Search.PredmetPosBrojEdit->setText("p");
+        d.form->Search.SearchPredmetButton->click();
+        QCOMPARE(ids(d.list()).size(), 2);
+
+        d.form->ShowRok->trigger();
+        QCOMPARE(d.form->Search.PredmetSearchPanel->height(), 0);
+        d.form->ShowPredmet->trigger();
+        QCOMPARE(d.form->Search.PredmetSearchPanel->height(), TSearchPanels::PredmetOpenHeight);
+        QVERIFY(d.form->Frame->searchButton()->isChecked());
+        d.form->FormActivate();
+        QCOMPARE(ids(d.list()).size(), 2);
+
+        d.form->Frame->searchButton()->click(); // close
+        QCOMPARE(d.form->Search.PredmetSearchPanel->height(), 0);
+        QVERIFY(d.form->Search.PredmetPosBrojEdit->text().isEmpty());
+        QCOMPARE(ids(d.list()).size(), 4);
+    }
+
+    void hearingCalendar()
+    {
+        Dashboard d;
+        d.form->ShowRociste->trigger();
+        d.form->Frame->searchButton()->click();
+        QCOMPARE(ids(d.list()), (QList<int>{31, 30})); // today's, at once, by time
+        d.form->Search.MonthCalendar->setSelectedDate(QDate(2026, 3, 9));
+        d.form->MonthCalendarClick();
+        QCOMPARE(ids(d.list()), (QList<int>{32})); // a past day
+        d.form->Frame->searchButton()->click();
+        QCOMPARE(ids(d.list()), (QList<int>{31, 30, 33, 34}));
+    }
+
+    void todayView_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QList<int>>("listed");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::newRow("DAYS_TO_WATCH 3") << 3 << QList<int>{21, 26, 22, 23} << QList<int>{21, 26, 22};
+        QTest::newRow("DAYS_TO_WATCH 0") << 0 << QList<int>{21, 26} << QList<int>{21};
+    }
+
+    void todayView()
+    {
+        QFETCH(int, days);
+        QFETCH(QList<int>, listed);
+        QFETCH(QList<int>, marked);
+        Dashboard d(QStringLiteral("NORMAL"), days);
+        DListView *rokovi = d.form->Today->RokFrame->listView();
+        QCOMPARE(ids(rokovi), listed);
+        QList<int> red;
+        for (int row = 0; row < rokovi->rowCount(); ++row)
+            if (rokovi->stateImage(row) == 1)
+                red << rokovi->rowId(row);
+        QCOMPARE(red, marked);
+
+        DListView *rocista = d.form->Today->RocisteFrame->listView();
+        QCOMPARE(ids(rocista), (QList<int>{31, 30}));
+        QCOMPARE(rocista->stateImage(0), 1);
+    }
+
+    void slidePanelEndsExactlyAtTheTarget()
+    {
+        QWidget panel;
+        SlidePanel(&panel, 0, 88);
+        QCOMPARE(panel.height(), 88);
+        SlidePanel(&panel, 88, 0);
+        QCOMPARE(panel.height(), 0);
+    }
+};
+
+QTEST_MAIN(TestDashboard)
+#include "tst_dashboard.moc"
