@@ -205,6 +205,14 @@ StorageType DStatement::storageType(int i) const
     }
 }
 
+QByteArrayView DStatement::utf8(int i) const
+{
+    if (!m_hasRow)
+        return {};
+    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+}
+
 double DStatement::real(int i) const { return m_hasRow ? sqlite3_column_double(m_stmt, i) : 0.0; }
 
 QString DStatement::text(int i) const

@@ -56,6 +56,8 @@ public:
     StorageType storageType(int i) const;
     double real(int i) const;
     QString text(int i) const;
+    // The engine's own UTF-8 bytes of a value, valid until the next step.
+    QByteArrayView utf8(int i) const;
     qint64 integer(int i) const;
 
     sqlite3_stmt *raw() const { return m_stmt; }

@@ -5,12 +5,35 @@
 
 void ListColumn::append(QStringView text, double key, bool checked)
 {
+    // Dates, numbers and times are plain ASCII: copied over without a conversion buffer.
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            m_texts.append(text.toUtf8());
+            endCell(key, checked);
+            return;
+        }
+    }
+    const qsizetype start = m_texts.size();
+    m_texts.resize(start + text.size());
+    char *out = m_texts.data() + start;
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
+    endCell(key, checked);
+}
+
+void ListColumn::appendUtf8(QByteArrayView text, double key, bool checked)
+{
+    m_texts.append(text);
+    endCell(key, checked);
+}
+
+void ListColumn::endCell(double key, bool checked)
+{
     // Keys are stored from the first cell that has one; the cells before it get none.
     if (!m_keys.empty() || !std::isnan(key)) {
         m_keys.resize(m_ends.size(), std::numeric_limits<double>::quiet_NaN());
         m_keys.push_back(key);
     }
-    m_texts.append(text);
     m_ends.push_back(quint32(m_texts.size()));
     m_checks.push_back(checked);
 }
@@ -21,11 +44,13 @@ void ListColumn::reserve(int rows)
     m_checks.reserve(size_t(rows));
 }
 
-QStringView ListColumn::text(int row) const
+QByteArrayView ListColumn::utf8(int row) const
 {
     const quint32 begin = row == 0 ? 0 : m_ends[size_t(row) - 1];
-    return QStringView(m_texts).mid(begin, m_ends[size_t(row)] - begin);
+    return QByteArrayView(m_texts).sliced(begin, m_ends[size_t(row)] - begin);
 }
+
+QString ListColumn::text(int row) const { return QString::fromUtf8(utf8(row)); }
 
 bool ListColumn::hasKey(int row) const { return !m_keys.empty() && !std::isnan(m_keys[size_t(row)]); }
 

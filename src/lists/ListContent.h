@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -20,17 +21,22 @@ public:
 
     // Appends a cell; `key` is its value for sorting when it has one (NaN when not).
     void append(QStringView text, double key, bool checked);
+    // The same with the text as UTF-8 bytes, stored as they are.
+    void appendUtf8(QByteArrayView text, double key, bool checked);
     void reserve(int rows);
 
-    QStringView text(int row) const;
+    QString text(int row) const;
+    QByteArrayView utf8(int row) const;
     bool hasKey(int row) const;
     double key(int row) const;
     bool isChecked(int row) const { return m_checks[size_t(row)]; }
 
 private:
+    void endCell(double key, bool checked);
+
     QString m_caption;
     int m_width = 0;
-    QString m_texts;
+    QByteArray m_texts; // UTF-8, converted only for the rows shown
     std::vector<quint32> m_ends;
     std::vector<double> m_keys; // empty until the first cell with a key
     std::vector<bool> m_checks;

@@ -5,11 +5,15 @@
 
 namespace {
 
-int digits(QStringView text, qsizetype from, qsizetype count, bool *ok)
+inline int codeOf(QChar c) { return c.unicode(); }
+inline int codeOf(char c) { return static_cast<unsigned char>(c); }
+
+template <typename Text>
+int digits(Text text, qsizetype from, qsizetype count, bool *ok)
 {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const int d = text[i].unicode() - u'0';
+        const int d = codeOf(text[i]) - '0';
         if (d < 0 || d > 9) {
             *ok = false;
             return 0;
@@ -19,9 +23,8 @@ int digits(QStringView text, qsizetype from, qsizetype count, bool *ok)
     return value;
 }
 
-} // namespace
-
-bool parseStoredMoment(QStringView text, QDate *date, QTime *time)
+template <typename Text>
+bool parseMoment(Text text, QDate *date, QTime *time)
 {
     if ((text.size() != 10 && text.size() != 19) || text[4] != u'-' || text[7] != u'-')
         return false;
@@ -40,23 +43,30 @@ bool parseStoredMoment(QStringView text, QDate *date, QTime *time)
     return true;
 }
 
+} // namespace
+
+bool parseStoredMoment(QStringView text, QDate *date, QTime *time) { return parseMoment(text, date, time); }
+
 ListField ListField::read(const DQuery &query, int i)
 {
     ListField field;
     if (query.isNull(i))
         return field;
     if (query.columnKind(i) == FieldKind::DateTime) {
-        field.text = query.text(i);
-        field.kind = parseStoredMoment(field.text, &field.date, &field.time) ? Moment : Text;
-        if (field.kind == Moment)
-            field.text.clear();
+        // Parsed from the engine's bytes: no text is made for a well-formed date.
+        if (parseMoment(query.utf8(i), &field.date, &field.time)) {
+            field.kind = Moment;
+        } else {
+            field.kind = Text;
+            field.text = query.text(i);
+        }
         return field;
     }
     // The common cases straight from the engine, without a QVariant per cell.
     switch (query.storageType(i)) {
     case StorageType::Text:
         field.kind = Text;
-        field.text = query.text(i);
+        field.utf8 = query.utf8(i);
         return field;
     case StorageType::Integer:
         if (query.columnKind(i) == FieldKind::Boolean) {
@@ -108,7 +118,7 @@ bool ListField::isTrue() const
     switch (kind) {
     case Boolean: return boolean;
     case Number: return number != 0;
-    case Text: return text == QLatin1String("True");
+    case Text: return utf8.isNull() ? text == QLatin1String("True") : utf8 == "True";
     default: return false;
     }
 }
@@ -119,7 +129,7 @@ QString ListField::shown(DisplayFormat::Formatter &format) const
     case Null: return QString();
     case Boolean: return boolean ? QStringLiteral("True") : QStringLiteral("False");
     case Moment: return format.dateTimeText(date, time);
-    default: return text;
+    default: return textValue();
     }
 }
 
@@ -131,7 +141,8 @@ QDate ListField::day(const DisplayFormat::Formatter &format) const
         return QDate();
     QDate stored;
     QTime at;
-    if (parseStoredMoment(text, &stored, &at))
+    const QString value = textValue();
+    if (parseStoredMoment(value, &stored, &at))
         return stored;
-    return format.parseDate(text);
+    return format.parseDate(value);
 }

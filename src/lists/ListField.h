@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -18,7 +19,13 @@ struct ListField
     double number = 0;
     QDate date;
     QTime time;
-    QString text; // a Text field's text, a Number field's decimal text
+    QString text; // a Number field's decimal text; a Text field's text when it did not come from the engine
+    // A Text field's UTF-8 bytes as the engine holds them, valid until the
+    // query moves on; lists store these bytes without making a QString.
+    QByteArrayView utf8;
+
+    // The text of a Text or Number field.
+    QString textValue() const { return utf8.isNull() ? text : QString::fromUtf8(utf8); }
 
     static ListField read(const DQuery &query, int i);
 

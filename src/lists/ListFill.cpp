@@ -28,6 +28,7 @@ double momentKey(const QDate &date, const QTime &time)
 struct Cell
 {
     QString text;
+    QByteArrayView utf8; // the engine's bytes of a plain text value, stored as they are
     double key = NoKey;
     bool checked = false;
 };
@@ -48,12 +49,18 @@ Cell cellOf(const DQuery &query, int i, bool timeField, DisplayFormat::Formatter
         cell.key = time.msecsSinceStartOfDay();
         return cell;
     }
-    cell.text = field.shown(format);
+    if (field.kind == ListField::Text && !field.utf8.isNull())
+        cell.utf8 = field.utf8;
+    else
+        cell.text = field.shown(format);
     // Sub-items (not the caption) show booleans, and texts that read exactly like one, as an image.
-    if (i >= 2 && (cell.text == QLatin1String("True") || cell.text == QLatin1String("False"))) {
-        cell.checked = cell.text.size() == 4;
+    const bool isTrue = cell.utf8.isNull() ? cell.text == QLatin1String("True") : cell.utf8 == "True";
+    const bool isFalse = cell.utf8.isNull() ? cell.text == QLatin1String("False") : cell.utf8 == "False";
+    if (i >= 2 && (isTrue || isFalse)) {
+        cell.checked = isTrue;
         cell.key = cell.checked ? 1 : 0;
         cell.text.clear();
+        cell.utf8 = QByteArrayView();
         return cell;
     }
     if (field.kind == ListField::Number)
@@ -113,7 +120,10 @@ void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &c
         const qint64 id = query.storageType(0) == StorageType::Integer ? query.integer(0) : query.text(0).toLongLong();
 
         for (size_t c = 0; c < shown.size(); ++c)
-            content.columns[firstColumn + c].append(row[c].text, row[c].key, row[c].checked);
+            if (!row[c].utf8.isNull())
+                content.columns[firstColumn + c].appendUtf8(row[c].utf8, row[c].key, row[c].checked);
+            else
+                content.columns[firstColumn + c].append(row[c].text, row[c].key, row[c].checked);
         content.ids.push_back(id);
         content.states.push_back(qint8(state));
     }

@@ -50,7 +50,7 @@ QString ListRowModel::cellText(int row, int column) const
     if (isAddNewRow(row))
         return column == 0 ? m_addNewCaption : QString();
     const int record = recordOf(row);
-    return record < 0 ? QString() : m_content.columns[size_t(column)].text(record).toString();
+    return record < 0 ? QString() : m_content.columns[size_t(column)].text(record);
 }
 
 int ListRowModel::rowImage(int row) const

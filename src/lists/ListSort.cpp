@@ -13,7 +13,7 @@ Rank rankOf(const ListColumn &column, int row)
 {
     if (column.hasKey(row))
         return ValueCell;
-    return column.text(row).isEmpty() ? EmptyCell : TextCell;
+    return column.utf8(row).isEmpty() ? EmptyCell : TextCell;
 }
 
 } // namespace
@@ -32,7 +32,11 @@ int compareCells(const ListColumn &column, int a, int b)
         const double kb = column.key(b);
         return ka < kb ? -1 : kb < ka ? 1 : 0;
     }
-    case TextCell: return TextCollation::compare(column.text(a), column.text(b));
+    case TextCell: {
+        const QByteArrayView ta = column.utf8(a);
+        const QByteArrayView tb = column.utf8(b);
+        return TextCollation::compareUtf8(ta.data(), int(ta.size()), tb.data(), int(tb.size()));
+    }
     default: return 0;
     }
 }
