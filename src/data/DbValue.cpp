@@ -13,44 +13,59 @@ QString toText(const QDate &day) { return toText(QDateTime(day, QTime(0, 0))); }
 QString toText(const QTime &time) { return toText(QDateTime(timeOnlyDay(), time)); }
 
 namespace {
-template <typename Ch>
-int digits(const Ch *p, int n, bool *ok)
+
+inline int codeOf(QChar c) { return c.unicode(); }
+inline int codeOf(char c) { return static_cast<unsigned char>(c); }
+
+template <typename Text>
+int digits(Text text, qsizetype from, qsizetype count, bool *ok)
 {
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        const int d = int(p[i]) - '0';
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const int d = codeOf(text[i]) - '0';
         if (d < 0 || d > 9) {
             *ok = false;
             return 0;
         }
-        v = v * 10 + d;
+        value = value * 10 + d;
     }
-    return v;
+    return value;
 }
 
-template <typename Ch>
-QDateTime parseChars(const Ch *p, int length)
+template <typename Text>
+bool parseParts(Text text, QDate *date, QTime *time)
 {
-    if (length != 10 && length != 19)
-        return QDateTime();
+    if ((text.size() != 10 && text.size() != 19) || text[4] != '-' || text[7] != '-')
+        return false;
     bool ok = true;
-    if (p[4] != '-' || p[7] != '-')
-        return QDateTime();
-    const QDate day(digits(p, 4, &ok), digits(p + 5, 2, &ok), digits(p + 8, 2, &ok));
-    QTime time(0, 0);
-    if (length == 19) {
-        if (p[10] != ' ' || p[13] != ':' || p[16] != ':')
-            return QDateTime();
-        time = QTime(digits(p + 11, 2, &ok), digits(p + 14, 2, &ok), digits(p + 17, 2, &ok));
+    const QDate day(digits(text, 0, 4, &ok), digits(text, 5, 2, &ok), digits(text, 8, 2, &ok));
+    QTime at(0, 0);
+    if (text.size() == 19) {
+        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+            return false;
+        at = QTime(digits(text, 11, 2, &ok), digits(text, 14, 2, &ok), digits(text, 17, 2, &ok));
     }
-    if (!ok || !day.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(day, time);
+    if (!ok || !day.isValid() || !at.isValid())
+        return false;
+    *date = day;
+    *time = at;
+    return true;
 }
+
+template <typename Text>
+QDateTime parseMoment(Text text)
+{
+    QDate day;
+    QTime at;
+    return parseParts(text, &day, &at) ? QDateTime(day, at) : QDateTime();
+}
+
 } // namespace
 
-QDateTime parse(QStringView text) { return parseChars(text.utf16(), int(text.size())); }
-QDateTime parseUtf8(const char *text, int length) { return parseChars(text, length); }
+bool parseStored(QStringView text, QDate *date, QTime *time) { return parseParts(text, date, time); }
+bool parseStored(QByteArrayView text, QDate *date, QTime *time) { return parseParts(text, date, time); }
+QDateTime parse(QStringView text) { return parseMoment(text); }
+QDateTime parseUtf8(const char *text, int length) { return parseMoment(QByteArrayView(text, length)); }
 
 QVariant toStorage(const QVariant &value)
 {

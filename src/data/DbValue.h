@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QVariant>
 
@@ -13,6 +14,12 @@ QDate timeOnlyDay(); // 1899-12-30
 QString toText(const QDateTime &moment);
 QString toText(const QDate &day);
 QString toText(const QTime &time);
+
+// Reads a stored date text into its day and time of day without building a
+// QDateTime (whose time-zone lookup costs more than the rest of a list's
+// fill); also accepts a bare "yyyy-MM-dd". False on anything else.
+bool parseStored(QStringView text, QDate *date, QTime *time);
+bool parseStored(QByteArrayView text, QDate *date, QTime *time);
 
 // Reads a stored date text; also accepts a bare "yyyy-MM-dd". Invalid on anything else.
 QDateTime parse(QStringView text);

@@ -1,6 +1,7 @@
 #include "SqlFunctions.h"
 
 #include "Clock.h"
+#include "DbValue.h"
 #include "TextCollation.h"
 
 #include <QDateTime>
@@ -21,39 +22,18 @@ struct Moment
     QDate date;
     qint64 secs = 0; // seconds since midnight
     bool isValid() const { return date.isValid(); }
-    QTime time() const { return QTime::fromMSecsSinceStartOfDay(int(secs * 1000)); }
 };
 
 Moment momentArg(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) == SQLITE_NULL)
         return {};
-    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    const int n = sqlite3_value_bytes(v);
-    auto num = [&](int at, int len, bool *ok) {
-        int value = 0;
-        for (int i = at; i < at + len; ++i) {
-            if (p[i] < '0' || p[i] > '9')
-                *ok = false;
-            value = value * 10 + (p[i] - '0');
-        }
-        return value;
-    };
-    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-')
-        return {};
-    bool ok = true;
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
     Moment m;
-    m.date = QDate(num(0, 4, &ok), num(5, 2, &ok), num(8, 2, &ok));
-    if (n == 19) {
-        if (p[10] != ' ' || p[13] != ':' || p[16] != ':')
-            return {};
-        const int h = num(11, 2, &ok), mi = num(14, 2, &ok), se = num(17, 2, &ok);
-        if (h > 23 || mi > 59 || se > 59)
-            ok = false;
-        m.secs = h * 3600 + mi * 60 + se;
-    }
-    if (!ok)
-        m.date = QDate();
+    QTime time;
+    if (!DbValue::parseStored(QByteArrayView(text, sqlite3_value_bytes(v)), &m.date, &time))
+        return {};
+    m.secs = time.msecsSinceStartOfDay() / 1000;
     return m;
 }
 

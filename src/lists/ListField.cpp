@@ -1,51 +1,10 @@
 #include "ListField.h"
 
 #include "DisplayFormat.h"
+#include "data/DbValue.h"
 #include "data/Query.h"
 
-namespace {
-
-inline int codeOf(QChar c) { return c.unicode(); }
-inline int codeOf(char c) { return static_cast<unsigned char>(c); }
-
-template <typename Text>
-int digits(Text text, qsizetype from, qsizetype count, bool *ok)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const int d = codeOf(text[i]) - '0';
-        if (d < 0 || d > 9) {
-            *ok = false;
-            return 0;
-        }
-        value = value * 10 + d;
-    }
-    return value;
-}
-
-template <typename Text>
-bool parseMoment(Text text, QDate *date, QTime *time)
-{
-    if ((text.size() != 10 && text.size() != 19) || text[4] != u'-' || text[7] != u'-')
-        return false;
-    bool ok = true;
-    const QDate day(digits(text, 0, 4, &ok), digits(text, 5, 2, &ok), digits(text, 8, 2, &ok));
-    QTime at(0, 0);
-    if (text.size() == 19) {
-        if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
-            return false;
-        at = QTime(digits(text, 11, 2, &ok), digits(text, 14, 2, &ok), digits(text, 17, 2, &ok));
-    }
-    if (!ok || !day.isValid() || !at.isValid())
-        return false;
-    *date = day;
-    *time = at;
-    return true;
-}
-
-} // namespace
-
-bool parseStoredMoment(QStringView text, QDate *date, QTime *time) { return parseMoment(text, date, time); }
+bool parseStoredMoment(QStringView text, QDate *date, QTime *time) { return DbValue::parseStored(text, date, time); }
 
 ListField ListField::read(const DQuery &query, int i)
 {
@@ -54,7 +13,7 @@ ListField ListField::read(const DQuery &query, int i)
         return field;
     if (query.columnKind(i) == FieldKind::DateTime) {
         // Parsed from the engine's bytes: no text is made for a well-formed date.
-        if (parseMoment(query.utf8(i), &field.date, &field.time)) {
+        if (DbValue::parseStored(query.utf8(i), &field.date, &field.time)) {
             field.kind = Moment;
         } else {
             field.kind = Text;
