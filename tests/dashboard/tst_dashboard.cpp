@@ -6,6 +6,7 @@
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
 #include "lists/Frame.h"
+#include "lists/RecordEditorOpener.h"
 #include "shell/DOptions.h"
 
 #include <QCalendarWidget>
@@ -280,6 +281,28 @@ private slots:
         DListView *rocista = d.form->Today->RocisteFrame->listView();
         QCOMPARE(ids(rocista), (QList<int>{31, 30}));
         QCOMPARE(rocista->stateImage(0), 1);
+    }
+
+    void doubleClickOpensRecordOrAsksForANewOne()
+    {
+        Dashboard d;
+        QList<QPair<ListViewType, int>> opened;
+        const auto previous = setRecordEditorOpener([&](ListViewType kind, int id) { opened.append({kind, id}); });
+        QList<ListViewType> requested;
+        connect(d.form.get(), &TMainForm::newRecordRequested, this, [&](ListViewType kind) { requested << kind; });
+
+        d.form->ShowRok->trigger();
+        d.list()->selectRow(0); // "Dodaj novi rok"
+        d.form->FrameListViewDblClick();
+        QCOMPARE(requested, QList<ListViewType>{ListViewType::Rok});
+        QVERIFY(opened.isEmpty());
+
+        d.list()->selectRow(1);
+        d.form->FrameListViewDblClick();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first, ListViewType::Rok);
+        QCOMPARE(opened.first().second, d.list()->rowId(1));
+        setRecordEditorOpener(previous);
     }
 
     void slidePanelEndsExactlyAtTheTarget()
