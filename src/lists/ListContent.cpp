@@ -1,6 +1,7 @@
 #include "ListContent.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 void ListColumn::append(QStringView text, double key, bool checked)
@@ -14,7 +15,7 @@ void ListColumn::append(QStringView text, double key, bool checked)
         }
     }
     const qsizetype start = m_texts.size();
-    m_texts.resize(start + text.size());
+    growTo(start + text.size());
     char *out = m_texts.data() + start;
     for (const QChar c : text)
         *out++ = char(c.unicode());
@@ -23,8 +24,19 @@ void ListColumn::append(QStringView text, double key, bool checked)
 
 void ListColumn::appendUtf8(QByteArrayView text, double key, bool checked)
 {
-    m_texts.append(text);
+    const qsizetype start = m_texts.size();
+    growTo(start + text.size());
+    if (!text.isEmpty())
+        std::memcpy(m_texts.data() + start, text.data(), size_t(text.size()));
     endCell(key, checked);
+}
+
+// Geometric growth: a column of a hundred thousand cells is copied a few times, not once per cell.
+void ListColumn::growTo(qsizetype size)
+{
+    if (size > m_texts.capacity())
+        m_texts.reserve(qMax(size, 2 * m_texts.capacity() + 256));
+    m_texts.resize(size);
 }
 
 void ListColumn::endCell(double key, bool checked)

@@ -33,6 +33,7 @@ public:
 
 private:
     void endCell(double key, bool checked);
+    void growTo(qsizetype size);
 
     QString m_caption;
     int m_width = 0;

@@ -8,22 +8,18 @@ bool parseStoredMoment(QStringView text, QDate *date, QTime *time) { return DbVa
 
 ListField ListField::read(const DQuery &query, int i)
 {
+    // Straight from the engine, without a QVariant or a QString per cell:
+    // this runs for every cell of lists of a hundred thousand rows.
     ListField field;
-    if (query.isNull(i))
-        return field;
-    if (query.columnKind(i) == FieldKind::DateTime) {
-        // Parsed from the engine's bytes: no text is made for a well-formed date.
-        if (DbValue::parseStored(query.utf8(i), &field.date, &field.time)) {
-            field.kind = Moment;
-        } else {
-            field.kind = Text;
-            field.text = query.text(i);
-        }
-        return field;
-    }
-    // The common cases straight from the engine, without a QVariant per cell.
     switch (query.storageType(i)) {
+    case StorageType::Null:
+        return field;
     case StorageType::Text:
+        // A well-formed stored date is parsed from the engine's bytes.
+        if (query.columnKind(i) == FieldKind::DateTime && DbValue::parseStored(query.utf8(i), &field.date, &field.time)) {
+            field.kind = Moment;
+            return field;
+        }
         field.kind = Text;
         field.utf8 = query.utf8(i);
         return field;
@@ -37,37 +33,15 @@ ListField ListField::read(const DQuery &query, int i)
             field.text = QString::number(query.integer(i));
         }
         return field;
-    default:
-        break;
-    }
-    const QVariant value = query.value(i);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        field.kind = Boolean;
-        field.boolean = value.toBool();
-        break;
-    case QMetaType::LongLong:
-    case QMetaType::Int:
+    case StorageType::Float:
         field.kind = Number;
-        field.number = double(value.toLongLong());
-        field.text = QString::number(value.toLongLong());
-        break;
-    case QMetaType::Double:
-        field.kind = Number;
-        field.number = value.toDouble();
+        field.number = query.real(i);
         field.text = QString::number(field.number, 'g', 15);
-        break;
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        field.kind = Moment;
-        field.date = moment.date();
-        field.time = moment.time();
-        break;
-    }
-    default:
+        return field;
+    case StorageType::Blob:
         field.kind = Text;
-        field.text = value.toString();
-        break;
+        field.text = query.value(i).toString();
+        return field;
     }
     return field;
 }
