@@ -198,6 +198,8 @@ int main(int argc, char **argv)
     bench.clientSearch("Pe");
     bench.caseSearch("P 1");
     bench.alarmCheck();
+    // The client and case editors are measured here once those windows exist.
+    report.note("open client editor / case editor", "not measured: the editor windows are not built yet");
     report.note("peak memory after every view (MB)", QString::number(Measure::peakMemoryMb(), 'f', 1));
     bench.scaling();
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("vestara");
