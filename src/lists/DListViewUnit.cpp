@@ -56,7 +56,10 @@ void DListView::fillFromQuery(const QStringList &hiddenFieldNames, int firstWidt
 
 void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth)
 {
+    // The rows of the last fill are dropped; their memory is written again.
     clearList();
+    ListContent content = std::move(m_spare);
+    m_spare = ListContent();
     if (!m_query)
         return;
     DQuery &query = *m_query;
@@ -71,7 +74,6 @@ void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hid
     options.otherWidth = otherWidth;
     options.hidden = hidden(query);
 
-    ListContent content;
     content.rowImage = ListKinds::rowImage(m_listType);
     const QString addNew = m_headerCounter > 0 ? ListKinds::addNewCaption(m_listType) : QString();
     auto show = [&] {
@@ -120,7 +122,7 @@ bool DListView::deleteSelected()
     return true;
 }
 
-void DListView::clearList() { m_model->clear(); }
+void DListView::clearList() { m_spare.absorb(m_model->takeContent()); }
 
 int DListView::rowCount() const { return m_model->rowCount(); }
 

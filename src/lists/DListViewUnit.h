@@ -1,4 +1,5 @@
 #pragma once
+#include "ListContent.h"
 #include "ListViewType.h"
 
 #include <QStringList>
@@ -86,6 +87,8 @@ private:
     void fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth);
 
     ListRowModel *m_model;
+    // Buffers of the rows last shown, emptied, for the next fill to write into.
+    ListContent m_spare;
     ListViewType m_listType = ListViewType::Klijent;
     DQuery *m_query = nullptr;
     DQuery *m_deleteQuery = nullptr;

@@ -70,3 +70,46 @@ double ListColumn::key(int row) const
 {
     return m_keys.empty() ? std::numeric_limits<double>::quiet_NaN() : m_keys[size_t(row)];
 }
+
+void ListColumn::recycle(QString caption, int width)
+{
+    m_caption = std::move(caption);
+    m_width = width;
+    m_texts.truncate(0);
+    m_ends.clear();
+    m_keys.clear();
+    m_checks.clear();
+}
+
+void ListContent::recycle()
+{
+    for (ListColumn &column : columns)
+        spareColumns.push_back(std::move(column));
+    columns.clear();
+    ids.clear();
+    states.clear();
+    rowImage = -1;
+}
+
+void ListContent::addColumn(QString caption, int width)
+{
+    if (spareColumns.empty()) {
+        columns.emplace_back(std::move(caption), width);
+        return;
+    }
+    columns.push_back(std::move(spareColumns.back()));
+    spareColumns.pop_back();
+    columns.back().recycle(std::move(caption), width);
+}
+
+void ListContent::absorb(ListContent &&other)
+{
+    other.recycle();
+    for (ListColumn &column : other.spareColumns)
+        spareColumns.push_back(std::move(column));
+    other.spareColumns.clear();
+    if (other.ids.capacity() > ids.capacity()) {
+        ids = std::move(other.ids);
+        states = std::move(other.states);
+    }
+}

@@ -19,6 +19,10 @@ public:
     int width() const { return m_width; }
     int size() const { return int(m_ends.size()); }
 
+    // Empties the column but keeps its buffers, so the next fill of a list
+    // writes into memory it already has instead of growing new buffers.
+    void recycle(QString caption, int width);
+
     // Appends a cell; `key` is its value for sorting when it has one (NaN when not).
     void append(QStringView text, double key, bool checked);
     // The same with the text as UTF-8 bytes, stored as they are.
@@ -55,4 +59,13 @@ struct ListContent
 
     int recordCount() const { return int(ids.size()); }
     void clear() { *this = ListContent(); }
+
+    // Columns of an earlier fill, emptied, for the next fill to reuse.
+    std::vector<ListColumn> spareColumns;
+    // Empties the content; its columns and row vectors keep their buffers.
+    void recycle();
+    // Takes over the buffers of another (recycled) content.
+    void absorb(ListContent &&other);
+    // A new column, from the spare ones when there is one.
+    void addColumn(QString caption, int width);
 };

@@ -11,6 +11,22 @@ ListField ListField::read(const DQuery &query, int i)
     // Straight from the engine, without a QVariant or a QString per cell:
     // this runs for every cell of lists of a hundred thousand rows.
     ListField field;
+    // Text columns hold text or nothing: one call to the engine gives both.
+    const FieldKind declared = query.columnKind(i);
+    if (declared == FieldKind::Text || declared == FieldKind::DateTime) {
+        const QByteArrayView bytes = query.utf8(i);
+        if (bytes.isNull())
+            return field;
+        if (declared == FieldKind::DateTime && DbValue::parseStored(bytes, &field.date, &field.time)) {
+            field.kind = Moment;
+            return field;
+        }
+        if (query.storageType(i) == StorageType::Text) {
+            field.kind = Text;
+            field.utf8 = bytes;
+            return field;
+        }
+    }
     switch (query.storageType(i)) {
     case StorageType::Null:
         return field;

@@ -103,7 +103,7 @@ void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &c
     const size_t firstColumn = content.columns.size();
     std::vector<bool> timeField;
     for (const int i : shown) {
-        content.columns.emplace_back(query.fieldName(i), i == 1 ? options.firstWidth : options.otherWidth);
+        content.addColumn(query.fieldName(i), i == 1 ? options.firstWidth : options.otherWidth);
         timeField.push_back(isTimeField(query, i));
     }
 

@@ -21,6 +21,20 @@ void ListRowModel::setContent(ListContent content, const QString &addNewCaption)
 
 void ListRowModel::clear() { setContent(ListContent(), QString()); }
 
+ListContent ListRowModel::takeContent()
+{
+    beginResetModel();
+    ListContent content = std::move(m_content);
+    m_content = ListContent();
+    m_addNewCaption.clear();
+    m_order.clear();
+    m_headerImageColumn = -1;
+    m_headerImage = -1;
+    endResetModel();
+    content.recycle();
+    return content;
+}
+
 int ListRowModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_order.size()) + (hasAddNewRow() ? 1 : 0);

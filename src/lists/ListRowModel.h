@@ -15,6 +15,8 @@ public:
 
     // Replaces everything shown; `addNewCaption` empty means no add-new row.
     void setContent(ListContent content, const QString &addNewCaption);
+    // Empties the model and hands its content back, emptied, for reuse.
+    ListContent takeContent();
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -52,6 +52,7 @@ private slots:
     void datesShowShortFormatWithFourDigitYear();
     void missingRuleFieldStopsFillAndKeepsRowsSoFar();
     void refillReplacesRows();
+    void refillOfAnotherKindLeavesNothingBehind();
     void modelPassesModelTester();
 
     void deleteAnswerNoChangesNothing();
@@ -399,6 +400,31 @@ void TestListView::refillReplacesRows()
     fillList(ListViewType::Sablon, sablonSql(), 1);
     QCOMPARE(m_list->rowCount(), 3);
     QCOMPARE(m_list->columnCount(), 2);
+}
+
+// A fill writes into the memory of the rows shown before: nothing of them may show through.
+void TestListView::refillOfAnotherKindLeavesNothingBehind()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 1, 5, day(Today), QStringLiteral("Dugacak opis roka"), 1);
+    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (7, 'S')");
+
+    fillList(ListViewType::Rok, rokSql(), 1);
+    const QStringList first{m_list->captionText(1), m_list->cellText(1, 1), m_list->cellText(1, 3)};
+    QVERIFY(m_list->cellImage(1, 2) >= 0); // the check mark of the settled deadline
+
+    m_list->clearList();
+    fillList(ListViewType::Sablon, sablonSql(), 0);
+    QCOMPARE(m_list->rowCount(), 1);
+    QCOMPARE(m_list->columnCount(), 2);
+    QCOMPARE(m_list->captionText(0), QString("S"));
+    QCOMPARE(m_list->cellText(0, 1), QString());
+    QCOMPARE(m_list->cellImage(0, 1), -1);
+    QCOMPARE(m_list->rowId(0), 7);
+
+    fillList(ListViewType::Rok, rokSql(), 1);
+    QCOMPARE((QStringList{m_list->captionText(1), m_list->cellText(1, 1), m_list->cellText(1, 3)}), first);
 }
 
 void TestListView::modelPassesModelTester()
