@@ -2,6 +2,7 @@
 // Shared helpers of the list tests: office rows for fixtures and a driver
 // that answers every message box that appears and counts them.
 #include "TestSupport.h"
+#include "lists/Frame.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,6 +69,19 @@ inline void addFiling(TestSupport::TestDatabase &db, int id, int matter, const Q
 }
 
 // The dashboard's statements of the lists.
+// Fills a frame's list from `sql` as a host does: reset, kind, query, fill, commands off.
+inline void fillFrame(TDFrame &frame, DQuery &query, ListViewType kind, const QStringList &sql, int headerCounter)
+{
+    frame.resetList();
+    query.setSql(sql);
+    DListView *list = frame.listView();
+    list->setListType(kind);
+    list->setQuery(&query);
+    list->setHeaderCounter(headerCounter);
+    list->fillFromQuery(0u, 120, 100);
+    frame.disableActions();
+}
+
 inline QStringList predmetSql()
 {
     return {QStringLiteral("SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv "

@@ -92,14 +92,7 @@ void TestListFrame::cleanup()
 
 void TestListFrame::fill(ListViewType kind, const QStringList &sql, int headerCounter)
 {
-    m_frame->resetList();
-    m_query->setSql(sql);
-    DListView *list = m_frame->listView();
-    list->setListType(kind);
-    list->setQuery(m_query.get());
-    list->setHeaderCounter(headerCounter);
-    list->fillFromQuery(0u, 120, 100);
-    m_frame->disableActions();
+    fillFrame(*m_frame, *m_query, kind, sql, headerCounter);
 }
 
 void TestListFrame::fillKind(ListViewType kind)

@@ -70,14 +70,7 @@ void TestListSort::cleanup()
 
 void TestListSort::fill(ListViewType kind, const QStringList &sql, int headerCounter)
 {
-    m_frame->resetList();
-    m_query->setSql(sql);
-    DListView *list = m_frame->listView();
-    list->setListType(kind);
-    list->setQuery(m_query.get());
-    list->setHeaderCounter(headerCounter);
-    list->fillFromQuery(0u, 120, 100);
-    m_frame->disableActions();
+    fillFrame(*m_frame, *m_query, kind, sql, headerCounter);
 }
 
 QStringList TestListSort::column(int c) const
