@@ -1,9 +1,9 @@
-#include "dashboard/DashboardStart.h"
+#include "program/Program.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 
 int main(int argc, char **argv)
 {
     TVestaraApplication app(argc, argv);
-    return Startup::run(app, CreateDashboard);
+    return Startup::run(app, Program::CreateWindows);
 }

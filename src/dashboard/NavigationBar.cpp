@@ -1,6 +1,7 @@
 #include "NavigationBar.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QListWidget>
 
 TNavigationBar::TNavigationBar(QWidget *parent) : QToolBox(parent)
@@ -30,10 +31,10 @@ int TNavigationBar::addGroup(const QString &caption)
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setGridSize(QSize(90, 72));
     list->setContentsMargins(0, 4, 0, 0);
-    connect(list, &QListWidget::itemClicked, this, [](QListWidgetItem *item) {
-        if (auto *action = item->data(Qt::UserRole).value<QAction *>())
-            action->trigger();
-    });
+    connect(list, &QListWidget::itemClicked, this, &TNavigationBar::choose);
+    // The arrow keys move between the items; Enter or Space chooses one.
+    list->installEventFilter(this);
+    list->setAccessibleName(caption);
     return QToolBox::addItem(list, caption);
 }
 
@@ -43,6 +44,27 @@ void TNavigationBar::addItem(int group, QAction *action, const QIcon &icon)
     item->setData(Qt::UserRole, QVariant::fromValue(action));
     item->setToolTip(action->toolTip());
     item->setTextAlignment(Qt::AlignHCenter);
+}
+
+void TNavigationBar::choose(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (auto *action = item->data(Qt::UserRole).value<QAction *>())
+        action->trigger();
+}
+
+bool TNavigationBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *list = qobject_cast<QListWidget *>(watched);
+        if (list && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            choose(list->currentItem());
+            return true;
+        }
+    }
+    return QToolBox::eventFilter(watched, event);
 }
 
 QListWidget *TNavigationBar::group(int index) const { return qobject_cast<QListWidget *>(widget(index)); }

@@ -3,6 +3,7 @@
 
 class QAction;
 class QListWidget;
+class QListWidgetItem;
 
 // The bar along the dashboard's left edge: groups of large items, one group
 // open at a time; choosing an item runs its action once.
@@ -16,4 +17,10 @@ public:
     int addGroup(const QString &caption);
     void addItem(int group, QAction *action, const QIcon &icon);
     QListWidget *group(int index) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void choose(QListWidgetItem *item);
 };

@@ -2,7 +2,12 @@
 
 class QWidget;
 
-// Slides a panel's height one pixel at a time from `from` to `to`, pausing
-// 5 ms per pixel. The pauses hold the user-interface thread on purpose: the
-// slide is short and nothing else should happen while the panel moves.
+// Slides a panel's height from `from` to `to` over 5 ms per pixel, without
+// holding the event loop: the window repaints as the panel moves and the
+// user may go on. A panel that slides to 0 is hidden at the end, so its
+// fields take no Tab focus and a screen reader does not read them; a new
+// slide of the same panel replaces one still running.
 void SlidePanel(QWidget *panel, int from, int to);
+
+// Sets a panel's height at once: shown at `height`, hidden at 0.
+void SetPanelHeight(QWidget *panel, int height);

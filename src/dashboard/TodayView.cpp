@@ -91,16 +91,7 @@ void TTodayView::TodayRokQueryBeforeOpen(int daysToWatch)
 
 void TTodayView::LoadTodayLists(int daysToWatch)
 {
-    RocisteFrame->resetList();
-    RokFrame->resetList();
-
-    DListView *rokovi = RokFrame->listView();
-    rokovi->setDaysToWatch(daysToWatch);
-    rokovi->setQuery(&TodayRokQuery);
     TodayRokQueryBeforeOpen(daysToWatch);
-    rokovi->fillFromQuery(QStringList(), 120, 100);
-
-    DListView *rocista = RocisteFrame->listView();
-    rocista->setQuery(&TodayRocisteQuery);
-    rocista->fillFromQuery(QStringList(), 120, 100);
+    RokFrame->showList({ListViewType::Rok, &TodayRokQuery, 0, {}, 120, 100, daysToWatch});
+    RocisteFrame->showList({ListViewType::Rociste, &TodayRocisteQuery, 0, {}, 120, 100, 0});
 }

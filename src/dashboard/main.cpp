@@ -8,6 +8,7 @@
 #include "lists/Frame.h"
 #include "shell/DOptions.h"
 #include "shell/DijalogUnit.h"
+#include "shell/SlotGuard.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -22,17 +23,10 @@
 
 using namespace SearchFilters;
 
-namespace {
-TMainForm *g_dashboard = nullptr;
-}
-
-TMainForm *TMainForm::instance() { return g_dashboard; }
-
 TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
     : m_options(options), Search(this), KlijentQuery(&m_connection), PredmetQuery(&m_connection),
       RokQuery(&m_connection), RocisteQuery(&m_connection), PodnesakQuery(&m_connection), SablonQuery(&m_connection)
 {
-    g_dashboard = this;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Glavna forma"));
     setFont(QFont(QStringLiteral("Verdana"), 8));
@@ -43,17 +37,13 @@ TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
     m_subWindow->setObjectName(QStringLiteral("MainFormWindow"));
     m_subWindow->resize(700, 480);
     m_subWindow->installEventFilter(this);
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, guarded([this](QMdiSubWindow *w) {
         if (w == m_subWindow && w)
             FormActivate();
-    });
+    }));
 }
 
-TMainForm::~TMainForm()
-{
-    if (g_dashboard == this)
-        g_dashboard = nullptr;
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::buildActions()
 {
@@ -72,36 +62,41 @@ void TMainForm::buildActions()
     ShowToday = action("ShowToday", QStringLiteral("Danas"));
     ShowSablon = action("ShowSablon", QStringLiteral("Sabloni"));
 
-    connect(ShowKlijent, &QAction::triggered, this, [this] {
-        showList(ShowKlijent, Search.KlijentSearchPanel, KlijentSearchOpen, TSearchPanels::KlijentOpenHeight, true);
+    connect(ShowKlijent, &QAction::triggered, this, guarded([this] {
+        showList(Search.KlijentSearchPanel, KlijentSearchOpen, TSearchPanels::KlijentOpenHeight, true);
         LoadKlijentList();
-    });
-    connect(ShowPredmet, &QAction::triggered, this, [this] {
-        showList(ShowPredmet, Search.PredmetSearchPanel, PredmetSearchOpen, TSearchPanels::PredmetOpenHeight, true);
+        CurrentView = ShowKlijent; // only once the list is up: a failed view is not retried on activation
+    }));
+    connect(ShowPredmet, &QAction::triggered, this, guarded([this] {
+        showList(Search.PredmetSearchPanel, PredmetSearchOpen, TSearchPanels::PredmetOpenHeight, true);
         LoadPredmetList();
-    });
-    connect(ShowRok, &QAction::triggered, this, [this] {
-        showList(ShowRok, nullptr, false, 0, false);
+        CurrentView = ShowPredmet; // only once the list is up: a failed view is not retried on activation
+    }));
+    connect(ShowRok, &QAction::triggered, this, guarded([this] {
+        showList(nullptr, false, 0, false);
         LoadRokList();
-    });
-    connect(ShowRociste, &QAction::triggered, this, [this] {
-        showList(ShowRociste, Search.RocisteSearchPanel, RocisteSearchOpen, TSearchPanels::RocisteOpenHeight, true);
+        CurrentView = ShowRok; // only once the list is up: a failed view is not retried on activation
+    }));
+    connect(ShowRociste, &QAction::triggered, this, guarded([this] {
+        showList(Search.RocisteSearchPanel, RocisteSearchOpen, TSearchPanels::RocisteOpenHeight, true);
         LoadRocisteList();
-    });
-    connect(ShowPodnesak, &QAction::triggered, this, [this] {
-        showList(ShowPodnesak, nullptr, false, 0, false);
+        CurrentView = ShowRociste; // only once the list is up: a failed view is not retried on activation
+    }));
+    connect(ShowPodnesak, &QAction::triggered, this, guarded([this] {
+        showList(nullptr, false, 0, false);
         LoadPodnesakList();
-    });
-    connect(ShowSablon, &QAction::triggered, this, [this] {
-        showList(ShowSablon, nullptr, false, 0, false);
+        CurrentView = ShowPodnesak; // only once the list is up: a failed view is not retried on activation
+    }));
+    connect(ShowSablon, &QAction::triggered, this, guarded([this] {
+        showList(nullptr, false, 0, false);
         LoadSablonList();
-    });
-    connect(ShowToday, &QAction::triggered, this, [this] {
+        CurrentView = ShowSablon; // only once the list is up: a failed view is not retried on activation
+    }));
+    connect(ShowToday, &QAction::triggered, this, guarded([this] {
         m_views->setCurrentWidget(Today);
-        Today->DisableActions();
         Today->LoadTodayLists(m_options.DAYS_TO_WATCH);
         CurrentView = ShowToday;
-    });
+    }));
 }
 
 void TMainForm::buildLayout()
@@ -147,10 +142,10 @@ void TMainForm::buildLayout()
     layout->addWidget(m_views, 1);
 
     Frame->searchButton()->setCheckable(true);
-    connect(Frame->searchButton(), &QToolButton::clicked, this, &TMainForm::FramePretragaButtonClick);
-    connect(Search.SearchKlijentButton, &QToolButton::clicked, this, &TMainForm::SearchKlijentButtonClick);
-    connect(Search.SearchPredmetButton, &QToolButton::clicked, this, &TMainForm::SearchPredmetButtonClick);
-    connect(Search.MonthCalendar, &QCalendarWidget::clicked, this, &TMainForm::MonthCalendarClick);
+    connect(Frame->searchButton(), &QToolButton::clicked, this, guarded(this, &TMainForm::FramePretragaButtonClick));
+    connect(Search.SearchKlijentButton, &QToolButton::clicked, this, guarded(this, &TMainForm::SearchKlijentButtonClick));
+    connect(Search.SearchPredmetButton, &QToolButton::clicked, this, guarded(this, &TMainForm::SearchPredmetButtonClick));
+    connect(Search.MonthCalendar, &QCalendarWidget::clicked, this, guarded(this, &TMainForm::MonthCalendarClick));
     Frame->setDoubleClickHandler([this] { FrameListViewDblClick(); });
 }
 
@@ -170,7 +165,7 @@ bool TMainForm::FormCreate()
     }
     KlijentSearchOpen = PredmetSearchOpen = RocisteSearchOpen = false;
     for (QWidget *panel : {Search.KlijentSearchPanel, Search.PredmetSearchPanel, Search.RocisteSearchPanel})
-        panel->setFixedHeight(0);
+        SetPanelHeight(panel, 0);
     m_klijentSql = QLatin1String(KlijentSql);
     PredmetQuery.setSql(QLatin1String(PredmetSql));
     RokQuery.setSql(QLatin1String(RokSql));
@@ -199,28 +194,20 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::showList(QAction *view, QWidget *ownPanel, bool searchOpen, int openHeight, bool searchable)
+void TMainForm::showList(QWidget *ownPanel, bool searchOpen, int openHeight, bool searchable)
 {
     m_views->setCurrentWidget(BackgroundPanel);
-    Frame->disableActions();
     for (QWidget *panel : {Search.KlijentSearchPanel, Search.PredmetSearchPanel, Search.RocisteSearchPanel})
-        panel->setFixedHeight(panel == ownPanel && searchOpen ? openHeight : 0);
+        SetPanelHeight(panel, panel == ownPanel && searchOpen ? openHeight : 0);
     QToolButton *search = Frame->searchButton();
     search->setChecked(searchable && searchOpen);
-    search->setEnabled(searchable);
-    CurrentView = view;
+    m_searchable = searchable;
 }
 
 void TMainForm::loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth)
 {
-    Frame->resetList();
-    DListView *list = Frame->listView();
-    list->setHeaderCounter(1);
-    list->setListType(kind);
-    list->setQuery(&query);
-    if (kind == ListViewType::Rok)
-        list->setDaysToWatch(m_options.DAYS_TO_WATCH);
-    list->fillFromQuery(hidden, firstWidth, 100);
+    Frame->showList({kind, &query, 1, hidden, firstWidth, 100, kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0});
+    Frame->searchButton()->setEnabled(m_searchable);
 }
 
 void TMainForm::LoadKlijentList()

@@ -36,7 +36,6 @@ public:
     bool FormCreate();
     void FormActivate();
 
-    static TMainForm *instance();
     DConnection *Connection() { return &m_connection; }
     QMdiSubWindow *subWindow() const { return m_subWindow; }
 
@@ -76,10 +75,11 @@ protected:
 private:
     void buildActions();
     void buildLayout();
-    void showList(QAction *view, QWidget *ownPanel, bool searchOpen, int openHeight, bool searchable);
+    void showList(QWidget *ownPanel, bool searchOpen, int openHeight, bool searchable);
     void loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth);
     // The client list's statement as the search left it; the status column is added on load.
     QString m_klijentSql;
+    bool m_searchable = false;
 
     QMdiSubWindow *m_subWindow;
     QStackedWidget *m_views;

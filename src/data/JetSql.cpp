@@ -150,6 +150,63 @@ qsizetype operandEnd(const QVector<Token> &t, qsizetype start)
     return end;
 }
 
+// & binds looser than the arithmetic operators (a & 1 + 2 is "a3") and
+// tighter than comparisons, so each side of it reaches over + - * / \ ^ Mod.
+bool isArithmetic(const Token &t)
+{
+    return isSymbol(t, "+") || isSymbol(t, "-") || isSymbol(t, "*") || isSymbol(t, "/") || isSymbol(t, "\\")
+        || isSymbol(t, "^") || isWord(t, "Mod");
+}
+
+bool isKeyword(const Token &t)
+{
+    static const QSet<QString> keywords = {
+        QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("and"),  QStringLiteral("or"),
+        QStringLiteral("not"),    QStringLiteral("on"),    QStringLiteral("from"), QStringLiteral("as"),
+        QStringLiteral("by"),     QStringLiteral("when"),  QStringLiteral("then"), QStringLiteral("else"),
+        QStringLiteral("case"),   QStringLiteral("like"),  QStringLiteral("in"),   QStringLiteral("is"),
+        QStringLiteral("set"),    QStringLiteral("having"), QStringLiteral("between"), QStringLiteral("mod")};
+    return t.kind == Kind::Word && keywords.contains(t.text.toLower());
+}
+
+bool endsOperand(const Token &t)
+{
+    return t.kind == Kind::Number || t.kind == Kind::String || t.kind == Kind::Parameter
+        || (isName(t) && !isKeyword(t)) || isSymbol(t, ")");
+}
+
+qsizetype arithmeticStart(const QVector<Token> &t, qsizetype end)
+{
+    qsizetype start = operandStart(t, end);
+    for (;;) {
+        const qsizetype op = prevSolid(t, start - 1);
+        if (op < 0 || !isArithmetic(t[op]))
+            return start;
+        const qsizetype before = prevSolid(t, op - 1);
+        if (before < 0 || !endsOperand(t[before]))
+            return start; // a sign, not an operator
+        start = operandStart(t, before);
+    }
+}
+
+qsizetype arithmeticEnd(const QVector<Token> &t, qsizetype start)
+{
+    while (start + 1 < t.size() && (isSymbol(t[start], "-") || isSymbol(t[start], "+")))
+        start = nextSolid(t, start + 1); // a signed operand
+    qsizetype end = operandEnd(t, start);
+    for (;;) {
+        const qsizetype op = nextSolid(t, end + 1);
+        if (op >= t.size() || !isArithmetic(t[op]))
+            return end;
+        qsizetype next = nextSolid(t, op + 1);
+        while (next < t.size() && (isSymbol(t[next], "-") || isSymbol(t[next], "+")))
+            next = nextSolid(t, next + 1); // a signed operand
+        if (next >= t.size())
+            return end;
+        end = operandEnd(t, next);
+    }
+}
+
 void translateConcatenation(QVector<Token> &t)
 {
     QSet<QPair<qsizetype, qsizetype>> wrapped;
@@ -161,8 +218,8 @@ void translateConcatenation(QVector<Token> &t)
         if (leftEnd < 0 || rightStart >= t.size())
             continue;
         t[i].text = QStringLiteral("||");
-        const QPair<qsizetype, qsizetype> spans[] = {{operandStart(t, leftEnd), leftEnd},
-                                                     {rightStart, operandEnd(t, rightStart)}};
+        const QPair<qsizetype, qsizetype> spans[] = {{arithmeticStart(t, leftEnd), leftEnd},
+                                                     {rightStart, arithmeticEnd(t, rightStart)}};
         for (const auto &span : spans) {
             if (wrapped.contains(span))
                 continue;

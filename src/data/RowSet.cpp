@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "DbNames.h"
+#include "DbValue.h"
 
 #include <sqlite3.h>
 
@@ -31,6 +32,18 @@ void run(DConnection *connection, const QString &sql, const QVector<QVariant> &v
         const int code = sqlite3_extended_errcode(db);
         throw DbError(dbErrorMessage(code), QString::fromUtf8(sqlite3_errmsg(db)), code);
     }
+}
+
+// A date column holds "yyyy-MM-dd hh:mm:ss" only: a date, a time or text in
+// the stored form with or without its time becomes that form. Anything else
+// is left for the database's check to refuse.
+QVariant storedMoment(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QDateTime moment = DbValue::parse(value.toString());
+        return moment.isValid() ? QVariant(DbValue::toText(moment)) : value;
+    }
+    return DbValue::toStorage(value);
 }
 
 } // namespace
@@ -106,7 +119,7 @@ void DRowSet::setValue(int i, const QVariant &value)
         throw DbError(QStringLiteral("Zapis nije u izmeni."), QStringLiteral("Polje %1").arg(fieldName(i)));
     if (i < 0 || i >= m_row.size())
         return;
-    m_row[i] = value;
+    m_row[i] = fieldKind(i) == FieldKind::DateTime ? storedMoment(value) : value;
     m_modified[i] = true;
 }
 

@@ -1,5 +1,6 @@
 #include "Frame.h"
 
+#include "shell/SlotGuard.h"
 #include "ListImages.h"
 #include "ListKinds.h"
 #include "ListMessages.h"
@@ -55,12 +56,12 @@ TDFrame::TDFrame(QWidget *parent) : QWidget(parent)
     connect(m_listView->model(), &QAbstractItemModel::modelReset, this, [this] { listViewSelectItem(); });
     connect(m_listView->model(), &QAbstractItemModel::rowsRemoved, this, [this] { listViewSelectItem(); });
     connect(m_listView->header(), &QHeaderView::sectionClicked, this, [this](int column) { listViewColumnClick(column); });
-    connect(m_listView, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(m_listView, &QAbstractItemView::doubleClicked, this, guarded([this] {
         if (m_doubleClickHandler)
             m_doubleClickHandler();
         else
             listViewDblClick();
-    });
+    }));
     connect(m_listView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_popupMenu->popup(m_listView->viewport()->mapToGlobal(at)); });
 
@@ -79,7 +80,7 @@ QAction *TDFrame::makeAction(const char *name, const QString &caption, const QSt
     if (icon >= 0)
         action->setIcon(ListImages::actionIcon(icon));
     // A disabled action does not trigger, so a handler runs only while its action is enabled.
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this, guarded(this, handler));
     addAction(action);
     return action;
 }
@@ -181,6 +182,17 @@ void TDFrame::resetList()
     m_listView->clearList();
     m_sortColumn = 0;
     m_sortDirection = 1;
+}
+
+void TDFrame::showList(const ListSetup &setup)
+{
+    resetList();
+    disableActions();
+    m_listView->setListType(setup.kind);
+    m_listView->setQuery(setup.query);
+    m_listView->setHeaderCounter(setup.headerCounter);
+    m_listView->setDaysToWatch(setup.daysToWatch);
+    m_listView->fillFromQuery(setup.hiddenFields, setup.firstWidth, setup.otherWidth);
 }
 
 void TDFrame::setDoubleClickHandler(std::function<void()> handler) { m_doubleClickHandler = std::move(handler); }

@@ -7,6 +7,20 @@
 #include <functional>
 
 class DConnection;
+
+// What a host shows in a frame: the kind of rows, the query (its statement
+// and parameters set), the add-new row, the fields left out, the column
+// widths and, for deadlines, the days within which one is marked.
+struct ListSetup
+{
+    ListViewType kind = ListViewType::Klijent;
+    DQuery *query = nullptr;
+    int headerCounter = 1;
+    QStringList hiddenFields;
+    int firstWidth = 120;
+    int otherWidth = 100;
+    int daysToWatch = 0;
+};
 class QAction;
 class QMenu;
 class QToolBar;
@@ -58,6 +72,9 @@ public:
     void disableActions();
     // Removes all rows and columns and forgets the sort.
     void resetList();
+    // The one way a host shows a list: empties it, disables the commands,
+    // sets kind, query, add-new row and days to watch, and fills it.
+    void showList(const ListSetup &setup);
     // The key of the record of kind `target` related to record `id` of kind
     // `source`, or -1 after telling the user that it cannot be found.
     int targetPrimaryKey(ListViewType target, ListViewType source, int id);

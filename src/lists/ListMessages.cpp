@@ -1,38 +1,26 @@
 #include "ListMessages.h"
 
+#include "shell/DijalogUnit.h"
 #include "shell/ErrorDisplay.h"
-
-#include <QAbstractButton>
-#include <QMessageBox>
 
 namespace ListMessages {
 
 bool confirmDelete(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Potvrda"),
-                    QStringLiteral("Da li ste sigurni da zelite da obrisete podatak?"),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setObjectName(QStringLiteral("DeleteQuestion"));
     // Enter alone never deletes.
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return StandardBox::Confirm(QStringLiteral("Da li ste sigurni da zelite da obrisete podatak?"), parent,
+                                QStringLiteral("Potvrda"), true);
 }
 
 void nothingSelected(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Informacija"),
-                    QStringLiteral("Niste selektovali nijedan podatak!"), QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("NothingSelected"));
-    box.exec();
+    StandardBox::Information(QStringLiteral("Niste selektovali nijedan podatak!"), parent,
+                             QStringLiteral("Informacija"));
 }
 
 void relatedRecordNotFound(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Greska"),
-                    QStringLiteral("Interna greska, nije moguce prikazati podatak!"), QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("RelatedRecordNotFound"));
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.exec();
+    StandardBox::Error(QStringLiteral("Interna greska, nije moguce prikazati podatak!"), QString(), parent);
 }
 
 void deleteRefused(QWidget *parent, const QString &message) { ErrorDisplay::show(message, QString(), parent); }

@@ -10,8 +10,6 @@
 
 namespace {
 
-DOptions *g_instance = nullptr;
-
 const QString KeyProgram = QStringLiteral("PUTANJA_PROGRAMA");
 const QString KeyDatabase = QStringLiteral("PUTANJA_BAZE");
 const QString KeyWindowState = QStringLiteral("WINDOW_STATE");
@@ -61,9 +59,6 @@ DOptions::DOptions(const QString &keyPath, const DInstallation &installation)
 {
     Load();
 }
-
-DOptions *DOptions::instance() { return g_instance; }
-void DOptions::setInstance(DOptions *options) { g_instance = options; }
 
 void DOptions::Load()
 {

@@ -19,10 +19,6 @@ public:
     // Writes all eight values at once; false when the store could not be written.
     bool Save();
 
-    // The run's one settings object, set by start-up; windows read it here.
-    static DOptions *instance();
-    static void setInstance(DOptions *options);
-
     QString PUTANJA_PROGRAMA; // ends with a path separator
     QString PUTANJA_BAZE;
     QString WINDOW_STATE;

@@ -81,18 +81,29 @@ void Greska(const QString &msg, QWidget *parent)
 
 namespace StandardBox {
 
-bool Confirm(const QString &msg, QWidget *parent)
+bool Confirm(const QString &msg, QWidget *parent, const QString &caption, bool defaultNo)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Vestara"), msg, QMessageBox::Yes | QMessageBox::No,
-                    ownerOr(parent));
+    QMessageBox box(QMessageBox::Question, caption, msg, QMessageBox::Yes | QMessageBox::No, ownerOr(parent));
     box.setObjectName(QStringLiteral("StandardConfirm"));
+    if (defaultNo)
+        box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-void Information(const QString &msg, QWidget *parent)
+void Information(const QString &msg, QWidget *parent, const QString &caption)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Vestara"), msg, QMessageBox::Ok, ownerOr(parent));
+    QMessageBox box(QMessageBox::Information, caption, msg, QMessageBox::Ok, ownerOr(parent));
     box.setObjectName(QStringLiteral("StandardInformation"));
+    box.exec();
+}
+
+void Error(const QString &msg, const QString &detail, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Greska"), msg, QMessageBox::Ok, ownerOr(parent));
+    box.setObjectName(QStringLiteral("StandardError"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    if (!detail.isEmpty())
+        box.setInformativeText(detail);
     box.exec();
 }
 

@@ -43,8 +43,11 @@ void Greska(const QString &msg, QWidget *parent = nullptr);
 
 // The platform's standard boxes, with their standard button captions.
 namespace StandardBox {
-// Yes and No; true only for Yes.
-bool Confirm(const QString &msg, QWidget *parent = nullptr);
+// Yes and No; true only for Yes. With `defaultNo`, Enter alone answers No.
+bool Confirm(const QString &msg, QWidget *parent = nullptr, const QString &caption = QStringLiteral("Vestara"),
+             bool defaultNo = false);
 // One OK button.
-void Information(const QString &msg, QWidget *parent = nullptr);
+void Information(const QString &msg, QWidget *parent = nullptr, const QString &caption = QStringLiteral("Vestara"));
+// An error with one button "OK", and the engine's detail beneath when there is one.
+void Error(const QString &msg, const QString &detail = QString(), QWidget *parent = nullptr);
 } // namespace StandardBox

@@ -13,18 +13,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMdiSubWindow>
-#include <QScopeGuard>
 
 namespace Startup {
 
 namespace {
-QWidget *makeDashboard(const DashboardFactory &createDashboard, TMain_BForm *frame)
+QWidget *makeDashboard(const DashboardFactory &createDashboard, TMain_BForm *frame, DOptions &options)
 {
     if (!createDashboard)
         return nullptr;
     // Nothing has caught an error this early; show it and keep the frame.
     try {
-        return createDashboard(frame);
+        return createDashboard(frame, options);
     } catch (const DbError &error) {
         ErrorDisplay::show(error.message(), error.detail(), frame);
     } catch (const std::exception &error) {
@@ -37,8 +36,6 @@ QWidget *makeDashboard(const DashboardFactory &createDashboard, TMain_BForm *fra
 int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
 {
     DOptions options;
-    DOptions::setInstance(&options);
-    const auto forget = qScopeGuard([] { DOptions::setInstance(nullptr); });
 
     if (!options.NoPassword() && !AskPassword(options))
         return 0;
@@ -68,7 +65,7 @@ int RunApplication(QApplication &app, DOptions &options, const DashboardFactory 
         frame.move(available.center() - frame.rect().center());
     }
     frame.showMaximized();
-    if (QWidget *dashboard = makeDashboard(createDashboard, &frame))
+    if (QWidget *dashboard = makeDashboard(createDashboard, &frame, options))
         frame.setDashboard(dashboard)->show();
     return app.exec();
 }

@@ -12,9 +12,10 @@ class TVestaraApplication;
 // loop is silent and writes no settings.
 namespace Startup {
 
-// Makes the dashboard for the frame; it may return nullptr while the
-// program has none. The frame makes the returned widget its permanent child.
-using DashboardFactory = std::function<QWidget *(TMain_BForm *frame)>;
+// Makes the program's windows in the frame (the composition root) and
+// returns the dashboard, or nullptr when there is none. The frame makes the
+// returned widget its permanent child. The settings are the run's one object.
+using DashboardFactory = std::function<QWidget *(TMain_BForm *frame, DOptions &options)>;
 
 // Returns the exit code of the message loop, or 0 after a silent end.
 int run(TVestaraApplication &app, const DashboardFactory &createDashboard);

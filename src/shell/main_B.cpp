@@ -1,5 +1,6 @@
 #include "main_B.h"
 
+#include "SlotGuard.h"
 #include "DOptions.h"
 #include "DijalogUnit.h"
 #include "MdiArrange.h"
@@ -17,8 +18,6 @@
 #include <QToolButton>
 
 namespace {
-
-TMain_BForm *g_frame = nullptr;
 
 struct NewCommand
 {
@@ -53,7 +52,6 @@ QMenu *topMenu(QMenuBar *bar, const QString &name, const QString &title, const Q
 
 TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options)
 {
-    g_frame = this;
     setObjectName(QStringLiteral("Main_BForm"));
     setWindowTitle(QStringLiteral("Vestara 1.0"));
     setWindowIcon(QIcon(iconPath(QStringLiteral("app"))));
@@ -81,7 +79,7 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
     WindowMinimizeAll1 = command(QStringLiteral("WindowMinimizeAll1"), QStringLiteral("&Minimiziraj sve"),
                                  QStringLiteral("Minimiziraj sve"), QStringLiteral("minimize-all"));
 
-    connect(FileNew1, &QAction::triggered, this, &TMain_BForm::FileNew1Execute);
+    connect(FileNew1, &QAction::triggered, this, guarded(this, &TMain_BForm::FileNew1Execute));
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(Podesavanja, &QAction::triggered, this, [this] { ShowOpcije(m_options, this); });
     connect(HelpAbout1, &QAction::triggered, this, [this] { ShowAbout(this); });
@@ -98,13 +96,7 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
         splash->close();
 }
 
-TMain_BForm::~TMain_BForm()
-{
-    if (g_frame == this)
-        g_frame = nullptr;
-}
-
-TMain_BForm *TMain_BForm::instance() { return g_frame; }
+TMain_BForm::~TMain_BForm() = default;
 
 QAction *TMain_BForm::command(const QString &name, const QString &caption, const QString &hint, const QString &icon)
 {
@@ -180,7 +172,7 @@ QAction *TMain_BForm::addNewRecordCommand(const QString &name, std::function<voi
         delete m_newCommands.take(name);
         QAction *action = command(name, QString::fromLatin1(c.caption), QString::fromLatin1(c.hint),
                                   QString::fromLatin1(c.icon));
-        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        connect(action, &QAction::triggered, this, guarded([run = std::move(run)] { run(); }));
         m_newCommands.insert(name, action);
         RebuildNewMenus();
         return action;

@@ -22,9 +22,6 @@ public:
     explicit TMain_BForm(DOptions &options, QWidget *splash = nullptr);
     ~TMain_BForm() override;
 
-    // The run's frame, for windows that open child windows in it.
-    static TMain_BForm *instance();
-
     QMdiArea *mdiArea() const { return m_mdiArea; }
 
     // Makes `dashboard` (a widget or a QMdiSubWindow) the permanent child:

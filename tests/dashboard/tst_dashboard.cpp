@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QToolBox>
 #include <QToolButton>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace TestSupport;
@@ -209,7 +210,7 @@ private slots:
         d.form->ShowKlijent->trigger();
         d.form->Frame->searchButton()->click();
         QVERIFY(d.form->KlijentSearchOpen);
-        QCOMPARE(d.form->Search.KlijentSearchPanel->height(), TSearchPanels::KlijentOpenHeight);
+        QTRY_COMPARE(d.form->Search.KlijentSearchPanel->height(), TSearchPanels::KlijentOpenHeight);
         d.form->Search.KlijentImeEdit->setText(ime);
         d.form->Search.KlijentPrezimeEdit->setText(prezime);
         d.form->Search.AktivanKlijent->setChecked(uRadu);
@@ -230,6 +231,7 @@ private slots:
 
         d.form->ShowRok->trigger();
         QCOMPARE(d.form->Search.PredmetSearchPanel->height(), 0);
+        QVERIFY(d.form->Search.PredmetSearchPanel->isHidden());
         d.form->ShowPredmet->trigger();
         QCOMPARE(d.form->Search.PredmetSearchPanel->height(), TSearchPanels::PredmetOpenHeight);
         QVERIFY(d.form->Frame->searchButton()->isChecked());
@@ -237,7 +239,8 @@ private slots:
         QCOMPARE(ids(d.list()).size(), 2);
 
         d.form->Frame->searchButton()->click(); // close
-        QCOMPARE(d.form->Search.PredmetSearchPanel->height(), 0);
+        QTRY_COMPARE(d.form->Search.PredmetSearchPanel->height(), 0);
+        QVERIFY(d.form->Search.PredmetSearchPanel->isHidden());
         QVERIFY(d.form->Search.PredmetPosBrojEdit->text().isEmpty());
         QCOMPARE(ids(d.list()).size(), 4);
     }
@@ -305,13 +308,70 @@ private slots:
         setRecordEditorOpener(previous);
     }
 
-    void slidePanelEndsExactlyAtTheTarget()
+    // The slide lets the event loop run, ends exactly at its target, and a
+    // closed panel is hidden: its fields take no Tab focus.
+    void slidePanelMovesWithoutBlockingAndHidesWhenClosed()
     {
-        QWidget panel;
-        SlidePanel(&panel, 0, 88);
-        QCOMPARE(panel.height(), 88);
-        SlidePanel(&panel, 88, 0);
-        QCOMPARE(panel.height(), 0);
+        QWidget window;
+        auto *panel = new QWidget(&window);
+        auto *field = new QLineEdit(panel);
+        window.show();
+        QElapsedTimer clock;
+        clock.start();
+        SlidePanel(panel, 0, 88);
+        QVERIFY2(clock.elapsed() < 100, "the slide must not hold the event loop");
+        QVERIFY(panel->isVisible());
+        QTRY_VERIFY(panel->height() > 0 && panel->height() < 88);
+        QTRY_COMPARE(panel->height(), 88);
+        SlidePanel(panel, 88, 0);
+        QTRY_COMPARE(panel->height(), 0);
+        QTRY_VERIFY(panel->isHidden());
+        QVERIFY(!field->isVisible());
+        SetPanelHeight(panel, 88);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->height(), 88);
+    }
+
+    void closedSearchPanelsAreHiddenFromTheStart()
+    {
+        Dashboard d;
+        d.form->ShowKlijent->trigger();
+        for (QWidget *panel : {d.form->Search.KlijentSearchPanel, d.form->Search.PredmetSearchPanel,
+                               d.form->Search.RocisteSearchPanel})
+            QVERIFY(panel->isHidden());
+    }
+
+    // A view is chosen with the arrow keys and Enter or Space.
+    void navigationBarAnswersTheKeyboard()
+    {
+        Dashboard d;
+        d.form->FEGXOutlookBar1->setCurrentIndex(1);
+        QListWidget *podaci = d.form->FEGXOutlookBar1->group(1);
+        podaci->setFocus();
+        podaci->setCurrentRow(0);
+        QTest::keyClick(podaci, Qt::Key_Down);
+        QTest::keyClick(podaci, Qt::Key_Return);
+        QCOMPARE(d.form->CurrentView, d.form->ShowPredmet);
+        QTest::keyClick(podaci, Qt::Key_Down);
+        QTest::keyClick(podaci, Qt::Key_Space);
+        QCOMPARE(d.form->CurrentView, d.form->ShowRok);
+    }
+
+    // A view whose list cannot be loaded does not become the current one,
+    // so activation rebuilds the last good view instead of failing again.
+    void failedViewIsNotTheCurrentOne()
+    {
+        Dashboard d;
+        d.form->ShowRok->trigger();
+        d.form->PodnesakQuery.setSql(QStringLiteral("SELECT nema_kolone FROM Podnesak"));
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        d.form->ShowPodnesak->trigger();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitle(), QString("Greska"));
+        QCOMPARE(d.form->CurrentView, d.form->ShowRok);
+        d.form->FormActivate(); // no second message
+        QVERIFY(ids(d.list()).contains(20));
     }
 };
 

@@ -63,6 +63,11 @@ private slots:
         QTest::newRow("Format of a null") << eve << "SELECT Format(NULL,\"hhnn\")" << QVariant();
         QTest::newRow("& with a null") << eve << "SELECT NULL & \"x\" & NULL" << QVariant("x");
         QTest::newRow("& binds tighter than comparison") << eve << "SELECT \"a\" & \"b\" = \"ab\"" << QVariant(1);
+        QTest::newRow("& looser than +") << eve << "SELECT \"a\" & 1 + 2" << QVariant("a3");
+        QTest::newRow("& looser than + on its left") << eve << "SELECT 1 + 2 & \"b\"" << QVariant("3b");
+        QTest::newRow("& around * and -") << eve << "SELECT \"x\" & 2 * 3 - 1 & \"y\"" << QVariant("x5y");
+        QTest::newRow("& before a signed number") << eve << "SELECT \"a\" & -1" << QVariant("a-1");
+        QTest::newRow("& with arithmetic under =") << eve << "SELECT \"n\" & 7 - 2 = \"n5\"" << QVariant(1);
         QTest::newRow("& of a function call") << eve << "SELECT \"[\" & Format(Now(),\"hhnn\") & \"]\"" << QVariant("[2330]");
         QTest::newRow("Yes/No/True/False") << eve << "SELECT Yes + 2*True + 4*No + 8*False" << QVariant(3);
         QTest::newRow("Like prefix, other case") << eve << "SELECT \"Petrović\" Like \"pet%\"" << QVariant(1);

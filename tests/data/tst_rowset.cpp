@@ -1,7 +1,10 @@
 // The editable row set behind the editors and the alarm window.
 #include "TestSupport.h"
 #include "data/DbError.h"
+#include "data/Query.h"
 #include "data/RowSet.h"
+
+#include <sqlite3.h>
 
 #include <QtTest>
 
@@ -156,6 +159,55 @@ private slots:
         QVERIFY(alarm.post());
         QCOMPARE(db.scalar("SELECT Alarm FROM Rociste WHERE ID_Rocista=3"), 0);
         QCOMPARE(db.scalar("SELECT count(*) FROM Predmet WHERE Naziv='Spor'"), 1);
+    }
+
+    // A date column holds one form only: what the row set writes, and what the database accepts.
+    void dateColumnsHoldOneForm_data()
+    {
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("QDate") << QVariant(QDate(2026, 12, 15)) << "2026-12-15 00:00:00";
+        QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2026, 12, 15), QTime(9, 30))) << "2026-12-15 09:30:00";
+        QTest::newRow("bare date text") << QVariant("2026-12-15") << "2026-12-15 00:00:00";
+        QTest::newRow("full text") << QVariant("2026-12-15 10:00:00") << "2026-12-15 10:00:00";
+        QTest::newRow("local date text") << QVariant("15.12.2026") << "";
+        QTest::newRow("a number") << QVariant(46000) << "";
+    }
+    void dateColumnsHoldOneForm()
+    {
+        QFETCH(QVariant, written);
+        QFETCH(QString, stored);
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (2, 1);");
+        DRowSet r(&db.connection());
+        EventLog log(r);
+        r.setSql("SELECT * from Rok;");
+        r.open();
+        r.insert();
+        r.setValue("ID_Predmeta", 2);
+        r.setValue("Datum", written);
+        QCOMPARE(r.post(), !stored.isEmpty());
+        QCOMPARE(db.scalar("SELECT count(*) FROM Rok"), stored.isEmpty() ? 0 : 1);
+        if (!stored.isEmpty()) {
+            DQuery q(&db.connection());
+            q.setSql("SELECT Datum FROM Rok");
+            q.open();
+            QCOMPARE(q.value(0).toDateTime().toString("yyyy-MM-dd hh:mm:ss"), stored);
+        }
+    }
+
+    void databaseRefusesABareDate()
+    {
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (2, 1);");
+        sqlite3 *h = db.connection().handle();
+        for (const char *sql : {"INSERT INTO Rociste (ID_Predmeta, Datum) VALUES (2, '2026-12-15')",
+                                "INSERT INTO Rociste (ID_Predmeta, Vreme) VALUES (2, '10:00:00')",
+                                "INSERT INTO Podnesak (ID_Predmeta, Datum_kreiranja) VALUES (2, '2026-12-15T10:00:00')",
+                                "INSERT INTO Sablon (Datum_kreiranja) VALUES ('2026-12-15 10:00')"})
+            QVERIFY2((sqlite3_exec(h, sql, nullptr, nullptr, nullptr) & 0xff) == SQLITE_CONSTRAINT, sql);
+        QVERIFY(sqlite3_exec(h, "INSERT INTO Rociste (ID_Predmeta, Datum, Vreme) VALUES (2, NULL, '1899-12-30 10:00:00')",
+                             nullptr, nullptr, nullptr) == SQLITE_OK);
     }
 };
 

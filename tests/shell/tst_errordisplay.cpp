@@ -1,7 +1,9 @@
-// An error that an operation did not handle: shown once, in Serbian with the
+// An error that an event handler did not handle: stopped at the handler's
+// boundary and shown once, in Serbian with the
 // engine's detail, the operation stops and the program goes on.
 #include "TestSupport.h"
 #include "data/DbError.h"
+#include "shell/SlotGuard.h"
 #include "shell/VestaraApplication.h"
 
 #include <QMessageBox>
@@ -19,10 +21,10 @@ private slots:
     {
         QPushButton button;
         bool finished = false;
-        connect(&button, &QPushButton::clicked, this, [&] {
+        connect(&button, &QPushButton::clicked, this, guarded([&] {
             throw DbError(QStringLiteral("Podaci nisu ispravni."), QStringLiteral("CHECK constraint failed: Ime"));
             finished = true; // never reached: the operation stops at the error
-        });
+        }));
         QString detail;
         ModalDriver driver;
         driver.onNextModal([&](QWidget *w) {

@@ -166,7 +166,6 @@ void TstMainB::creationClosesTheSplash()
     splash.show();
     TMain_BForm frame(*m_options, &splash);
     QVERIFY(!splash.isVisible());
-    QCOMPARE(TMain_BForm::instance(), &frame);
 }
 
 void TstMainB::closeStoresDashboardSizeWhenActiveChildIsNormal()

@@ -74,6 +74,7 @@ private:
     std::unique_ptr<TempSettingsScope> m_scope;
     std::unique_ptr<TestDatabase> m_database;
     bool m_frameMade = false;
+    DOptions *m_options = nullptr; // the run's settings, while it runs
 };
 
 void TstStartup::init()
@@ -89,7 +90,6 @@ void TstStartup::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(visibleTopLevelCount(), 0);
-    QCOMPARE(DOptions::instance(), nullptr);
     m_database.reset();
     m_scope.reset();
 }
@@ -97,7 +97,8 @@ void TstStartup::cleanup()
 int TstStartup::start(std::function<void(TMain_BForm *)> atIdle, bool withDashboard)
 {
     auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
-    return Startup::run(*app, [&](TMain_BForm *frame) -> QWidget * {
+    return Startup::run(*app, [&](TMain_BForm *frame, DOptions &options) -> QWidget * {
+        m_options = &options;
         m_frameMade = true;
         QTimer::singleShot(0, frame, [frame, atIdle] {
             if (atIdle)
@@ -206,7 +207,7 @@ void TstStartup::missingDatabaseIsChosenAndStoredAtTheNextSave()
     QString storedWhileRunning, inMemory;
     QCOMPARE(start([&](TMain_BForm *) {
                  storedWhileRunning = key().value("PUTANJA_BAZE").toString();
-                 inMemory = DOptions::instance()->PUTANJA_BAZE;
+                 inMemory = m_options->PUTANJA_BAZE;
              }),
              0);
     QVERIFY(driver.handled());

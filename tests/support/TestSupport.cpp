@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -70,12 +72,26 @@ void FixedClock::set(const QDateTime &moment) { DClock::setFixed(moment); }
 
 struct ModalDriver::State
 {
-    std::function<void(QWidget *)> action;
-    bool handled = false;
+    QList<std::function<void(QWidget *)>> steps; // still to come, in order
+    QPointer<QWidget> last;                       // the window the last step acted on
+    bool lastClosed = true;
     QString text;
     QString title;
+    QStringList texts;
+    QStringList titles;
     QTimer timer;
 };
+
+namespace {
+QString textOf(QWidget *modal)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        return box->text();
+    if (auto *label = modal->findChild<QLabel *>())
+        return label->text();
+    return QString();
+}
+} // namespace
 
 ModalDriver::ModalDriver() : m_state(std::make_shared<State>())
 {
@@ -83,19 +99,36 @@ ModalDriver::ModalDriver() : m_state(std::make_shared<State>())
     std::weak_ptr<State> weak = m_state;
     QObject::connect(&m_state->timer, &QTimer::timeout, [weak] {
         auto state = weak.lock();
-        if (!state || state->handled || !state->action)
+        if (!state || state->steps.isEmpty()) {
+            if (state)
+                state->timer.stop();
             return;
+        }
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
-        state->handled = true;
-        state->timer.stop();
+        // A window a step acted on may still be on its way out.
+        if (modal == state->last && !state->lastClosed)
+            return;
+        const auto step = state->steps.takeFirst();
+        state->last = modal;
+        state->lastClosed = false;
+        QObject::connect(modal, &QObject::destroyed, [weak] {
+            if (auto s = weak.lock())
+                s->lastClosed = true;
+        });
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            QObject::connect(dialog, &QDialog::finished, [weak] {
+                if (auto s = weak.lock())
+                    s->lastClosed = true;
+            });
         state->title = modal->windowTitle();
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            state->text = box->text();
-        else if (auto *label = modal->findChild<QLabel *>())
-            state->text = label->text();
-        state->action(modal);
+        state->text = textOf(modal);
+        state->titles << state->title;
+        state->texts << state->text;
+        step(modal);
+        if (state->steps.isEmpty())
+            state->timer.stop();
     });
 }
 
@@ -103,22 +136,31 @@ ModalDriver::~ModalDriver() { m_state->timer.stop(); }
 
 void ModalDriver::onNextModal(std::function<void(QWidget *)> action)
 {
-    m_state->action = std::move(action);
-    m_state->handled = false;
+    m_state->steps.append(std::move(action));
     m_state->timer.start();
 }
 
 void ModalDriver::pressOnNextModal(const QString &caption)
 {
     onNextModal([caption](QWidget *w) {
-        if (!pressButton(w, caption))
-            qWarning("no button \"%s\" in the modal window", qPrintable(caption));
+        if (pressButton(w, caption))
+            return;
+        // Fail now and close the window, rather than leave the test waiting on it.
+        const QString message = QStringLiteral("no button \"%1\" in the modal window \"%2\" (%3)")
+                                    .arg(caption, w->windowTitle(), textOf(w));
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+        else
+            w->close();
     });
 }
 
-bool ModalDriver::handled() const { return m_state->handled; }
+bool ModalDriver::handled() const { return m_state->steps.isEmpty() && !m_state->titles.isEmpty(); }
 QString ModalDriver::seenText() const { return m_state->text; }
 QString ModalDriver::seenTitle() const { return m_state->title; }
+QStringList ModalDriver::seenTexts() const { return m_state->texts; }
+QStringList ModalDriver::seenTitles() const { return m_state->titles; }
 
 bool pressButton(QWidget *window, const QString &caption)
 {

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -65,10 +66,11 @@ public:
     void set(const QDateTime &moment);
 };
 
-// Drives the next modal window: once a modal widget is active (checked from
-// a zero timer, then every few milliseconds), `action` runs on it.
-// Call before the code that opens the window; afterwards wait with
-// waitForModal() or check modalHandled().
+// Answers the modal windows that come up, in order: each onNextModal or
+// pressOnNextModal adds one step, run on the next modal window once it is
+// active (checked from a zero timer, then every few milliseconds). Call
+// before the code that opens the window; afterwards wait with handled().
+// A button that is not there fails the test at once and closes the window.
 class ModalDriver
 {
 public:
@@ -77,10 +79,13 @@ public:
     void onNextModal(std::function<void(QWidget *)> action);
     // Presses the button whose caption (without '&') is `caption`.
     void pressOnNextModal(const QString &caption);
+    // Every step has run.
     bool handled() const;
-    // The text shown by the modal window the driver acted on (message box text, caption).
+    // The text and caption of the last window a step acted on, and of all of them in order.
     QString seenText() const;
     QString seenTitle() const;
+    QStringList seenTexts() const;
+    QStringList seenTitles() const;
 
 private:
     struct State;

@@ -9,7 +9,11 @@ namespace Schema {
 // Text columns compare without regard to letter case (NOCASE, which the
 // program replaces on its connection with a comparison that knows every
 // letter). Plain text columns hold up to 255 characters, as the original
-// engine's text type did; the multi-line remarks are unlimited.
+// engine's text type did; the multi-line remarks are unlimited. Dates and
+// times have one form only, "yyyy-MM-dd hh:mm:ss" (a time of day alone on
+// 1899-12-30), so that text order is time order; a bare date would compare
+// as shorter text and fall out of "Datum >= Date()". The checks use only the
+// engine's own GLOB, so any SQLite tool can still write the file.
 QString ddl()
 {
     return QStringLiteral(R"SQL(
@@ -41,15 +45,15 @@ CREATE TABLE Predmet (
 CREATE TABLE Rok (
   ID_Roka     INTEGER PRIMARY KEY AUTOINCREMENT,
   ID_Predmeta INTEGER REFERENCES Predmet (ID_Predmeta),
-  Datum       DATETIME,
+  Datum       DATETIME CHECK (Datum GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
   Opis        TEXT COLLATE NOCASE CHECK (length(Opis) <= 255),
   Status      BOOLEAN NOT NULL DEFAULT 0 CHECK (Status IN (0, 1))
 );
 CREATE TABLE Rociste (
   ID_Rocista  INTEGER PRIMARY KEY AUTOINCREMENT,
   ID_Predmeta INTEGER REFERENCES Predmet (ID_Predmeta),
-  Datum       DATETIME,
-  Vreme       DATETIME,
+  Datum       DATETIME CHECK (Datum GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  Vreme       DATETIME CHECK (Vreme GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
   Opis        TEXT COLLATE NOCASE CHECK (length(Opis) <= 255),
   Napomena    TEXT COLLATE NOCASE,
   Odrzano     BOOLEAN NOT NULL DEFAULT 0 CHECK (Odrzano IN (0, 1)),
@@ -59,12 +63,12 @@ CREATE TABLE Podnesak (
   ID_Podneska     INTEGER PRIMARY KEY AUTOINCREMENT,
   ID_Predmeta     INTEGER REFERENCES Predmet (ID_Predmeta),
   Ime_podneska    TEXT COLLATE NOCASE CHECK (length(Ime_podneska) <= 255),
-  Datum_kreiranja DATETIME
+  Datum_kreiranja DATETIME CHECK (Datum_kreiranja GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 );
 CREATE TABLE Sablon (
   ID_Sablona      INTEGER PRIMARY KEY AUTOINCREMENT,
   Ime_sablona     TEXT COLLATE NOCASE CHECK (length(Ime_sablona) <= 50),
-  Datum_kreiranja DATETIME,
+  Datum_kreiranja DATETIME CHECK (Datum_kreiranja GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
   Opis            TEXT COLLATE NOCASE CHECK (length(Opis) <= 50)
 );
 CREATE INDEX Predmet_ID_Klijenta ON Predmet (ID_Klijenta);

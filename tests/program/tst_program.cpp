@@ -1,8 +1,8 @@
-// The program's start-up with the real dashboard: on a database it opens onto
+// The program's windows as start-up connects them: on a database it opens onto
 // the today view; on a file it cannot open, one message and the run ends.
 #include "TestSupport.h"
-#include "dashboard/DashboardStart.h"
 #include "dashboard/main.h"
+#include "program/Program.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
@@ -15,7 +15,7 @@
 
 using namespace TestSupport;
 
-class TestDashboardStart : public QObject
+class TestProgram : public QObject
 {
     Q_OBJECT
 
@@ -23,8 +23,8 @@ class TestDashboardStart : public QObject
     {
         QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).setValue("PUTANJA_BAZE", database);
         auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
-        return Startup::run(*app, [whenUp](TMain_BForm *frame) {
-            QWidget *dashboard = CreateDashboard(frame);
+        return Startup::run(*app, [whenUp](TMain_BForm *frame, DOptions &options) {
+            QWidget *dashboard = Program::CreateWindows(frame, options);
             if (dashboard)
                 QTimer::singleShot(0, frame, [frame, whenUp] {
                     if (whenUp)
@@ -47,8 +47,9 @@ private slots:
         TempSettingsScope settings;
         TestDatabase db;
         bool today = false;
-        QCOMPARE(start(db.path(), [&](TMain_BForm *) {
-                     today = TMainForm::instance() && TMainForm::instance()->CurrentView == TMainForm::instance()->ShowToday;
+        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
+                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                     today = dashboard && dashboard->CurrentView == dashboard->ShowToday;
                  }),
                  0);
         QVERIFY(today);
@@ -88,7 +89,7 @@ private slots:
 int main(int argc, char **argv)
 {
     TVestaraApplication app(argc, argv);
-    TestDashboardStart test;
+    TestProgram test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_dashboardstart.moc"
+#include "tst_program.moc"

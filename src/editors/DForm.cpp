@@ -1,0 +1,112 @@
+#include "DForm.h"
+
+#include "shell/SlotGuard.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+DForm::DForm(const DEditorContext &context, ListViewType kind, quint8 mode, int id)
+    : m_context(context), m_kind(kind)
+{
+    Mode = mode;
+    if (mode == 1)
+        RecordId = id;
+    else
+        ParentId = id;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(QFont(QStringLiteral("Verdana"), 8));
+    connect(&m_context.mdiArea, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow *window) { subWindowActivated(window); });
+}
+
+DForm::~DForm() = default;
+
+void DForm::showInFrame(const QSize &designSize)
+{
+    QMdiArea &area = m_context.mdiArea;
+    m_subWindow = area.addSubWindow(this);
+    m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
+    m_subWindow->setObjectName(objectName() + QStringLiteral("Window"));
+    m_subWindow->setWindowIcon(windowIcon());
+    m_subWindow->resize(designSize);
+    const QRect room = area.viewport()->rect();
+    m_subWindow->move(qMax(0, (room.width() - designSize.width()) / 2),
+                      qMax(0, (room.height() - designSize.height()) / 2));
+    m_subWindow->show();
+    area.setActiveSubWindow(m_subWindow);
+}
+
+void DForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    SlotGuard::run([this] { FormShow(); });
+}
+
+void DForm::subWindowActivated(QMdiSubWindow *window)
+{
+    if (!window)
+        return; // a dialog or another program has the focus: not a change of child window
+    if (window != m_subWindow) {
+        m_wasActive = false;
+        return;
+    }
+    if (m_wasActive || !m_shown)
+        return;
+    m_wasActive = true;
+    SlotGuard::run([this] { FormActivate(); });
+}
+
+void DForm::closeEvent(QCloseEvent *event)
+{
+    SlotGuard::run([this] { FormClose(); });
+    QWidget::closeEvent(event);
+}
+
+namespace {
+
+QMdiSubWindow *openEditorOf(QMdiArea &area, ListViewType kind, int id)
+{
+    for (QMdiSubWindow *window : area.subWindowList(QMdiArea::CreationOrder)) {
+        auto *form = qobject_cast<DForm *>(window->widget());
+        if (form && form->editorKind() == kind && form->RecordId == id)
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void OpenRecordEditor(const DEditorContext &context, ListViewType kind, int id)
+{
+    QMdiArea &area = context.mdiArea;
+    if (QMdiSubWindow *open = openEditorOf(area, kind, id)) {
+        if (open->isMinimized()) {
+            open->showNormal();
+            return;
+        }
+        area.setActiveSubWindow(open);
+        open->raise();
+        return;
+    }
+    const QMdiSubWindow *active = area.currentSubWindow();
+    const Qt::WindowStates state = active ? active->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)
+                                          : Qt::WindowNoState;
+    DForm *form = context.makeEditor ? context.makeEditor(kind, 1, id) : nullptr;
+    if (!form)
+        return;
+    form->showInFrame(form->size());
+    if (state & Qt::WindowMinimized)
+        form->subWindow()->showMinimized();
+    else if (state & Qt::WindowMaximized)
+        form->subWindow()->showMaximized();
+}
+
+void OpenNewRecordEditor(const DEditorContext &context, ListViewType kind, int parentId)
+{
+    if (DForm *form = context.makeEditor ? context.makeEditor(kind, 0, parentId) : nullptr)
+        form->showInFrame(form->size());
+}

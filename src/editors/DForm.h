@@ -1,0 +1,62 @@
+#pragma once
+#include "EditorContext.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+// The base of every editor window: the editor of one stored record
+// (`Mode` 1, `RecordId` its key) or of a new record under a parent
+// (`Mode` 0, `ParentId` the parent's key, `RecordId` 0 until the first save).
+//
+// An editor lives in a child window of the frame and frees itself when
+// closed. FormShow runs once, when it is first shown; FormActivate each time
+// it becomes the active child window coming from another child window
+// (the first showing included). Returning from a message box, a dialog or
+// another program is not an activation: what the user typed stays.
+class DForm : public QWidget
+{
+    Q_OBJECT
+public:
+    DForm(const DEditorContext &context, ListViewType kind, quint8 mode, int id);
+    ~DForm() override;
+
+    qint32 RecordId = 0;
+    qint32 ParentId = 0;
+    quint8 Mode = 0;
+
+    ListViewType editorKind() const { return m_kind; }
+    QMdiSubWindow *subWindow() const { return m_subWindow; }
+    const DEditorContext &context() const { return m_context; }
+
+    // Puts the editor into the frame in a child window of `designSize`,
+    // centred, shows it and makes it the active child.
+    void showInFrame(const QSize &designSize);
+
+protected:
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    // The window is closing; it is freed afterwards.
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void subWindowActivated(QMdiSubWindow *window);
+
+    const DEditorContext &m_context;
+    ListViewType m_kind;
+    QPointer<QMdiSubWindow> m_subWindow;
+    bool m_shown = false;
+    // Whether this was the last child window to be active; the area reports
+    // no active child while a dialog or another program has the focus.
+    bool m_wasActive = false;
+};
+
+// Brings the open editor of the record `id` of `kind` to the front (restores
+// it when minimised), or opens one in the window state of the active child.
+void OpenRecordEditor(const DEditorContext &context, ListViewType kind, int id);
+
+// Opens one more editor of a new record of `kind` under the parent `parentId`.
+void OpenNewRecordEditor(const DEditorContext &context, ListViewType kind, int parentId);

@@ -1,0 +1,73 @@
+#include "Program.h"
+
+#include "EditorFactory.h"
+#include "dashboard/main.h"
+#include "editors/DForm.h"
+#include "lists/RecordEditorOpener.h"
+#include "shell/DOptions.h"
+#include "shell/main_B.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace Program {
+
+namespace {
+
+// Holds what the windows share for as long as the dashboard (and with it the
+// connection) lives; the lists' opener of stored records leads here.
+class DProgram : public QObject
+{
+public:
+    DProgram(TMainForm *dashboard, DOptions &options, QMdiArea &area)
+        : QObject(dashboard),
+          m_context{options, *dashboard->Connection(), area,
+                    [this](ListViewType kind, quint8 mode, int id) { return MakeEditor(m_context, kind, mode, id); }}
+    {
+        setRecordEditorOpener([this](ListViewType kind, int id) { OpenRecordEditor(m_context, kind, id); });
+    }
+    ~DProgram() override { setRecordEditorOpener({}); }
+
+    const DEditorContext &context() const { return m_context; }
+
+private:
+    DEditorContext m_context;
+};
+
+void newRecordRequested(const DEditorContext &context, ListViewType kind)
+{
+    switch (kind) {
+    case ListViewType::Klijent:
+        OpenNewRecordEditor(context, ListViewType::Klijent, 0);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
+{
+    auto *dashboard = new TMainForm(options, frame->mdiArea());
+    auto *program = new DProgram(dashboard, options, *frame->mdiArea());
+    if (!dashboard->FormCreate()) {
+        delete dashboard->subWindow();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        return nullptr;
+    }
+    const DEditorContext &context = program->context();
+    QObject::connect(dashboard, &TMainForm::newRecordRequested, program,
+                     [&context](ListViewType kind) { newRecordRequested(context, kind); });
+    frame->addNewRecordCommand(QStringLiteral("NoviKlijent"),
+                               [&context] { OpenNewRecordEditor(context, ListViewType::Klijent, 0); });
+
+    // The benchmark times a whole start-up: it ends the run once the today view is up.
+    if (qEnvironmentVariableIsSet("VESTARA_EXIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    return dashboard;
+}
+
+} // namespace Program

@@ -1,0 +1,23 @@
+#include "SlotGuard.h"
+
+#include "ErrorDisplay.h"
+#include "data/DbError.h"
+
+namespace SlotGuard {
+
+bool run(const std::function<void()> &handler) noexcept
+{
+    try {
+        handler();
+        return true;
+    } catch (const DbError &error) {
+        ErrorDisplay::show(error.message(), error.detail());
+    } catch (const std::exception &error) {
+        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()));
+    } catch (...) {
+        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."));
+    }
+    return false;
+}
+
+} // namespace SlotGuard
