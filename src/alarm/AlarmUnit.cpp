@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,6 +76,7 @@ TAlarmForm::TAlarmForm(DRowSet *dataSource, QWidget *parent)
 
     VremeLabel = dataText(QStringLiteral("VremeLabel"), QStringLiteral("Vreme rocista"), this);
     VremeLabel->setFont(verdana(10, true));
+    VremeLabel->setMargin(2);
     VremeLabel->setAutoFillBackground(true);
     VremeLabel->setBackgroundRole(QPalette::ToolTipBase);
     VremeLabel->setForegroundRole(QPalette::ToolTipText);
@@ -191,8 +193,15 @@ void TAlarmForm::ShowRow()
 void TAlarmForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // An alarm must be seen even when the program is minimised or behind
-    // another one: to the front, active, and the window system asked for attention.
+    // Once the window system has the window mapped.
+    QTimer::singleShot(0, this, &TAlarmForm::BringToFront);
+}
+
+// An alarm must be seen even when the program is minimised or behind another
+// one: to the front, active, and the window system asked for attention (where
+// it refuses to hand over the focus, the task bar entry flashes).
+void TAlarmForm::BringToFront()
+{
     raise();
     activateWindow();
     QApplication::alert(this);

@@ -51,6 +51,7 @@ protected:
 
 private:
     void FormCreate();
+    void BringToFront();
     void ShowRow();
     void SetAlarmAndClose(int minutes);
     void FormClose();

@@ -7,6 +7,7 @@
 #include "shell/SoundPlayer.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -363,8 +365,13 @@ private slots:
             checked = true;
         }});
         QVERIFY(checked);
-        // The sound, once, from beside the program file.
+        // The sound, once, from beside the program file, where the build puts it.
         QCOMPARE(o.sounds, QStringList{QDir(QCoreApplication::applicationDirPath()).filePath("Notify.wav")});
+        QFile sound(o.sounds[0]);
+        QVERIFY(sound.open(QIODevice::ReadOnly));
+        const QByteArray header = sound.read(36);
+        QVERIFY(header.startsWith("RIFF") && header.mid(8, 8) == "WAVEfmt ");
+        QCOMPARE(qFromLittleEndian<quint16>(header.constData() + 20), quint16(1)); // plain PCM
     }
 
     void rowThatCannotBeWrittenStillLetsTheWindowClose()
