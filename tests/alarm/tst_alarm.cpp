@@ -325,7 +325,9 @@ private slots:
             QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             QVERIFY(!(flags & Qt::WindowSystemMenuHint));
             const QRect screen = form->screen()->availableGeometry();
-            QVERIFY((form->frameGeometry().center() - screen.center()).manhattanLength() <= 4);
+            // Centred; before the window manager frames it, Qt allows for a guessed frame.
+            const QPoint offset = form->frameGeometry().center() - screen.center();
+            QVERIFY2(qAbs(offset.x()) <= 10 && qAbs(offset.y()) <= 40, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
             QTRY_COMPARE(QApplication::activeWindow(), form); // the window system activates it a moment later
             QCOMPARE(QApplication::focusWidget(), form->RemindAgain);
 
