@@ -61,6 +61,9 @@ void DAlarm::CheckAlarms()
         // Reported with the timer still off: an unreadable database must not
         // pile up one message a minute while the first is open.
         ErrorDisplay::show(error.message(), error.detail());
+    } catch (const std::exception &error) {
+        // Caught here rather than by the application, so the timer goes on.
+        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()));
     }
     AlarmQuery->close();
     // A new full period from now: the next check comes a period after the
