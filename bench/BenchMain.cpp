@@ -5,6 +5,7 @@
 #include "Measure.h"
 #include "Report.h"
 
+#include "alarm/DAlarm.h"
 #include "dashboard/SearchFilters.h"
 #include "dashboard/SearchPanels.h"
 #include "dashboard/TodayView.h"
@@ -28,13 +29,7 @@ using namespace SearchFilters;
 
 namespace {
 
-const QStringList AlarmSql{
-    "SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, \"HH:nn\") AS Vreme, Rociste.Alarm, "
-    "Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & \" \" & [Prezime] AS Klijent ",
-    "FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) INNER JOIN Rociste ON "
-    "Predmet.ID_Predmeta = Rociste.ID_Predmeta ",
-    "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND ((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),"
-    "\"hhnn\") And (Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));"};
+const QStringList AlarmSql = DAlarm::DefaultSql();
 
 struct Bench
 {

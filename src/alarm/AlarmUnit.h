@@ -1,0 +1,63 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class DRowSet;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The alarm window: one due hearing with a sound and its details. The user
+// snoozes it ("&Zatvori", the minutes before the hearing at which to be
+// reminded again) or cancels its alarm for good ("Zatvori i &opozovi").
+// The window changes only the row's Alarm and writes it back as it closes.
+//
+// It has no title-bar buttons. Escape and a close request from the window
+// system (Alt+F4) both reach reject(), which acts as "&Zatvori": an alarm is
+// never dismissed without its row being written, and a user who just wants
+// it gone gets the usual snooze.
+class TAlarmForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // `dataSource` is the monitor's query, standing on the hearing to show.
+    explicit TAlarmForm(DRowSet *dataSource, QWidget *parent = nullptr);
+
+    QWidget *Panel1;
+    QLabel *Image1;
+    QLabel *AlarmCaption; // "ALARM"
+    QLabel *VremeLabel;
+    QGroupBox *GroupBox;
+    QLabel *Label4, *PredmetLabel;
+    QLabel *Label1, *SudijaLabel;
+    QLabel *Label2, *SudLabel;
+    QLabel *Label3, *KlijentLabel;
+    QGroupBox *GroupBox1;
+    QLineEdit *OpisDBEdit;
+    QLabel *Label5;
+    QComboBox *RemindAgain;
+    QLabel *Label6;
+    QPushButton *ZatvoriButton;
+    QPushButton *OpozoviButton;
+
+    void ZatvoriButtonClick();
+    void OpozoviButtonClick();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void BringToFront();
+    void ShowRow();
+    void SetAlarmAndClose(int minutes);
+    void FormClose();
+
+    DRowSet *DataSource;
+};
+
+// Where the alarm sound is looked for: "Notify.wav" beside the program file.
+QString AlarmSoundFile();
