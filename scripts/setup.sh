@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root or with sudo) and builds into build/.
+# Usage: scripts/setup.sh [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,4 +19,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-cmake --build build --parallel "$(nproc)"
+# Targets to build may be named (the run needs only the program and the schema
+# tool); without any, everything is built, the tests included.
+cmake --build build --parallel "$(nproc)" ${*:+--target "$@"}

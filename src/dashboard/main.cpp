@@ -149,7 +149,7 @@ void TMainForm::buildLayout()
     Frame->setDoubleClickHandler([this] { FrameListViewDblClick(); });
 }
 
-bool TMainForm::FormCreate()
+bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
 {
     m_connection.close();
     const QString error = m_connection.open(m_options.PUTANJA_BAZE, m_options.DatabasePassword());
@@ -173,6 +173,8 @@ bool TMainForm::FormCreate()
     PodnesakQuery.setSql(QLatin1String(PodnesakSql));
     SablonQuery.setSql(QLatin1String(SablonSql));
     Search.MonthCalendar->setSelectedDate(DClock::today());
+    if (beforeToday)
+        SlotGuard::run(beforeToday);
     ShowToday->trigger();
     return true;
 }

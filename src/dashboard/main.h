@@ -5,6 +5,7 @@
 #include "lists/DListViewUnit.h"
 
 #include <QAction>
+#include <functional>
 #include <QWidget>
 
 class DOptions;
@@ -30,10 +31,11 @@ public:
     TMainForm(DOptions &options, QMdiArea *mdiArea);
     ~TMainForm() override;
 
-    // Opens the connection, applies the stored window size and state and
-    // shows the today view. On a failed open the message has been shown and
-    // false is returned: the program cannot go on without its database.
-    bool FormCreate();
+    // Opens the connection, applies the stored window size and state, runs
+    // `beforeToday` (the alarm monitor's first check) and shows the today
+    // view. On a failed open the message has been shown and false is
+    // returned: the program cannot go on without its database.
+    bool FormCreate(const std::function<void()> &beforeToday = {});
     void FormActivate();
 
     DConnection *Connection() { return &m_connection; }

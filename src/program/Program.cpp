@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "EditorFactory.h"
+#include "alarm/DAlarm.h"
 #include "dashboard/main.h"
 #include "editors/DForm.h"
 #include "lists/RecordEditorOpener.h"
@@ -53,7 +54,12 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
 {
     auto *dashboard = new TMainForm(options, frame->mdiArea());
     auto *program = new DProgram(dashboard, options, *frame->mdiArea());
-    if (!dashboard->FormCreate()) {
+    // The alarm monitor belongs to the dashboard; its first check comes before the today view.
+    const auto startAlarm = [dashboard] {
+        auto *alarm = new DAlarm(dashboard->Connection(), DAlarm::DefaultSql(), 60000, dashboard);
+        alarm->start();
+    };
+    if (!dashboard->FormCreate(startAlarm)) {
         delete dashboard->subWindow();
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return nullptr;

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "dashboard/main.h"
 #include "program/Program.h"
+#include "shell/SoundPlayer.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
@@ -53,6 +54,37 @@ private slots:
                  }),
                  0);
         QVERIFY(today);
+    }
+
+    // A hearing due at start-up raises its alarm during the dashboard's
+    // creation, before the today view is shown.
+    void hearingDueAtStartUpIsRaisedBeforeTheTodayView()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 45)));
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Perić');"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (2, 1, 'Razvod');"
+                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Alarm) VALUES"
+                " (3, 2, '2026-12-15 00:00:00', '1899-12-30 10:00:00', 'glavna rasprava', 30);");
+        QStringList sounds;
+        SoundPlayer::setPlayer([&](const QString &file) { sounds << file; });
+        bool todayShownFirst = true;
+        ModalDriver driver;
+        driver.onNextModal([&](QWidget *alarm) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *frame = qobject_cast<TMain_BForm *>(w))
+                    if (auto *dashboard = frame->findChild<TMainForm *>())
+                        todayShownFirst = dashboard->CurrentView != nullptr;
+            pressButton(alarm, "Zatvori i opozovi");
+        });
+        QCOMPARE(start(db.path()), 0);
+        SoundPlayer::setPlayer({});
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitle(), QString("Alarm"));
+        QVERIFY(!todayShownFirst);
+        QCOMPARE(sounds.size(), 1);
+        QCOMPARE(db.scalar("SELECT Alarm FROM Rociste WHERE ID_Rocista=3"), 0);
     }
 
     void aFileThatIsNoDatabaseEndsTheRunAfterOneMessage()
