@@ -73,6 +73,7 @@ void DRowSet::loadCurrent()
         m_row[i] = m_hasRow ? m_statement.value(i) : QVariant();
     m_original = m_row;
     m_modified.fill(false, n);
+    emit rowChanged();
 }
 
 void DRowSet::open()
@@ -91,6 +92,7 @@ void DRowSet::close()
     m_original.clear();
     m_modified.clear();
     setState(State::Closed);
+    emit rowChanged();
 }
 
 void DRowSet::next()
@@ -121,6 +123,7 @@ void DRowSet::setValue(int i, const QVariant &value)
         return;
     m_row[i] = fieldKind(i) == FieldKind::DateTime ? storedMoment(value) : value;
     m_modified[i] = true;
+    emit fieldChanged(i);
 }
 
 void DRowSet::insert()
@@ -135,6 +138,7 @@ void DRowSet::insert()
     m_modified.fill(false, m_row.size());
     m_original = m_row;
     setState(State::Inserting);
+    emit rowChanged();
 }
 
 void DRowSet::edit()
@@ -167,6 +171,7 @@ bool DRowSet::post()
     m_original = m_row;
     m_modified.fill(false, m_row.size());
     setState(State::Browsing);
+    emit rowChanged();
     emit afterPost();
     return true;
 }
@@ -184,6 +189,7 @@ void DRowSet::cancel()
     }
     m_modified.fill(false, m_row.size());
     setState(State::Browsing);
+    emit rowChanged();
     emit afterCancel();
 }
 

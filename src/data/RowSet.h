@@ -66,6 +66,10 @@ signals:
     void afterCancel();
     void postError(const DbError &error, DRowSet::PostErrorAction *action);
     void stateChanged(DRowSet::State state);
+    // The current row's values were replaced as a whole (opened, moved,
+    // inserted, posted, cancelled, closed), or one field was set.
+    void rowChanged();
+    void fieldChanged(int field);
 
 private:
     void setState(State state);

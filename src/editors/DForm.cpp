@@ -35,6 +35,9 @@ void DForm::showInFrame(const QSize &designSize)
                       qMax(0, (room.height() - designSize.height()) / 2));
     m_subWindow->show();
     area.setActiveSubWindow(m_subWindow);
+    // The area may have made it active while adding it, before it was shown.
+    if (area.activeSubWindow() == m_subWindow)
+        subWindowActivated(m_subWindow);
 }
 
 void DForm::showEvent(QShowEvent *event)

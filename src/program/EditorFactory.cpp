@@ -1,16 +1,13 @@
 #include "EditorFactory.h"
 
-#include "editors/DForm.h"
+#include "editors/RokUnit.h"
 
 DForm *MakeEditor(const DEditorContext &context, ListViewType kind, quint8 mode, int id)
 {
-    Q_UNUSED(context);
-    Q_UNUSED(mode);
-    Q_UNUSED(id);
     switch (kind) {
+    case ListViewType::Rok: return new TRokForm(context, mode, id);
     case ListViewType::Klijent:
     case ListViewType::Predmet:
-    case ListViewType::Rok:
     case ListViewType::Rociste:
     case ListViewType::Podnesak:
     case ListViewType::Sablon:

@@ -1,0 +1,39 @@
+#include "CaseHeader.h"
+
+#include "EditorFrame.h"
+#include "data/Query.h"
+
+namespace CaseHeader {
+
+QStringList predmetSql()
+{
+    return {QStringLiteral("SELECT Naziv, ID_Klijenta, ID_Predmeta "), QStringLiteral("FROM Predmet"),
+            QStringLiteral("WHERE ID_Predmeta=:Predmet_Id;")};
+}
+
+QStringList klijentSql()
+{
+    return {QStringLiteral("SELECT ime,prezime,naziv,ID_Klijenta "), QStringLiteral("FROM Klijent"),
+            QStringLiteral("WHERE ID_Klijenta=:Klijent_Id;")};
+}
+
+Texts read(DQuery &predmetQuery, DQuery &klijentQuery, int caseId)
+{
+    Texts texts;
+    predmetQuery.setParam(QStringLiteral("Predmet_Id"), caseId);
+    predmetQuery.open();
+    if (!predmetQuery.eof()) {
+        texts.caseName = predmetQuery.fieldByName(QStringLiteral("Naziv")).toString();
+        klijentQuery.setParam(QStringLiteral("Klijent_Id"), predmetQuery.fieldByName(QStringLiteral("ID_Klijenta")));
+        klijentQuery.open();
+        if (!klijentQuery.eof())
+            texts.client = EditorFrame::clientText(klijentQuery.fieldByName(QStringLiteral("ime")),
+                                                   klijentQuery.fieldByName(QStringLiteral("prezime")),
+                                                   klijentQuery.fieldByName(QStringLiteral("naziv")), 5);
+    }
+    predmetQuery.close();
+    klijentQuery.close();
+    return texts;
+}
+
+} // namespace CaseHeader

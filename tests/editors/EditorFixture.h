@@ -1,0 +1,103 @@
+#pragma once
+// What the editor tests share: a database with a small office, the
+// program's clock fixed, settings in a temporary scope, a shown window area
+// and the editor context as the program makes it.
+#include "TestSupport.h"
+#include "binding/DBNavigator.h"
+#include "editors/DForm.h"
+#include "program/EditorFactory.h"
+#include "shell/DOptions.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <QtTest>
+
+namespace EditorTest {
+
+inline const QDateTime Now(QDate(2026, 12, 15), QTime(10, 30, 15));
+
+struct Office
+{
+    TestSupport::TempSettingsScope settings;
+    TestSupport::TestDatabase db;
+    TestSupport::FixedClock clock{Now};
+    DOptions options;
+    QMdiArea area;
+    DEditorContext context{options, db.connection(), area,
+                           [this](ListViewType kind, quint8 mode, int id) { return MakeEditor(context, kind, mode, id); }};
+
+    Office()
+    {
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES (1, 'Ana', 'Perić', 'Agencija'),"
+                " (2, NULL, NULL, 'Firma');"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Datum_formiranja) VALUES"
+                " (10, 1, 'P 1/2026', 'Razvod', '1.2.2026.'), (11, 2, 'P 2/2026', 'Naplata', NULL);"
+                "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) VALUES"
+                " (20, 10, '2026-12-20 00:00:00', 'zalba', 0);"
+                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm) VALUES"
+                " (30, 10, '2026-12-18 00:00:00', '1899-12-30 09:00:00', 'pripremno', 0, 30);");
+        area.resize(1000, 700);
+        area.show();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+    }
+    ~Office()
+    {
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <typename Form>
+    QList<Form *> editors() const
+    {
+        QList<Form *> found;
+        for (QMdiSubWindow *w : area.subWindowList(QMdiArea::CreationOrder))
+            if (auto *f = qobject_cast<Form *>(w->widget()))
+                found << f;
+        return found;
+    }
+    template <typename Form>
+    Form *openNew(ListViewType kind, int parent)
+    {
+        OpenNewRecordEditor(context, kind, parent);
+        return editors<Form>().value(editors<Form>().size() - 1);
+    }
+    template <typename Form>
+    Form *open(ListViewType kind, int id)
+    {
+        OpenRecordEditor(context, kind, id);
+        for (Form *f : editors<Form>())
+            if (f->RecordId == id)
+                return f;
+        return nullptr;
+    }
+    // Makes another child window active and then the editor again, as a user switching windows.
+    void switchAwayAndBack(DForm *form)
+    {
+        auto *other = area.addSubWindow(new QWidget);
+        other->show();
+        area.setActiveSubWindow(other);
+        area.setActiveSubWindow(form->subWindow());
+        other->close();
+        delete other;
+        area.setActiveSubWindow(form->subWindow());
+    }
+    qint64 count(const QString &sql) { return db.scalar(sql); }
+};
+
+inline void post(DDBNavigator *bar) { bar->postButton()->click(); }
+inline void discard(DDBNavigator *bar) { bar->cancelButton()->click(); }
+inline bool barEnabled(DDBNavigator *bar) { return bar->postButton()->isEnabled() && bar->cancelButton()->isEnabled(); }
+inline QColor baseOf(QWidget *w) { return w->palette().color(QPalette::Base); }
+inline const QColor Aqua(0, 255, 255);
+
+// Types into a field as a user does (the field gets the keys, not setText).
+inline void type(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace EditorTest
