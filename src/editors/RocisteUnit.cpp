@@ -1,0 +1,163 @@
+#include "RocisteUnit.h"
+
+#include "CaseHeader.h"
+#include "EditorFrame.h"
+#include "binding/DBControls.h"
+#include "binding/DBNavigator.h"
+#include "data/Clock.h"
+#include "shell/DOptions.h"
+#include "shell/SlotGuard.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTimeEdit>
+#include <QToolButton>
+
+using namespace EditorFrame;
+
+TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
+    : DRecordEditor(context, ListViewType::Rociste, mode, id), AllRocisteQuery(new DRowSet(&context.connection, this)),
+      RocisteQuery(new DRowSet(&context.connection, this)), PredmetQuery(&context.connection),
+      KlijentQuery(&context.connection)
+{
+    setObjectName(QStringLiteral("RocisteForm"));
+    setWindowTitle(QStringLiteral("Rociste"));
+    resize(467, 368);
+
+    AllRocisteQuery->setObjectName(QStringLiteral("AllRocisteQuery"));
+    AllRocisteQuery->setSql(QStringLiteral("SELECT * from Rociste;"));
+    RocisteQuery->setObjectName(QStringLiteral("RocisteQuery"));
+    RocisteQuery->setSql(QStringList{
+        QStringLiteral("SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis],"
+                       "[Rociste].[ID_Predmeta], [Rociste].[Napomena], [Rociste].[Odrzano]"),
+        QStringLiteral("FROM Rociste"), QStringLiteral("WHERE [Rociste].[ID_Rocista]=:Rociste_Id;")});
+    PredmetQuery.setSql(CaseHeader::predmetSql());
+    KlijentQuery.setSql(CaseHeader::klijentSql());
+    setUpQueries(AllRocisteQuery, RocisteQuery, QStringLiteral("ID_Rocista"), QStringLiteral("Rociste_Id"),
+                 QStringLiteral("Odustali ste od unosenja novog zapisa. Podaci nisu promenjeni!"));
+
+    auto *captionKlijent = headerCaption(this, "CaptionKlijent", QStringLiteral("Klijent:"));
+    KlijentLabel = headerValue(this, "KlijentLabel");
+    auto *captionPredmet = headerCaption(this, "CaptionPredmet", QStringLiteral("Predmet:"));
+    PredmetLabel = headerValue(this, "PredmetLabel");
+    DBNavigator1 = new DDBNavigator(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->bind(m_dataSource);
+    SpeedButton1 = closeButton(this, "SpeedButton1");
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    DatePicker = datePicker(GroupBox1, "DatePicker");
+    TimePicker = timePicker(GroupBox1, "TimePicker");
+    // Tab passes the pickers by; their labels' mnemonics (Alt+D, Alt+V) reach them.
+    DatePicker->setFocusPolicy(Qt::ClickFocus);
+    TimePicker->setFocusPolicy(Qt::ClickFocus);
+    DBEdit3 = new DDBEdit(GroupBox1);
+    DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
+    DBEdit3->bind(m_dataSource, QStringLiteral("Opis"));
+    DBCheckBox1 = new DDBCheckBox(QStringLiteral("Rociste odrzano"), GroupBox1);
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->bind(m_dataSource, QStringLiteral("Odrzano"));
+    DBMemo1 = new DDBMemo(GroupBox1);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setMinimumSize(325, 89);
+    DBMemo1->bind(m_dataSource, QStringLiteral("Napomena"));
+
+    auto *fields = new QGridLayout(GroupBox1);
+    fields->addWidget(fieldLabel(GroupBox1, "Label1", QStringLiteral("&Datum:"), DatePicker), 0, 0);
+    fields->addWidget(DatePicker, 0, 1);
+    fields->addWidget(fieldLabel(GroupBox1, "Label2", QStringLiteral("&Vreme:"), TimePicker), 0, 2);
+    fields->addWidget(TimePicker, 0, 3);
+    fields->addWidget(fieldLabel(GroupBox1, "Label3", QStringLiteral("Opis:"), DBEdit3), 1, 0);
+    fields->addWidget(DBEdit3, 1, 1, 1, 3);
+    fields->addWidget(DBCheckBox1, 2, 1, 1, 3);
+    fields->addWidget(fieldLabel(GroupBox1, "Label4", QStringLiteral("Napomena:"), DBMemo1), 3, 0, Qt::AlignTop);
+    fields->addWidget(DBMemo1, 3, 1, 1, 3);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+
+    auto *content = new QGridLayout;
+    content->addWidget(captionKlijent, 0, 0);
+    content->addWidget(KlijentLabel, 0, 1, 1, 2);
+    content->addWidget(captionPredmet, 1, 0);
+    content->addWidget(PredmetLabel, 1, 1, 1, 2);
+    content->addWidget(DBNavigator1, 2, 0, Qt::AlignLeft);
+    content->addWidget(SpeedButton1, 2, 2, Qt::AlignRight);
+    content->addWidget(GroupBox1, 3, 0, 1, 3);
+    content->setColumnStretch(1, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 8, 8);
+    layout->addWidget(sidePanel(this, QStringLiteral("Rociste"), QStringLiteral(":/icons/dashboard/rocista.png")));
+    layout->addLayout(content, 1);
+    setTabOrder(DBEdit3, DBCheckBox1);
+    setTabOrder(DBCheckBox1, DBMemo1);
+    setEditingLook({DatePicker, TimePicker, DBEdit3, DBMemo1});
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { subWindow() ? subWindow()->close() : close(); });
+    connect(DatePicker, &QDateEdit::dateChanged, this, guarded([this] { DatePickerChange(); }));
+    connect(TimePicker, &QTimeEdit::timeChanged, this, guarded([this] { DatePickerChange(); }));
+    connect(AllRocisteQuery, &DRowSet::beforePost, this, &TRocisteForm::AllRocisteQueryBeforePost);
+    connect(RocisteQuery, &DRowSet::beforePost, this, &TRocisteForm::RocisteQueryBeforePost);
+    connect(RocisteQuery, &DRowSet::afterPost, this, &TRocisteForm::RocisteQueryAfterPost);
+    connect(RocisteQuery, &DRowSet::afterCancel, this, &TRocisteForm::RocisteQueryAfterCancel);
+}
+
+QString TRocisteForm::loadCaseHeader()
+{
+    const CaseHeader::Texts texts = CaseHeader::read(PredmetQuery, KlijentQuery, ParentId);
+    PredmetLabel->setText(texts.caseName);
+    KlijentLabel->setText(texts.client);
+    return texts.caseName;
+}
+
+void TRocisteForm::showStoredMoment()
+{
+    setPickerDate(DatePicker, RocisteQuery->value(QStringLiteral("Datum")).toDateTime().date());
+    setPickerTime(TimePicker, RocisteQuery->value(QStringLiteral("Vreme")).toDateTime().time());
+}
+
+void TRocisteForm::LoadData()
+{
+    closeQueries();
+    if (Mode == 1) {
+        if (!openStoredRecord())
+            return;
+        showStoredMoment();
+        ParentId = RocisteQuery->value(QStringLiteral("ID_Predmeta")).toInt();
+        setWindowTitle(QStringLiteral("Rociste: ") + loadCaseHeader());
+    } else {
+        startNewRecord();
+        setWindowTitle(QStringLiteral("Dodavanje novog rocista"));
+        loadCaseHeader();
+        const QDateTime now = DClock::now();
+        setPickerDate(DatePicker, now.date());
+        setPickerTime(TimePicker, now.time());
+        AllRocisteQuery->setValue(QStringLiteral("Odrzano"), false);
+        DataSourceStateChange();
+    }
+}
+
+void TRocisteForm::DatePickerChange()
+{
+    if (Mode == 1)
+        m_dataSource->edit();
+}
+
+void TRocisteForm::AllRocisteQueryBeforePost()
+{
+    AllRocisteQuery->setValue(QStringLiteral("ID_Predmeta"), ParentId);
+    AllRocisteQuery->setValue(QStringLiteral("Datum"), DatePicker->date());
+    AllRocisteQuery->setValue(QStringLiteral("Vreme"), TimePicker->time());
+    AllRocisteQuery->setValue(QStringLiteral("Alarm"), context().options.MINUTES_TO_WATCH);
+}
+
+void TRocisteForm::RocisteQueryBeforePost()
+{
+    RocisteQuery->setValue(QStringLiteral("Datum"), DatePicker->date());
+    RocisteQuery->setValue(QStringLiteral("Vreme"), TimePicker->time());
+}
+
+void TRocisteForm::RocisteQueryAfterCancel() { showStoredMoment(); }

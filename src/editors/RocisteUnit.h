@@ -1,0 +1,48 @@
+#pragma once
+#include "RecordEditor.h"
+
+class DDBCheckBox;
+class DDBEdit;
+class DDBMemo;
+class DDBNavigator;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QTimeEdit;
+class QToolButton;
+
+// The editor of one court hearing of a case: date and time, description,
+// whether it was held, a note. A new hearing takes the alarm lead time from
+// the settings at its first save; the editor never changes it afterwards.
+class TRocisteForm : public DRecordEditor
+{
+    Q_OBJECT
+public:
+    TRocisteForm(const DEditorContext &context, quint8 mode, int id);
+
+    QLabel *KlijentLabel, *PredmetLabel;
+    DDBNavigator *DBNavigator1;
+    QToolButton *SpeedButton1;
+    QGroupBox *GroupBox1;
+    QDateEdit *DatePicker;
+    QTimeEdit *TimePicker;
+    DDBEdit *DBEdit3;
+    DDBCheckBox *DBCheckBox1;
+    DDBMemo *DBMemo1;
+    DRowSet *AllRocisteQuery, *RocisteQuery;
+    DQuery PredmetQuery, KlijentQuery;
+
+    void LoadData() override;
+
+protected:
+    void FormActivate() override { LoadData(); }
+
+private:
+    void DatePickerChange();
+    void AllRocisteQueryBeforePost();
+    void RocisteQueryBeforePost();
+    void RocisteQueryAfterPost() { LoadData(); }
+    void RocisteQueryAfterCancel();
+    void showStoredMoment();
+    QString loadCaseHeader();
+};

@@ -1,0 +1,130 @@
+// The hearing editor: its two pickers, the alarm lead time written once,
+// and the hearing showing on the dashboard once stored.
+#include "EditorFixture.h"
+#include "binding/DBControls.h"
+#include "dashboard/TodayView.h"
+#include "dashboard/main.h"
+#include "editors/RocisteUnit.h"
+#include "lists/Frame.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QTimeEdit>
+
+using namespace EditorTest;
+using namespace TestSupport;
+
+class TestRocisteForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
+
+    void newHearingTakesTheAlarmSettingOnceAndNeverAgain()
+    {
+        Office o;
+        o.options.MINUTES_TO_WATCH = 45;
+        TRocisteForm *f = o.openNew<TRocisteForm>(ListViewType::Rociste, 10);
+        QCOMPARE(f->windowTitle(), QString("Dodavanje novog rocista"));
+        QCOMPARE(f->KlijentLabel->text(), QString("Ana Perić     Agencija"));
+        QCOMPARE(f->DatePicker->date(), Now.date());
+        QCOMPARE(f->TimePicker->time(), Now.time());
+        QCOMPARE(baseOf(f->TimePicker), Aqua);
+        type(f->DBEdit3, "glavna rasprava");
+        post(f->DBNavigator1);
+        const int key = f->RecordId;
+        QVERIFY(key > 30);
+        QCOMPARE(f->windowTitle(), QString("Rociste: Razvod"));
+        QCOMPARE(o.count(QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND ID_Predmeta=10 AND Alarm=45 AND "
+                                 "Odrzano=0 AND Datum='2026-12-15 00:00:00' AND Vreme='1899-12-30 10:30:15'")
+                             .arg(key)),
+                 1);
+
+        // A later setting, and a later save of the stored hearing, leave its lead time alone.
+        o.options.MINUTES_TO_WATCH = 10;
+        f->TimePicker->setTime(QTime(11, 15));
+        QVERIFY(barEnabled(f->DBNavigator1));
+        post(f->DBNavigator1);
+        QCOMPARE(o.count(QString("SELECT Alarm FROM Rociste WHERE ID_Rocista=%1").arg(key)), 45);
+        QCOMPARE(o.count(QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND Vreme='1899-12-30 11:15:00'")
+                             .arg(key)),
+                 1);
+    }
+
+    void discardingATimeChangePutsBothPickersBack()
+    {
+        Office o;
+        TRocisteForm *f = o.open<TRocisteForm>(ListViewType::Rociste, 30);
+        QCOMPARE(f->DatePicker->date(), QDate(2026, 12, 18));
+        QCOMPARE(f->TimePicker->time(), QTime(9, 0));
+        QCOMPARE(f->DBEdit3->text(), QString("pripremno"));
+        QVERIFY(!barEnabled(f->DBNavigator1));
+        f->TimePicker->setTime(QTime(12, 0));
+        f->DatePicker->setDate(QDate(2026, 12, 19));
+        QVERIFY(barEnabled(f->DBNavigator1));
+        discard(f->DBNavigator1);
+        QCOMPARE(f->DatePicker->date(), QDate(2026, 12, 18));
+        QCOMPARE(f->TimePicker->time(), QTime(9, 0));
+        QCOMPARE(o.count("SELECT Alarm FROM Rociste WHERE ID_Rocista=30"), 30);
+    }
+
+    // Tab visits the description, the check box and the note; the pickers are
+    // reached through their labels, and every field is named.
+    void tabOrderSkipsThePickers()
+    {
+        Office o;
+        TRocisteForm *f = o.open<TRocisteForm>(ListViewType::Rociste, 30);
+        f->DBEdit3->setFocus();
+        QWidget *w = f->DBEdit3;
+        QList<QWidget *> visited;
+        for (int i = 0; i < 12; ++i) {
+            w = w->nextInFocusChain();
+            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(f))
+                visited << w;
+        }
+        QVERIFY(!visited.contains(f->DatePicker));
+        QVERIFY(!visited.contains(f->TimePicker));
+        QCOMPARE(visited.indexOf(f->DBCheckBox1), 0);
+        QCOMPARE(visited.indexOf(f->DBMemo1), 1);
+        for (QWidget *field : QList<QWidget *>{f->DatePicker, f->TimePicker, f->DBEdit3, f->DBMemo1})
+            QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
+        QCOMPARE(f->DBCheckBox1->text(), QString("Rociste odrzano"));
+    }
+
+    // A hearing entered in its editor is listed by the dashboard when the
+    // user comes back to it, and today's is in the today view.
+    void storedHearingShowsOnTheDashboard()
+    {
+        Office o;
+        TMainForm dashboard(o.options, &o.area);
+        o.options.PUTANJA_BAZE = o.db.path();
+        QVERIFY(dashboard.FormCreate());
+        DListView *today = dashboard.Today->RocisteFrame->listView();
+        const int before = today->rowCount();
+
+        TRocisteForm *f = o.openNew<TRocisteForm>(ListViewType::Rociste, 10);
+        f->TimePicker->setTime(QTime(14, 0));
+        type(f->DBEdit3, "nastavak");
+        post(f->DBNavigator1);
+        o.area.setActiveSubWindow(dashboard.subWindow());
+        QCOMPARE(dashboard.CurrentView, dashboard.ShowToday);
+        QCOMPARE(today->rowCount(), before + 1);
+        bool listed = false;
+        for (int row = 0; row < today->rowCount(); ++row)
+            listed = listed || today->rowId(row) == f->RecordId;
+        QVERIFY(listed);
+
+        dashboard.ShowRociste->trigger();
+        DListView *all = dashboard.Frame->listView();
+        QStringList shown;
+        for (int row = 0; row < all->rowCount(); ++row)
+            if (all->isRecordRow(row))
+                shown << QString::number(all->rowId(row));
+        QVERIFY(shown.contains(QString::number(f->RecordId)));
+        dashboard.subWindow()->hide();
+    }
+};
+
+QTEST_MAIN(TestRocisteForm)
+#include "tst_rocisteform.moc"
