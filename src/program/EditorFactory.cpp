@@ -1,14 +1,15 @@
 #include "EditorFactory.h"
 
+#include "editors/KlijentUnit.h"
 #include "editors/RocisteUnit.h"
 #include "editors/RokUnit.h"
 
 DForm *MakeEditor(const DEditorContext &context, ListViewType kind, quint8 mode, int id)
 {
     switch (kind) {
+    case ListViewType::Klijent: return new TKlijentForm(context, mode, id);
     case ListViewType::Rok: return new TRokForm(context, mode, id);
     case ListViewType::Rociste: return new TRocisteForm(context, mode, id);
-    case ListViewType::Klijent:
     case ListViewType::Predmet:
     case ListViewType::Podnesak:
     case ListViewType::Sablon:
