@@ -2,6 +2,7 @@
 // the today view; on a file it cannot open, one message and the run ends.
 #include "TestSupport.h"
 #include "dashboard/main.h"
+#include "lists/Frame.h"
 #include "program/Program.h"
 #include "shell/SoundPlayer.h"
 #include "shell/Startup.h"
@@ -9,6 +10,7 @@
 #include "shell/main_B.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
@@ -54,6 +56,28 @@ private slots:
                  }),
                  0);
         QVERIFY(today);
+    }
+
+    // The windows are connected: a double-click on a listed record opens its
+    // editor, and the frame's new-client command opens a new client's editor.
+    void listsAndCommandsOpenEditors()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (7, 'Ana', 'Perić')");
+        QStringList captions;
+        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
+                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                     dashboard->ShowKlijent->trigger();
+                     dashboard->Frame->listView()->selectRow(1);
+                     dashboard->FrameListViewDblClick();
+                     frame->FileNew1->trigger();
+                     for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+                         if (w != frame->dashboardWindow())
+                             captions << w->widget()->windowTitle();
+                 }),
+                 0);
+        QCOMPARE(captions, (QStringList{"Klijent: Ana Perić  ", "Dodavanje novog klijenta"}));
     }
 
     // A hearing due at start-up raises its alarm during the dashboard's
