@@ -2,6 +2,7 @@
 // Shared helpers of the list tests: office rows for fixtures and a driver
 // that answers every message box that appears and counts them.
 #include "TestSupport.h"
+#include "dashboard/SearchFilters.h"
 #include "lists/Frame.h"
 
 #include <QAbstractButton>
@@ -68,69 +69,24 @@ inline void addFiling(TestSupport::TestDatabase &db, int id, int matter, const Q
                 .arg(quoted(name)));
 }
 
-// The dashboard's statements of the lists.
-// Fills a frame's list from `sql` as a host does: reset, kind, query, fill, commands off.
+// Fills a frame's list from `sql` as a host does, through the frame's one call.
 inline void fillFrame(TDFrame &frame, DQuery &query, ListViewType kind, const QStringList &sql, int headerCounter)
 {
-    frame.resetList();
     query.setSql(sql);
-    DListView *list = frame.listView();
-    list->setListType(kind);
-    list->setQuery(&query);
-    list->setHeaderCounter(headerCounter);
-    list->fillFromQuery(0u, 120, 100);
-    frame.disableActions();
+    frame.showList({kind, &query, headerCounter, {}, 120, 100, 0});
 }
 
-inline QStringList predmetSql()
-{
-    return {QStringLiteral("SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv "
-                           "predmeta], [Ime], [Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], "
-                           "[Izmirene_obaveze]"),
-            QStringLiteral("FROM Klijent, Predmet"), QStringLiteral("WHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta]"),
-            QString()};
-}
-
-inline QStringList rokSql()
-{
-    return {QStringLiteral("SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], "
-                           "[Predmet].[Poslovni_broj] AS [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]"),
-            QStringLiteral("FROM Predmet, Rok"), QStringLiteral("WHERE [Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta]"),
-            QStringLiteral("ORDER BY [Rok].[Datum]; ")};
-}
-
-inline QStringList rocisteSql()
-{
-    return {QStringLiteral("SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
-                           "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], "
-                           "[Rociste].[Odrzano]"),
-            QStringLiteral("FROM Predmet, Rociste"),
-            QStringLiteral("WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta]"),
-            QStringLiteral("ORDER BY [Rociste].[Datum], [Rociste].[Vreme];")};
-}
-
-inline QStringList podnesakSql()
-{
-    return {QStringLiteral("SELECT [Podnesak].[ID_Podneska], [Podnesak].[Ime_podneska] AS [Ime podneska], "
-                           "[Podnesak].[Datum_kreiranja] AS [Datum kreiranja], [Klijent].[Ime] AS [Ime klijenta], "
-                           "[Klijent].[Prezime] AS [Prezime klijenta], [Klijent].[Naziv] AS [Naziv klijenta], "
-                           "[Predmet].[poslovni_broj]  AS [Poslovni broj predmeta]"),
-            QStringLiteral("FROM (Klijent INNER JOIN Predmet ON [Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) "
-                           "INNER JOIN Podnesak ON [Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta];")};
-}
-
-inline QStringList sablonSql()
-{
-    return {QStringLiteral("SELECT ID_Sablona, Ime_sablona AS [Ime sablona], Datum_kreiranja AS [Datum kreiranja]"),
-            QStringLiteral("FROM Sablon;")};
-}
-
+// The dashboard's own statements of the lists, line by line, so a changed statement is tested as it is.
+inline QStringList lines(const char *sql) { return QString::fromUtf8(sql).split(u'\n'); }
+inline QStringList predmetSql() { return lines(SearchFilters::PredmetSql); }
+inline QStringList rokSql() { return lines(SearchFilters::RokSql); }
+inline QStringList rocisteSql() { return lines(SearchFilters::RocisteSql); }
+inline QStringList podnesakSql() { return lines(SearchFilters::PodnesakSql); }
+inline QStringList sablonSql() { return lines(SearchFilters::SablonSql); }
 // The client list with its status mark computed in the statement.
 inline QStringList klijentSql()
 {
-    return {QStringLiteral("SELECT Id_klijenta, Ime, Prezime, Naziv, EXISTS (SELECT 1 FROM Predmet WHERE "
-                           "Predmet.ID_Klijenta=Klijent.ID_Klijenta AND Zavrsen=Yes AND Izmirene_obaveze=No) AS Status"),
-            QStringLiteral("FROM Klijent"), QStringLiteral("ORDER BY Prezime;")};
+    return {SearchFilters::withClientStatus(QString::fromUtf8(SearchFilters::KlijentSql))};
 }
 
 // Answers every modal message box that appears with the given button and
