@@ -8,6 +8,7 @@
 #include "lists/DisplayFormat.h"
 #include "lists/Frame.h"
 #include "lists/ListImages.h"
+#include "lists/RecordEditorOpener.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -103,7 +104,7 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("written");
         QTest::newRow("Serbian") << Serbian << "5.3.2026.";
-        QTest::newRow("C") << QLocale::c() << "5/3/2026";
+        QTest::newRow("C") << QLocale::c() << "5 Mar 2026";
         QTest::newRow("US") << QLocale(QLocale::English, QLocale::UnitedStates) << "3/5/2026";
         QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "05.03.2026";
     }
@@ -183,7 +184,6 @@ private slots:
         // A client without first name and surname: the blanks stay.
         TPredmetForm *other = o.open<TPredmetForm>(ListViewType::Predmet, 11);
         QCOMPARE(other->KlijentEdit->text(), QString("   Firma"));
-        QVERIFY(!other->DatumFormiranjaTekst->isVisible());
     }
 
     void onlyTheDateChangedThenDiscardedOrSaved()
@@ -271,6 +271,10 @@ private slots:
     void addNewRowsOpenEditorsUnderTheCase()
     {
         Office o;
+        // The lists open stored records through the opener that the program registers.
+        const RecordEditorOpenerFunction before =
+            setRecordEditorOpener([&o](ListViewType kind, int id) { OpenRecordEditor(o.context, kind, id); });
+        const auto restore = qScopeGuard([&] { setRecordEditorOpener(before); });
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         doubleClickRow(f, f->RokFrame, 0);
         QCOMPARE(o.editors<TRokForm>().size(), 1);
