@@ -1,6 +1,7 @@
 #include "EditorFactory.h"
 
 #include "editors/KlijentUnit.h"
+#include "editors/PredmetUnit.h"
 #include "editors/RocisteUnit.h"
 #include "editors/RokUnit.h"
 
@@ -8,9 +9,9 @@ DForm *MakeEditor(const DEditorContext &context, ListViewType kind, quint8 mode,
 {
     switch (kind) {
     case ListViewType::Klijent: return new TKlijentForm(context, mode, id);
+    case ListViewType::Predmet: return new TPredmetForm(context, mode, id);
     case ListViewType::Rok: return new TRokForm(context, mode, id);
     case ListViewType::Rociste: return new TRocisteForm(context, mode, id);
-    case ListViewType::Predmet:
     case ListViewType::Podnesak:
     case ListViewType::Sablon:
         break;

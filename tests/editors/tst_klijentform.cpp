@@ -52,11 +52,11 @@ private slots:
         emit f->Frame->listView()->doubleClicked(f->Frame->listView()->model()->index(0, 0));
         const QList<DForm *> forms = o.editors<DForm>();
         DForm *opened = forms.last();
-        if (opened != f) {
-            QCOMPARE(opened->editorKind(), ListViewType::Predmet);
-            QCOMPARE(opened->ParentId, f->RecordId);
-            QCOMPARE(opened->Mode, quint8(0));
-        }
+        QVERIFY(opened != f);
+        QCOMPARE(opened->editorKind(), ListViewType::Predmet);
+        QCOMPARE(opened->ParentId, f->RecordId);
+        QCOMPARE(opened->Mode, quint8(0));
+        QCOMPARE(opened->windowTitle(), QString("Dodavanje novog predmeta"));
     }
 
     void storedClientAndDiscardMessage()

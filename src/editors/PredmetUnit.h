@@ -1,0 +1,69 @@
+#pragma once
+#include "RecordEditor.h"
+
+class DDBCheckBox;
+class DDBEdit;
+class DDBMemo;
+class DDBNavigator;
+class QDateEdit;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class TDFrame;
+
+// The editor of one case of a client: its data on the first tab, and the
+// case's deadlines, hearings and filings on three more, from which new ones
+// are started under this case. Loads itself when first shown and after
+// saves; an activation only refills the lists, so an unconfirmed change of
+// the case stays.
+class TPredmetForm : public DRecordEditor
+{
+    Q_OBJECT
+public:
+    TPredmetForm(const DEditorContext &context, quint8 mode, int id);
+
+    QLabel *PredmetEdit, *Label9, *KlijentEdit;
+    QTabWidget *PageControl;
+    QWidget *General, *RokTab, *RocisteTab, *PodnesakTab;
+    DDBNavigator *DBNavigator;
+    QToolButton *ExitButton;
+    DDBEdit *DBEdit1, *DBEdit2, *DBEdit4, *DBEdit5, *DBEdit6;
+    DDBCheckBox *DBObaveze, *DBZavrsen;
+    DDBMemo *DBMemo1;
+    QDateEdit *DateTimePicker;
+    // The stored formation text when it is not a readable date.
+    QLabel *DatumFormiranjaTekst;
+    TDFrame *RokFrame, *RocisteFrame, *PodnesakFrame;
+    DRowSet *PredmetQuery, *AllPredmetQuery;
+    DQuery KlijentQuery, RokQuery, RocisteQuery, PodnesakQuery;
+
+    void LoadData() override;
+    void RefreshLists();
+
+protected:
+    void FormShow() override { LoadData(); }
+    void FormActivate() override;
+    void afterFirstSave() override { RefreshLists(); }
+
+private:
+    void buildGeneralTab();
+    TDFrame *listTab(QWidget *&tab, const char *tabName, const char *frameName, const QString &caption);
+    void showClient(int spaces);
+    void setListTabsEnabled(bool enabled);
+    // Puts the stored formation text into the picker, or beside it when unreadable.
+    void showStoredDate();
+
+    void DateTimePickerChange();
+    void PredmetQueryBeforePost();
+    void PredmetQueryAfterPost() { LoadData(); }
+    void PredmetQueryAfterCancel() { showStoredDate(); }
+    void AllPredmetQueryBeforePost();
+    void RokFrameListViewDblClick();
+    void RocisteFrameListViewDblClick();
+    void PodnesakFrameListViewDblClick();
+    // An add-new row opens a new record of `kind` under this case; a record row its own editor.
+    void listDoubleClick(TDFrame *frame, ListViewType kind);
+
+    // The stored text is kept on save: it was not readable and the user left the picker alone.
+    bool m_keepStoredDate = false;
+};
