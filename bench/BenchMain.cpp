@@ -2,6 +2,7 @@
 // Drives the real dashboard offscreen on the database at PATH and reports
 // how fast every view answers, beside the same statements run straight
 // through SQLite (the limit for that view).
+#include "EditorBench.h"
 #include "Measure.h"
 #include "Report.h"
 
@@ -112,14 +113,8 @@ struct Bench
             query.setSql(sql);
             TDFrame frame;
             frame.setConnection(&connection);
-            DListView *list = frame.listView();
-            list->setListType(ListViewType::Rok);
-            list->setHeaderCounter(1);
-            list->setDaysToWatch(3);
-            list->setQuery(&query);
             const double ms = Measure::medianMs(runs, [&] {
-                frame.resetList();
-                list->fillFromQuery(QStringList(), 120, 100);
+                frame.showList({ListViewType::Rok, &query, 1, {}, 120, 100, 3});
             });
             qint64 rows = 0;
             const double limit = Measure::rawStatementMs(connection, sql, {}, runs, &rows);
@@ -193,8 +188,7 @@ int main(int argc, char **argv)
     bench.clientSearch("Pe");
     bench.caseSearch("P 1");
     bench.alarmCheck();
-    // The client and case editors are measured here once those windows exist.
-    report.note("open client editor / case editor", "not measured: the editor windows are not built yet");
+    benchEditors(*form.Connection(), options, area, report, runs);
     report.note("peak memory after every view (MB)", QString::number(Measure::peakMemoryMb(), 'f', 1));
     bench.scaling();
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("vestara");
