@@ -62,7 +62,7 @@ QLabel *headerValue(QWidget *parent, const char *name)
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setStyleSheet(QStringLiteral("font: bold 13px 'Verdana'; color: palette(dark);"));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 

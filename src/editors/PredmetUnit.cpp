@@ -66,7 +66,7 @@ TPredmetForm::TPredmetForm(const DEditorContext &context, quint8 mode, int id)
                  QStringLiteral("Odustali ste od unosenja novog zapisa. Podaci nisu promenjeni!"));
 
     PredmetEdit = headerCaption(this, "PredmetEdit", QString());
-    PredmetEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    PredmetEdit->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label9 = headerCaption(this, "Label9", QStringLiteral("Klijent:"));
     KlijentEdit = headerValue(this, "KlijentEdit");
 
