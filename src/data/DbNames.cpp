@@ -18,4 +18,23 @@ QString keyOf(const QString &table)
     return QString();
 }
 
+QStringList columnsOf(const QString &table)
+{
+    static const QStringList columns[TableCount] = {
+        {"ID_Klijenta", "Ime", "Prezime", "Naziv", "Broj_licne_karte", "Broj_pasosa", "Adresa", "Telefon", "Ziro_racun",
+         "Napomena"},
+        {"ID_Predmeta", "ID_Klijenta", "Poslovni_broj", "Naziv", "Datum_formiranja", "Suprotna_strana", "Nadlezni_sud",
+         "Sudija", "Zavrsen", "Izmirene_obaveze", "Napomena"},
+        {"ID_Roka", "ID_Predmeta", "Datum", "Opis", "Status"},
+        {"ID_Rocista", "ID_Predmeta", "Datum", "Vreme", "Opis", "Napomena", "Odrzano", "Alarm"},
+        {"ID_Podneska", "ID_Predmeta", "Ime_podneska", "Datum_kreiranja"},
+        {"ID_Sablona", "Ime_sablona", "Datum_kreiranja", "Opis"},
+    };
+    for (int i = 0; i < TableCount; ++i) {
+        if (table.compare(QLatin1String(tables()[i]), Qt::CaseInsensitive) == 0)
+            return columns[i];
+    }
+    return {};
+}
+
 } // namespace DbNames

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Names of the office database's tables and their keys.
 namespace DbNames {
@@ -20,6 +21,9 @@ inline constexpr const char *ID_Sablona = "ID_Sablona";
 
 // The key column of a table, in any letter case; empty for an unknown table.
 QString keyOf(const QString &table);
+
+// The columns of a table as the schema tool makes them; empty for an unknown table.
+QStringList columnsOf(const QString &table);
 
 // The six tables, in the order they depend on each other.
 const char *const *tables();
