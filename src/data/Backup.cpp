@@ -41,7 +41,7 @@ bool integrityOk(sqlite3 *db, QString *detail)
     return ok;
 }
 
-QString copyInto(sqlite3 *source, const QString &target)
+QString copyInto(sqlite3 *source, const QString &target, const std::atomic<bool> *cancel)
 {
     const QString partial = target + QStringLiteral(".delimicno");
     QFile::remove(partial);
@@ -55,13 +55,17 @@ QString copyInto(sqlite3 *source, const QString &target)
             error = engineText(dest);
         } else {
             // Steps of a few hundred pages, so a writer of another program is not kept waiting long.
+            bool cancelled = false;
             do {
                 rc = sqlite3_backup_step(backup, 256);
                 if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                     sqlite3_sleep(20);
-            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+                cancelled = cancel && cancel->load();
+            } while (!cancelled && (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED));
             sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE)
+            if (cancelled)
+                error = QStringLiteral("kopiranje je prekinuto");
+            else if (rc != SQLITE_DONE)
                 error = sqlite3_errstr(rc);
         }
         QString detail;
@@ -101,17 +105,17 @@ QDateTime momentOf(const QString &fileName)
                                  MomentFormat);
 }
 
-QString copy(sqlite3 *source, const QString &target)
+QString copy(sqlite3 *source, const QString &target, const std::atomic<bool> *cancel)
 {
     if (!source)
         return writeFailed(target, QStringLiteral("baza podataka nije otvorena"));
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
         return writeFailed(target, QStringLiteral("folder ne moze da se napravi"));
-    return copyInto(source, target);
+    return copyInto(source, target, cancel);
 }
 
-QString copyFile(const QString &databasePath, const QString &target)
+QString copyFile(const QString &databasePath, const QString &target, const std::atomic<bool> *cancel)
 {
     // The copy itself is checked in full; the source only for being the office's database.
     if (const QString problem = check(databasePath, false); !problem.isEmpty())
@@ -120,7 +124,7 @@ QString copyFile(const QString &databasePath, const QString &target)
     const QByteArray name = QFile::encodeName(databasePath);
     QString error;
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        error = copy(db, target);
+        error = copy(db, target, cancel);
     else
         error = writeFailed(target, engineText(db));
     sqlite3_close(db);
@@ -214,6 +218,20 @@ bool dailyCopyDue(const QString &folder, const QDateTime &now)
             newest = moment;
     }
     return !newest.isValid() || newest.secsTo(now) >= 24 * 3600;
+}
+
+QString takeDailyCopy(const QString &databasePath, const QDateTime &now, int days, const std::atomic<bool> *cancel)
+{
+    const QString folder = folderFor(databasePath);
+    if (days <= 0 || !dailyCopyDue(folder, now))
+        return QString();
+    const QString error = copyFile(databasePath, QDir(folder).filePath(copyName(now)), cancel);
+    if (!error.isEmpty())
+        return error;
+    QDir dir(folder);
+    for (const QString &name : expired(dir.entryList(QDir::Files), now, days))
+        dir.remove(name);
+    return QString();
 }
 
 } // namespace DBackup

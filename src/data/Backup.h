@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 struct sqlite3;
 
@@ -21,9 +22,16 @@ QDateTime momentOf(const QString &fileName);
 // Copies the open database `source` into the file `target`; an empty string
 // when done, else the message for the user. An existing `target` is replaced
 // only by a complete, checked copy.
-QString copy(sqlite3 *source, const QString &target);
-// The same from a database file that is not open.
-QString copyFile(const QString &databasePath, const QString &target);
+// A set `cancel` stops the copy between steps (nothing is left under `target`).
+QString copy(sqlite3 *source, const QString &target, const std::atomic<bool> *cancel = nullptr);
+// The same from a database file, on a connection of its own (any thread).
+QString copyFile(const QString &databasePath, const QString &target, const std::atomic<bool> *cancel = nullptr);
+
+// Takes the daily copy into `folderFor(databasePath)` when one is due at
+// `now`, and removes the copies that rotation lets go. Empty when nothing
+// was due or all went well, else the message for the user.
+QString takeDailyCopy(const QString &databasePath, const QDateTime &now, int days,
+                      const std::atomic<bool> *cancel = nullptr);
 
 // Whether `path` is a sound database of this program: an SQLite file with
 // the six tables and their columns that passes the integrity check. Empty

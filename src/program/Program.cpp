@@ -2,10 +2,12 @@
 
 #include "EditorFactory.h"
 #include "alarm/DAlarm.h"
+#include "backup/DDailyBackup.h"
 #include "dashboard/main.h"
 #include "editors/DForm.h"
 #include "lists/RecordEditorOpener.h"
 #include "shell/DOptions.h"
+#include "shell/DijalogUnit.h"
 #include "shell/main_B.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,14 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
                      [&context](ListViewType kind) { newRecordRequested(context, kind); });
     frame->addNewRecordCommand(QStringLiteral("NoviKlijent"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Klijent, 0); });
+
+    // The daily copy of the database runs beside the program; a failure is said once.
+    auto *dailyCopy = new DDailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);
+    QObject::connect(dailyCopy, &DDailyBackup::finished, dashboard, [dashboard](const QString &error) {
+        if (!error.isEmpty())
+            Dijalog::Greska(error, dashboard);
+    });
+    dailyCopy->start();
 
     // The benchmark times a whole start-up: it ends the run once the today view is up.
     if (qEnvironmentVariableIsSet("VESTARA_EXIT_WHEN_SHOWN"))

@@ -18,6 +18,7 @@ const QString KeyWidth = QStringLiteral("MAIN_WIDTH");
 const QString KeyHeight = QStringLiteral("MAIN_HEIGHT");
 const QString KeyDays = QStringLiteral("DAYS_TO_WATCH");
 const QString KeyMinutes = QStringLiteral("MINUTES_TO_WATCH");
+const QString KeyBackupDays = QStringLiteral("BACKUP_DAYS");
 
 // "Software\<organisation>\<application>" names the registry key on Windows;
 // elsewhere the same two names choose the native settings file.
@@ -73,6 +74,7 @@ void DOptions::Load()
     MAIN_HEIGHT = readInteger(*key, KeyHeight, 480);
     DAYS_TO_WATCH = readInteger(*key, KeyDays, 3);
     MINUTES_TO_WATCH = readInteger(*key, KeyMinutes, 30);
+    BACKUP_DAYS = readInteger(*key, KeyBackupDays, 7);
 
     // Anything else is a password an older version kept in clear: it stays
     // valid, but only its hash is kept from here on, and Save stores that.
@@ -91,6 +93,7 @@ bool DOptions::Save()
     key->setValue(KeyHeight, QString::number(MAIN_HEIGHT));
     key->setValue(KeyDays, QString::number(DAYS_TO_WATCH));
     key->setValue(KeyMinutes, QString::number(MINUTES_TO_WATCH));
+    key->setValue(KeyBackupDays, QString::number(BACKUP_DAYS));
     key->sync();
     return key->status() == QSettings::NoError;
 }

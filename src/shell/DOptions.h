@@ -3,7 +3,7 @@
 
 #include <QString>
 
-// The program's settings: eight text values directly under one key of the
+// The program's settings: nine text values directly under one key of the
 // current user (QSettings "Kalvora" / "Vestara 1.0": the registry on Windows,
 // the native settings file elsewhere). Everything is read at construction
 // and written back together by Save; nothing is written value by value.
@@ -16,7 +16,7 @@ public:
                       const DInstallation &installation = DInstallation::forProgram());
 
     void Load();
-    // Writes all eight values at once; false when the store could not be written.
+    // Writes all nine values at once; false when the store could not be written.
     bool Save();
 
     QString PUTANJA_PROGRAMA; // ends with a path separator
@@ -26,6 +26,8 @@ public:
     qint32 MAIN_HEIGHT = 480;
     qint32 DAYS_TO_WATCH = 3;
     qint32 MINUTES_TO_WATCH = 30;
+    // Days of daily database copies kept in "rezervne_kopije"; 0 takes none.
+    qint32 BACKUP_DAYS = 7;
 
     // The stored password form, exactly as Save writes it: the no-password
     // marker, a password record, or empty (the fallback password applies).

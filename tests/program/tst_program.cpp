@@ -9,6 +9,7 @@
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -78,6 +79,23 @@ private slots:
                  }),
                  0);
         QCOMPARE(captions, (QStringList{"Klijent: Ana Perić  ", "Dodavanje novog klijenta"}));
+    }
+
+    // The daily copy of the database is taken beside it at start-up, while the program runs.
+    void startUpTakesTheDailyCopy()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Zadruga')");
+        const QDir copies(QDir(db.folder()).filePath("rezervne_kopije"));
+        QStringList found;
+        QCOMPARE(start(db.path(), [&](TMain_BForm *) {
+                     QTRY_COMPARE(copies.entryList(QDir::Files).size(), 1);
+                     found = copies.entryList(QDir::Files);
+                 }),
+                 0);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.first().startsWith("vestara-"));
     }
 
     // A hearing due at start-up raises its alarm during the dashboard's
