@@ -1,5 +1,7 @@
 #include "EditorFactory.h"
 
+#include "documents/PodnesakUnit.h"
+#include "documents/SablonUnit.h"
 #include "editors/KlijentUnit.h"
 #include "editors/RocisteUnit.h"
 #include "editors/RokUnit.h"
@@ -10,9 +12,9 @@ DForm *MakeEditor(const DEditorContext &context, ListViewType kind, quint8 mode,
     case ListViewType::Klijent: return new TKlijentForm(context, mode, id);
     case ListViewType::Rok: return new TRokForm(context, mode, id);
     case ListViewType::Rociste: return new TRocisteForm(context, mode, id);
+    case ListViewType::Podnesak: return new TpodnesakForm(context, mode, id);
+    case ListViewType::Sablon: return new TSablonForm(context, mode, id);
     case ListViewType::Predmet:
-    case ListViewType::Podnesak:
-    case ListViewType::Sablon:
         break;
     }
     return nullptr;

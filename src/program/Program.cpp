@@ -43,6 +43,9 @@ void newRecordRequested(const DEditorContext &context, ListViewType kind)
     case ListViewType::Klijent:
         OpenNewRecordEditor(context, ListViewType::Klijent, 0);
         return;
+    case ListViewType::Sablon:
+        OpenNewRecordEditor(context, ListViewType::Sablon, 0);
+        return;
     default:
         return;
     }
@@ -69,6 +72,8 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
                      [&context](ListViewType kind) { newRecordRequested(context, kind); });
     frame->addNewRecordCommand(QStringLiteral("NoviKlijent"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Klijent, 0); });
+    frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
+                               [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
     // The benchmark times a whole start-up: it ends the run once the today view is up.
     if (qEnvironmentVariableIsSet("VESTARA_EXIT_WHEN_SHOWN"))
