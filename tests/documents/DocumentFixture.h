@@ -14,8 +14,10 @@ namespace DocumentTest {
 
 inline const QByteArray Blank("prazan dokument\n");
 
+// Writes `bytes` to `path`, making its folder when missing.
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(file.write(bytes), bytes.size());
