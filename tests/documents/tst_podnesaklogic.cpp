@@ -176,6 +176,17 @@ private slots:
         QVERIFY(!s.folder.exists("sabloni/10.doc"));
     }
 
+    // The installation the build puts beside the program: an empty dokumenti/
+    // and the blank document, a Word 97 file (an OLE compound document).
+    void theBlankDocumentBesideTheProgram()
+    {
+        const QDir program(QCoreApplication::applicationDirPath());
+        QVERIFY(QFileInfo(program.filePath("dokumenti")).isDir());
+        const QByteArray blank = readFile(program.filePath("sabloni/0.doc"));
+        QVERIFY(blank.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
+        QCOMPARE(blank, readFile(QStringLiteral(VESTARA_SOURCE_DIR "/resources/documents/0.doc")));
+    }
+
     void attachReplacesTheDocument()
     {
         Store s;
