@@ -27,6 +27,8 @@ public:
     void LoadData() override;
 
 protected:
+    // The name comes first: the picker is skipped by Tab.
+    void FormShow() override;
     void FormActivate() override { LoadData(); }
 
 private:

@@ -5,6 +5,7 @@
 #include "documents/SablonUnit.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QToolButton>
 
 using namespace DocumentTest;
@@ -165,6 +166,30 @@ private slots:
         QCOMPARE(driver.seenText(), QString("Sablon vec postoji! Da li ste sigurni da zelite da vezete novi sablon?"));
         QCOMPARE(driver.seenTitles().size(), 3);
         QCOMPARE(readFile(o.folder.path("sabloni/8.doc")), QByteArray("obicni tekst"));
+    }
+
+    // The name has the focus first; Tab goes on to "Dokument..." and passes
+    // the picker by, which its label's mnemonic reaches; every field is named.
+    void keyboardOrder()
+    {
+        DocumentOffice o;
+        auto *f = o.open<TSablonForm>(ListViewType::Sablon, 7);
+        QCOMPARE(f->focusWidget(), f->DBEdit2);
+        QList<QWidget *> visited;
+        for (QWidget *w = f->DBEdit2->nextInFocusChain(); w != f->DBEdit2; w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(f) && f->isAncestorOf(w))
+                visited << w;
+        }
+        QCOMPARE(visited.indexOf(f->TextButton), 0);
+        QVERIFY(visited.contains(f->AttachButton));
+        QVERIFY(visited.contains(f->ExitButton));
+        QVERIFY(!visited.contains(f->DateTimePicker));
+        auto *label = f->findChild<QLabel *>("Label1");
+        QCOMPARE(label->text(), QString("&Datum:"));
+        QCOMPARE(label->buddy(), f->DateTimePicker);
+        QCOMPARE(f->DBEdit2->accessibleName(), QString("Ime sablona"));
+        QCOMPARE(f->TextButton->toolTip(), QString("Otvori dokument"));
+        QCOMPARE(f->AttachButton->toolTip(), QString("Povezi sa spoljnim dokumentom"));
     }
 };
 
