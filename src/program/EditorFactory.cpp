@@ -1,5 +1,7 @@
 #include "EditorFactory.h"
 
+#include "documents/PodnesakUnit.h"
+#include "documents/SablonUnit.h"
 #include "editors/KlijentUnit.h"
 #include "editors/PredmetUnit.h"
 #include "editors/RocisteUnit.h"
@@ -12,9 +14,8 @@ DForm *MakeEditor(const DEditorContext &context, ListViewType kind, quint8 mode,
     case ListViewType::Predmet: return new TPredmetForm(context, mode, id);
     case ListViewType::Rok: return new TRokForm(context, mode, id);
     case ListViewType::Rociste: return new TRocisteForm(context, mode, id);
-    case ListViewType::Podnesak:
-    case ListViewType::Sablon:
-        break;
+    case ListViewType::Podnesak: return new TpodnesakForm(context, mode, id);
+    case ListViewType::Sablon: return new TSablonForm(context, mode, id);
     }
     return nullptr;
 }

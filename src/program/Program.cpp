@@ -45,6 +45,9 @@ void newRecordRequested(const DEditorContext &context, ListViewType kind)
     case ListViewType::Klijent:
         OpenNewRecordEditor(context, ListViewType::Klijent, 0);
         return;
+    case ListViewType::Sablon:
+        OpenNewRecordEditor(context, ListViewType::Sablon, 0);
+        return;
     default:
         return;
     }
@@ -71,6 +74,8 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
                      [&context](ListViewType kind) { newRecordRequested(context, kind); });
     frame->addNewRecordCommand(QStringLiteral("NoviKlijent"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Klijent, 0); });
+    frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
+                               [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
     // The daily copy of the database runs beside the program; a failure is said once.
     auto *dailyCopy = new DDailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);

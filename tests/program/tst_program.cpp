@@ -98,6 +98,37 @@ private slots:
         QVERIFY(found.first().startsWith("vestara-"));
     }
 
+    // Templates and filings: the template list's add-new row and the frame's
+    // NoviSablon open a new template's editor; listed ones open their editors.
+    void templatesAndFilingsOpenTheirEditors()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Perić');"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (2, 1, 'Razvod');"
+                "INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska) VALUES (3, 2, 'Zalba');"
+                "INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (4, 'Tuzba');");
+        QStringList captions;
+        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
+                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                     dashboard->ShowSablon->trigger();
+                     dashboard->Frame->listView()->selectRow(0);
+                     dashboard->FrameListViewDblClick();
+                     dashboard->Frame->listView()->selectRow(1);
+                     dashboard->FrameListViewDblClick();
+                     dashboard->ShowPodnesak->trigger();
+                     dashboard->Frame->listView()->selectRow(1);
+                     dashboard->FrameListViewDblClick();
+                     frame->findChild<QAction *>(QStringLiteral("NoviSablon"))->trigger();
+                     for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+                         if (w != frame->dashboardWindow())
+                             captions << w->widget()->windowTitle();
+                 }),
+                 0);
+        QCOMPARE(captions, (QStringList{"Dodavanje novog sablona", "Sablon: Tuzba", "Podnesak: Zalba",
+                                        "Dodavanje novog sablona"}));
+    }
+
     // A hearing due at start-up raises its alarm during the dashboard's
     // creation, before the today view is shown.
     void hearingDueAtStartUpIsRaisedBeforeTheTodayView()

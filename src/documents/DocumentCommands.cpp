@@ -1,0 +1,89 @@
+#include "DocumentCommands.h"
+
+#include "DPodnesakLogicUnit.h"
+#include "NoviUnit.h"
+#include "shell/DijalogUnit.h"
+#include "shell/FileDialogs.h"
+#include "shell/FileOpener.h"
+
+#include <QToolButton>
+
+namespace DocumentCommands {
+
+namespace {
+
+void openPath(const QString &path, QWidget *parent)
+{
+    if (!FileOpener::open(path))
+        Dijalog::Greska(QStringLiteral("Dokument nije moguce otvoriti:\n") + path, parent);
+}
+
+QToolButton *flatButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
+                        const QString &iconPath)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setAccessibleDescription(hint);
+    button->setIcon(QIcon(iconPath));
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+void openDocument(const DPodnesakLogic &logic, DConnection &connection, quint8 mode, int excludedId, QWidget *parent)
+{
+    if (!logic.DocumentExists()) {
+        const int sablonId = SelectSablon(connection, mode, excludedId, parent);
+        if (sablonId < 0)
+            return;
+        logic.CopyFromSablon(sablonId);
+        // Never ask the system to open a file that is not there.
+        if (!logic.DocumentExists()) {
+            Dijalog::Greska(QStringLiteral("Dokument nije napravljen: datoteka izabranog sablona ne postoji ili "
+                                           "ne moze da se kopira.\n") +
+                                DPodnesakLogic::SablonPath(logic.BasePath, sablonId),
+                            parent);
+            return;
+        }
+    }
+    openPath(logic.GetDocumentPath(), parent);
+}
+
+void attachDocument(const DPodnesakLogic &logic, const AttachTexts &texts, QWidget *parent)
+{
+    if (logic.DocumentExists() && !Dijalog::Potvrda(texts.replaceQuestion, parent))
+        return;
+    const QString source = FileDialogs::getOpenFileName(parent, texts.dialogTitle, logic.BasePath, texts.filter);
+    if (source.isEmpty())
+        return;
+    if (logic.AttachDocument(source))
+        Dijalog::Informacija(texts.done, parent);
+    else
+        Dijalog::Greska(QStringLiteral("Izabrana datoteka nije povezana: ne moze da se procita ili kopira. "
+                                       "Dosadasnji dokument je ostao nepromenjen."),
+                        parent);
+}
+
+QToolButton *documentButton(QWidget *parent, const char *name, const QString &text)
+{
+    QToolButton *button = flatButton(parent, name, text, QStringLiteral("Otvori dokument"),
+                                     QStringLiteral(":/icons/documents/dokument.png"));
+    button->setIconSize(QSize(48, 48));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return button;
+}
+
+QToolButton *attachButton(QWidget *parent, const char *name)
+{
+    QToolButton *button = flatButton(parent, name, QStringLiteral("Povezi..."),
+                                     QStringLiteral("Povezi sa spoljnim dokumentom"),
+                                     QStringLiteral(":/icons/documents/povezi.png"));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+} // namespace DocumentCommands

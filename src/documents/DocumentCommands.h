@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+class DConnection;
+class DPodnesakLogic;
+class QToolButton;
+class QWidget;
+
+// The document commands that the filing and template editors share.
+namespace DocumentCommands {
+
+// "Dokument...": opens the document with the program the system associates
+// with it; a missing document is first copied from the template the user
+// chooses (`mode` and `excludedId` as SelectSablon takes them). Cancelling
+// the choice does nothing. A document that could not be made or opened is said so.
+void openDocument(const DPodnesakLogic &logic, DConnection &connection, quint8 mode, int excludedId, QWidget *parent);
+
+struct AttachTexts
+{
+    QString replaceQuestion; // asked when a document exists
+    QString dialogTitle;
+    QString filter;          // empty: every file
+    QString done;
+};
+// "Povezi...": replaces the document by a file the user picks in the
+// program folder, after a confirmation when one exists. A failed copy keeps
+// the old document and is said so.
+void attachDocument(const DPodnesakLogic &logic, const AttachTexts &texts, QWidget *parent);
+
+// The large "&Dokument..." button and the flat "Povezi..." button.
+QToolButton *documentButton(QWidget *parent, const char *name, const QString &text);
+QToolButton *attachButton(QWidget *parent, const char *name);
+
+} // namespace DocumentCommands

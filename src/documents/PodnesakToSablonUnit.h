@@ -1,0 +1,28 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Unos imena sablona": the name of the template that a filing is saved as.
+class TPodnesakToSablonForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // The result (SablonNameResult) is empty from here until a name is accepted.
+    explicit TPodnesakToSablonForm(QWidget *parent = nullptr);
+
+    QLabel *StaticText1, *StaticText2;
+    QLineEdit *SablonCaptionEdit;
+    QPushButton *OKButton, *OdustaniButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void OKButtonClick();
+};
+
+// The name as typed (blanks included); empty when cancelled.
+QString EnterSablonName(QWidget *parent = nullptr);

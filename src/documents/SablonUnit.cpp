@@ -1,0 +1,152 @@
+#include "SablonUnit.h"
+
+#include "DPodnesakLogicUnit.h"
+#include "DocumentCommands.h"
+#include "binding/DBControls.h"
+#include "binding/DBNavigator.h"
+#include "data/Clock.h"
+#include "editors/EditorFrame.h"
+#include "shell/DOptions.h"
+#include "shell/SlotGuard.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+using namespace EditorFrame;
+
+TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
+    : DRecordEditor(context, ListViewType::Sablon, mode, id), AllSablonQuery(new DRowSet(&context.connection, this)),
+      SablonQuery(new DRowSet(&context.connection, this))
+{
+    setObjectName(QStringLiteral("SablonForm"));
+    setWindowTitle(QStringLiteral("Sablon"));
+    resize(504, 183);
+
+    AllSablonQuery->setObjectName(QStringLiteral("AllSablonQuery"));
+    AllSablonQuery->setSql(QStringLiteral("SELECT * from Sablon;"));
+    SablonQuery->setObjectName(QStringLiteral("SablonQuery"));
+    SablonQuery->setSql(QStringList{QStringLiteral("SELECT ID_Sablona, Ime_sablona, Datum_kreiranja"),
+                                    QStringLiteral("FROM Sablon"), QStringLiteral("WHERE Id_Sablona=:Sablon_Id;")});
+    setUpQueries(AllSablonQuery, SablonQuery, QStringLiteral("Id_Sablona"), QStringLiteral("Sablon_Id"),
+                 QStringLiteral("Odustali ste od unosenja novog sablona. Podaci nisu promenjeni!"));
+
+    DBNavigator1 = new DDBNavigator(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->bind(m_dataSource);
+    AttachButton = DocumentCommands::attachButton(this, "AttachButton");
+    ExitButton = closeButton(this, "ExitButton");
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    DBEdit2 = new DDBEdit(GroupBox1);
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    DBEdit2->bind(m_dataSource, QStringLiteral("Ime_sablona"));
+    DateTimePicker = datePicker(GroupBox1, "DateTimePicker");
+    // Tab passes the picker by; its label's mnemonic (Alt+D) reaches it.
+    DateTimePicker->setFocusPolicy(Qt::ClickFocus);
+    TextButton = DocumentCommands::documentButton(GroupBox1, "TextButton", QStringLiteral("Dokument..."));
+    auto *fields = new QGridLayout(GroupBox1);
+    fields->addWidget(fieldLabel(GroupBox1, "Label1", QStringLiteral("&Datum:"), DateTimePicker), 0, 0);
+    fields->addWidget(DateTimePicker, 0, 1);
+    fields->addWidget(fieldLabel(GroupBox1, "Label2", QStringLiteral("Ime sablona:"), DBEdit2), 1, 0);
+    fields->addWidget(DBEdit2, 1, 1);
+    fields->addWidget(TextButton, 0, 2, 2, 1);
+    fields->setColumnStretch(1, 1);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(DBNavigator1);
+    bar->addWidget(AttachButton);
+    bar->addStretch(1);
+    bar->addWidget(ExitButton);
+    auto *content = new QVBoxLayout;
+    content->addLayout(bar);
+    content->addWidget(GroupBox1, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 8, 8);
+    layout->addWidget(sidePanel(this, QStringLiteral("Sablon"), QStringLiteral(":/icons/dashboard/sabloni.png")));
+    layout->addLayout(content, 1);
+    setTabOrder(DBEdit2, TextButton);
+    setTabOrder(TextButton, DBNavigator1);
+    setEditingLook({DateTimePicker, DBEdit2});
+
+    connect(m_dataSource, &DDataSource::stateChanged, this, guarded([this] { SablonDataSourceStateChange(); }));
+    connect(ExitButton, &QToolButton::clicked, this, [this] { subWindow() ? subWindow()->close() : close(); });
+    connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
+    connect(TextButton, &QToolButton::clicked, this, guarded([this] { TextButtonClick(); }));
+    connect(AttachButton, &QToolButton::clicked, this, guarded([this] { AttachButtonClick(); }));
+    connect(AllSablonQuery, &DRowSet::beforePost, this, [this] { QueryBeforePost(AllSablonQuery); });
+    connect(SablonQuery, &DRowSet::beforePost, this, [this] { QueryBeforePost(SablonQuery); });
+    connect(SablonQuery, &DRowSet::afterPost, this, &TSablonForm::SablonQueryAfterPost);
+    connect(SablonQuery, &DRowSet::afterCancel, this, &TSablonForm::SablonQueryAfterCancel);
+}
+
+void TSablonForm::FormShow() { DBEdit2->setFocus(); }
+
+void TSablonForm::LoadData()
+{
+    closeQueries();
+    if (Mode == 1) {
+        if (!openStoredRecord())
+            return;
+        enableDocumentButtons(true);
+        setWindowTitle(QStringLiteral("Sablon: ") + SablonQuery->value(QStringLiteral("Ime_sablona")).toString());
+        setPickerDate(DateTimePicker, SablonQuery->value(QStringLiteral("Datum_kreiranja")).toDateTime().date());
+    } else {
+        startNewRecord();
+        enableDocumentButtons(false);
+        setWindowTitle(QStringLiteral("Dodavanje novog sablona"));
+        setPickerDate(DateTimePicker, DClock::today());
+        DataSourceStateChange();
+    }
+}
+
+void TSablonForm::enableDocumentButtons(bool enabled)
+{
+    TextButton->setEnabled(enabled);
+    AttachButton->setEnabled(enabled);
+}
+
+// The document commands work on a stored template only, and not while it is
+// being edited: its row must be saved or discarded first.
+void TSablonForm::SablonDataSourceStateChange()
+{
+    enableDocumentButtons(Mode == 1 && SablonQuery->state() == DRowSet::State::Browsing);
+}
+
+void TSablonForm::DateTimePickerChange()
+{
+    if (Mode == 1)
+        m_dataSource->edit();
+}
+
+void TSablonForm::QueryBeforePost(DRowSet *query)
+{
+    query->setValue(QStringLiteral("Datum_kreiranja"), DateTimePicker->date());
+}
+
+void TSablonForm::SablonQueryAfterCancel()
+{
+    setPickerDate(DateTimePicker, SablonQuery->value(QStringLiteral("Datum_kreiranja")).toDateTime().date());
+}
+
+void TSablonForm::TextButtonClick()
+{
+    const int sablonId = SablonQuery->value(QStringLiteral("Id_Sablona")).toInt();
+    const DPodnesakLogic logic = DPodnesakLogic::CreateForSablon(sablonId, context().options.PUTANJA_PROGRAMA);
+    DocumentCommands::openDocument(logic, context().connection, 1, RecordId, this);
+}
+
+void TSablonForm::AttachButtonClick()
+{
+    const DPodnesakLogic logic = DPodnesakLogic::CreateForSablon(RecordId, context().options.PUTANJA_PROGRAMA);
+    DocumentCommands::attachDocument(logic,
+                                     {QStringLiteral("Sablon vec postoji! Da li ste sigurni da zelite da vezete "
+                                                     "novi sablon?"),
+                                      QStringLiteral("Pronadji sablon"), QString(),
+                                      QStringLiteral("Sablon je uspesno povezan.")},
+                                     this);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "editors/RecordEditor.h"
+
+class DDBEdit;
+class DDBNavigator;
+class QDateEdit;
+class QGroupBox;
+class QToolButton;
+
+// The editor of one template: its name and date, and its document, which
+// "Dokument..." opens (made from another template first when missing) and
+// "Povezi..." replaces by any outside file. The document commands work only
+// on a stored template that is not being edited. Reloads itself at every activation.
+class TSablonForm : public DRecordEditor
+{
+    Q_OBJECT
+public:
+    TSablonForm(const DEditorContext &context, quint8 mode, int id);
+
+    DDBNavigator *DBNavigator1;
+    QToolButton *AttachButton, *ExitButton, *TextButton;
+    QGroupBox *GroupBox1;
+    QDateEdit *DateTimePicker;
+    DDBEdit *DBEdit2;
+    DRowSet *AllSablonQuery, *SablonQuery;
+
+    void LoadData() override;
+
+protected:
+    // The name comes first: the picker is skipped by Tab.
+    void FormShow() override;
+    void FormActivate() override { LoadData(); }
+
+private:
+    void DateTimePickerChange();
+    void QueryBeforePost(DRowSet *query);
+    void SablonQueryAfterPost() { LoadData(); }
+    void SablonQueryAfterCancel();
+    void SablonDataSourceStateChange();
+    void TextButtonClick();
+    void AttachButtonClick();
+    void enableDocumentButtons(bool enabled);
+};

@@ -1,0 +1,67 @@
+#pragma once
+// The editor tests' office with a program folder: filing 40 in case 10
+// (client 1), filing 41 in case 11 (client 2), template 7 "Tuzba" with its
+// document and template 8 "Zalba" without one.
+#include "../editors/EditorFixture.h"
+#include "DocumentFixture.h"
+
+#include <QFileDialog>
+#include <QListWidget>
+
+namespace DocumentTest {
+
+inline const QByteArray TuzbaText("tekst tuzbe");
+
+struct DocumentOffice : EditorTest::Office
+{
+    ProgramFolder folder;
+    OpenRecorder opened;
+
+    DocumentOffice()
+    {
+        options.PUTANJA_PROGRAMA = folder.base;
+        db.exec("INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska, Datum_kreiranja) VALUES"
+                " (40, 10, 'Tuzba', '2026-11-02 00:00:00'), (41, 11, 'Predlog', '2026-11-03 00:00:00');"
+                "INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) VALUES"
+                " (7, 'Tuzba', '2026-01-10 00:00:00'), (8, 'Zalba', '2026-01-11 00:00:00');");
+        writeFile(folder.path("sabloni/7.doc"), TuzbaText);
+    }
+};
+
+// A modal step: picks `path` in the open-file dialog and reports what the dialog offered.
+struct FileChoice
+{
+    QString folder;
+    QStringList filters;
+};
+inline std::function<void(QWidget *)> chooseFile(const QString &path, FileChoice *seen)
+{
+    return [path, seen](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        seen->folder = QDir::toNativeSeparators(dialog->directory().absolutePath());
+        seen->filters = dialog->nameFilters();
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+// A modal step: the template choice, answered with the entry captioned `caption`.
+inline std::function<void(QWidget *)> chooseTemplate(const QString &caption, QStringList *offered = nullptr)
+{
+    return [caption, offered](QWidget *w) {
+        auto *list = w->findChild<QListWidget *>(QStringLiteral("ListView"));
+        QVERIFY(list);
+        QStringList captions;
+        for (int i = 0; i < list->count(); ++i) {
+            captions << list->item(i)->text();
+            if (list->item(i)->text() == caption)
+                list->setCurrentRow(i);
+        }
+        if (offered)
+            *offered = captions;
+        TestSupport::pressButton(w, caption.isEmpty() ? QStringLiteral("Odustani") : QStringLiteral("OK"));
+    };
+}
+
+} // namespace DocumentTest
