@@ -293,13 +293,18 @@ private slots:
         const int newRow = captions(f->RokFrame).indexOf(DisplayFormat::dateText(Now.date()));
         QCOMPARE(f->RokFrame->listView()->stateImage(newRow), int(ListImages::DueNow));
 
-        // A record row opens its own editor; the filing list has no editor to open yet.
+        // A record row opens its own editor; the filing list's add-new row a new filing under the case.
         doubleClickRow(f, f->RokFrame, captions(f->RokFrame).indexOf(DisplayFormat::dateText(QDate(2026, 12, 20))));
         QCOMPARE(o.editors<TRokForm>().size(), 2);
         QCOMPARE(o.editors<TRokForm>().last()->RecordId, 20);
         o.area.setActiveSubWindow(f->subWindow());
         doubleClickRow(f, f->PodnesakFrame, 0);
-        QCOMPARE(o.area.subWindowList().size(), 3);
+        QCOMPARE(o.area.subWindowList().size(), 4);
+        auto *filing = qobject_cast<DForm *>(o.area.subWindowList(QMdiArea::CreationOrder).last()->widget());
+        QVERIFY(filing);
+        QCOMPARE(filing->editorKind(), ListViewType::Podnesak);
+        QCOMPARE(filing->ParentId, 10);
+        QCOMPARE(filing->Mode, quint8(0));
     }
 
     void activationKeepsAnUnconfirmedChangeAndRefreshesTheLists()
