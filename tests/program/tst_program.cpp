@@ -1,5 +1,7 @@
 // The program's windows as start-up connects them: on a database it opens onto
-// the today view; on a file it cannot open, one message and the run ends.
+// the today view; the new-record commands lead to the editors (through the
+// chooser where a parent is needed); on a file it cannot open, one message
+// and the run ends.
 #include "TestSupport.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
@@ -14,16 +16,15 @@
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
 
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMenu>
-#include <QPushButton>
-#include <QTimeEdit>
-#include <QToolButton>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace TestSupport;
