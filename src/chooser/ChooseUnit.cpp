@@ -82,6 +82,7 @@ TChooseForm::TChooseForm(const DEditorContext &context, ListViewType target)
 {
     setObjectName(QStringLiteral("ChooseForm"));
     setWindowTitle(QStringLiteral("Izbor klijenta"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/shell/klijent.png")));
     resize(DesignWidth, DesignHeight);
     PredmetQuery.setSql(QLatin1String(CasesOfClientSql));
     buildLayout();
@@ -112,7 +113,6 @@ void TChooseForm::buildLayout()
     headerLayout->addWidget(PreviusButton);
     headerLayout->addLayout(fields, 1);
     headerLayout->addWidget(NextButton);
-    setTabOrder(PreviusButton, NextButton);
 
     // Made without a parent, so that Tab reaches it after the stage buttons.
     Search.KlijentSearchPanel->setParent(this);
