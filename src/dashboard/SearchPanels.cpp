@@ -13,6 +13,7 @@ QWidget *panel(QWidget *parent, const char *name)
     auto *w = new QWidget(parent);
     w->setObjectName(QLatin1String(name));
     w->setFixedHeight(0);
+    w->hide(); // closed: hidden, so its fields take no Tab focus
     return w;
 }
 
@@ -44,17 +45,28 @@ QToolButton *searchButton(QWidget *panel, const char *name, int left, int top)
 
 } // namespace
 
-TSearchPanels::TSearchPanels(QWidget *parent)
+TKlijentSearchPanel::TKlijentSearchPanel(QWidget *parent, const QString &activeCaption)
 {
     KlijentSearchPanel = panel(parent, "KlijentSearchPanel");
     KlijentImeEdit = edit(KlijentSearchPanel, "KlijentImeEdit", QStringLiteral("Ime:"), 12, 32);
     KlijentPrezimeEdit = edit(KlijentSearchPanel, "KlijentPrezimeEdit", QStringLiteral("Prezime:"), 148, 32);
     KlijentNazivEdit = edit(KlijentSearchPanel, "KlijentNazivEdit", QStringLiteral("Naziv:"), 284, 32);
-    AktivanKlijent = new QCheckBox(QStringLiteral("Samo klijenti u radu"), KlijentSearchPanel);
+    AktivanKlijent = new QCheckBox(activeCaption, KlijentSearchPanel);
     AktivanKlijent->setObjectName(QStringLiteral("AktivanKlijent"));
     AktivanKlijent->setGeometry(12, 64, 141, 17);
     AktivanKlijent->adjustSize();
     SearchKlijentButton = searchButton(KlijentSearchPanel, "SearchKlijentButton", 448, 16);
+}
+
+TSearchPanels::TSearchPanels(QWidget *parent)
+{
+    const TKlijentSearchPanel klijent(parent, QStringLiteral("Samo klijenti u radu"));
+    KlijentSearchPanel = klijent.KlijentSearchPanel;
+    KlijentImeEdit = klijent.KlijentImeEdit;
+    KlijentPrezimeEdit = klijent.KlijentPrezimeEdit;
+    KlijentNazivEdit = klijent.KlijentNazivEdit;
+    AktivanKlijent = klijent.AktivanKlijent;
+    SearchKlijentButton = klijent.SearchKlijentButton;
 
     PredmetSearchPanel = panel(parent, "PredmetSearchPanel");
     PredmetPosBrojEdit = edit(PredmetSearchPanel, "PredmetPosBrojEdit", QStringLiteral("Poslovni broj:"), 24, 32);

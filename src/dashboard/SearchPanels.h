@@ -6,11 +6,29 @@ class QCheckBox;
 class QLineEdit;
 class QToolButton;
 
+// The client search panel, shared by the dashboard and the chooser: first
+// name, surname, company name, the check box that keeps only clients with an
+// unfinished case (its caption differs between the two windows) and
+// "Pretrazi". Closed (hidden, height 0) when made.
+struct TKlijentSearchPanel
+{
+    static constexpr int OpenHeight = 88;
+
+    TKlijentSearchPanel(QWidget *parent, const QString &activeCaption);
+
+    QWidget *KlijentSearchPanel;
+    QLineEdit *KlijentImeEdit;
+    QLineEdit *KlijentPrezimeEdit;
+    QLineEdit *KlijentNazivEdit;
+    QCheckBox *AktivanKlijent;
+    QToolButton *SearchKlijentButton;
+};
+
 // The three search panels that slide down above the dashboard's list.
 // Closed panels have height 0.
 struct TSearchPanels
 {
-    static constexpr int KlijentOpenHeight = 88;
+    static constexpr int KlijentOpenHeight = TKlijentSearchPanel::OpenHeight;
     static constexpr int PredmetOpenHeight = 73;
     static constexpr int RocisteOpenHeight = 168;
 

@@ -3,11 +3,13 @@
 #include "EditorFactory.h"
 #include "alarm/DAlarm.h"
 #include "backup/DDailyBackup.h"
+#include "chooser/ChooseUnit.h"
 #include "dashboard/main.h"
 #include "editors/DForm.h"
 #include "lists/RecordEditorOpener.h"
 #include "shell/DOptions.h"
 #include "shell/DijalogUnit.h"
+#include "shell/SlotGuard.h"
 #include "shell/main_B.h"
 
 #include <QCoreApplication>
@@ -48,10 +50,30 @@ void newRecordRequested(const DEditorContext &context, ListViewType kind)
     case ListViewType::Sablon:
         OpenNewRecordEditor(context, ListViewType::Sablon, 0);
         return;
+    case ListViewType::Predmet:
+    case ListViewType::Rok:
+    case ListViewType::Rociste:
+    case ListViewType::Podnesak:
+        // A case needs a client, the others a case: the chooser leads to them first.
+        OpenChooser(context, kind);
+        return;
     default:
         return;
     }
 }
+
+// The frame's new-record commands that go through the chooser.
+struct ChooserCommand
+{
+    const char *name;
+    ListViewType target;
+};
+const ChooserCommand ChooserCommands[] = {
+    {"NoviPredmet", ListViewType::Predmet},
+    {"NovoRociste", ListViewType::Rociste},
+    {"NoviRok", ListViewType::Rok},
+    {"NoviPodnesak", ListViewType::Podnesak},
+};
 
 } // namespace
 
@@ -71,7 +93,7 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     }
     const DEditorContext &context = program->context();
     QObject::connect(dashboard, &TMainForm::newRecordRequested, program,
-                     [&context](ListViewType kind) { newRecordRequested(context, kind); });
+                     guarded([&context](ListViewType kind) { newRecordRequested(context, kind); }));
     frame->addNewRecordCommand(QStringLiteral("NoviKlijent"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Klijent, 0); });
     frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
@@ -84,6 +106,9 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
             Dijalog::Greska(error, dashboard);
     });
     dailyCopy->start();
+    for (const ChooserCommand &command : ChooserCommands)
+        frame->addNewRecordCommand(QLatin1String(command.name),
+                                   [&context, target = command.target] { OpenChooser(context, target); });
 
     // The benchmark times a whole start-up: it ends the run once the today view is up.
     if (qEnvironmentVariableIsSet("VESTARA_EXIT_WHEN_SHOWN"))

@@ -240,7 +240,7 @@ private slots:
 
         d.form->Frame->searchButton()->click(); // close
         QTRY_COMPARE(d.form->Search.PredmetSearchPanel->height(), 0);
-        QVERIFY(d.form->Search.PredmetSearchPanel->isHidden());
+        QTRY_VERIFY(d.form->Search.PredmetSearchPanel->isHidden()); // 0 px may come a frame before the end
         QVERIFY(d.form->Search.PredmetPosBrojEdit->text().isEmpty());
         QCOMPARE(ids(d.list()).size(), 4);
     }

@@ -1,7 +1,14 @@
 // The program's windows as start-up connects them: on a database it opens onto
-// the today view; on a file it cannot open, one message and the run ends.
+// the today view; the new-record commands lead to the editors (through the
+// chooser where a parent is needed); on a file it cannot open, one message
+// and the run ends.
 #include "TestSupport.h"
+#include "binding/DBControls.h"
+#include "binding/DBNavigator.h"
+#include "chooser/ChooseUnit.h"
+#include "dashboard/TodayView.h"
 #include "dashboard/main.h"
+#include "editors/RocisteUnit.h"
 #include "lists/Frame.h"
 #include "program/Program.h"
 #include "shell/SoundPlayer.h"
@@ -12,9 +19,13 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace TestSupport;
@@ -37,6 +48,37 @@ class TestProgram : public QObject
                 });
             return dashboard;
         });
+    }
+
+    template <typename Form>
+    static QList<Form *> children(TMain_BForm *frame)
+    {
+        QList<Form *> found;
+        for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto *form = qobject_cast<Form *>(w->widget()))
+                found << form;
+        return found;
+    }
+    static void selectId(DListView *list, int id)
+    {
+        for (int row = list->headerCounter(); row < list->rowCount(); ++row)
+            if (list->rowId(row) == id)
+                list->selectRow(row);
+    }
+    static bool lists(DListView *list, int id)
+    {
+        for (int row = list->headerCounter(); row < list->rowCount(); ++row)
+            if (list->rowId(row) == id)
+                return true;
+        return false;
+    }
+    static QStringList chooserCommands(QMenu *menu)
+    {
+        QStringList names;
+        for (QAction *a : menu->actions())
+            if (a->objectName() != "NoviKlijent" && a->objectName() != "NoviSablon")
+                names << a->objectName();
+        return names;
     }
 
 private slots:
@@ -127,6 +169,96 @@ private slots:
                  0);
         QCOMPARE(captions, (QStringList{"Dodavanje novog sablona", "Sablon: Tuzba", "Podnesak: Zalba",
                                         "Dodavanje novog sablona"}));
+    }
+
+    // The new case, hearing, deadline and filing commands, in both menus in
+    // their own orders, and the dashboard's add-new rows open the chooser;
+    // a second one replaces the first.
+    void newRecordCommandsOpenTheChooser()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        QStringList submenu, dropDown;
+        QList<ListViewType> targets;
+        int choosers = 0;
+        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
+                     submenu = chooserCommands(frame->NoviSubMenu);
+                     dropDown = chooserCommands(frame->NoviMenu);
+                     for (const char *name : {"NoviPredmet", "NovoRociste", "NoviRok", "NoviPodnesak"}) {
+                         frame->findChild<QAction *>(name)->trigger();
+                         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                         targets << children<TChooseForm>(frame).value(0)->target();
+                         choosers = qMax(choosers, int(children<TChooseForm>(frame).size()));
+                     }
+                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                     dashboard->ShowRok->trigger();
+                     dashboard->Frame->listView()->selectRow(0);
+                     dashboard->FrameListViewDblClick();
+                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                     targets << children<TChooseForm>(frame).value(0)->target();
+                     choosers = qMax(choosers, int(children<TChooseForm>(frame).size()));
+                 }),
+                 0);
+        QCOMPARE(submenu, (QStringList{"NoviPredmet", "NovoRociste", "NoviRok", "NoviPodnesak"}));
+        QCOMPARE(dropDown, (QStringList{"NoviPredmet", "NoviRok", "NovoRociste", "NoviPodnesak"}));
+        QCOMPARE(targets, (QList<ListViewType>{ListViewType::Predmet, ListViewType::Rociste, ListViewType::Rok,
+                                                ListViewType::Podnesak, ListViewType::Rok}));
+        QCOMPARE(choosers, 1);
+    }
+
+    // Recording a new hearing: the command, the chooser's two stages, the
+    // hearing editor, its save, and the hearing in the dashboard's today view.
+    void aNewHearingFromTheCommandToTheDashboard()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Perić'), (2, 'Marko', 'Ilić');"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES (3, 1, 'P 1/2026', 'Razvod'),"
+                " (4, 2, 'P 2/2026', 'Naplata');");
+        QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).setValue("MINUTES_TO_WATCH", "45");
+        int hearing = 0;
+        QString caption;
+        bool choosersLeft = true, listedToday = false;
+        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
+                     QVERIFY(QTest::qWaitForWindowActive(frame));
+                     frame->findChild<QAction *>("NovoRociste")->trigger();
+                     TChooseForm *chooser = children<TChooseForm>(frame).value(0);
+                     QVERIFY(chooser);
+                     selectId(chooser->Frame->listView(), 1);
+                     chooser->NextButton->click();
+                     QCOMPARE(chooser->windowTitle(), QString("Izbor predmeta"));
+                     selectId(chooser->Frame->listView(), 3);
+                     chooser->NextButton->click();
+                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                     choosersLeft = !children<TChooseForm>(frame).isEmpty();
+
+                     TRocisteForm *editor = children<TRocisteForm>(frame).value(0);
+                     QVERIFY(editor);
+                     QCOMPARE(editor->ParentId, 3);
+                     QCOMPARE(frame->mdiArea()->activeSubWindow(), editor->subWindow());
+                     editor->TimePicker->setTime(QTime(14, 0));
+                     editor->DBEdit3->setFocus();
+                     QTest::keyClicks(editor->DBEdit3, "glavna rasprava");
+                     editor->DBNavigator1->postButton()->click();
+                     hearing = editor->RecordId;
+                     caption = editor->windowTitle();
+
+                     frame->mdiArea()->setActiveSubWindow(frame->dashboardWindow());
+                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                     QCOMPARE(dashboard->CurrentView, dashboard->ShowToday);
+                     listedToday = lists(dashboard->Today->RocisteFrame->listView(), hearing);
+                 }),
+                 0);
+        QVERIFY(!choosersLeft);
+        QVERIFY(hearing > 0);
+        QVERIFY2(caption.startsWith("Rociste: ") && caption.contains("Razvod"), qPrintable(caption));
+        QCOMPARE(db.scalar(QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND ID_Predmeta=3 AND Odrzano=0"
+                                   " AND Datum='2026-12-15 00:00:00' AND Vreme='1899-12-30 14:00:00'"
+                                   " AND Opis='glavna rasprava' AND Alarm=45")
+                               .arg(hearing)),
+                 1);
+        QVERIFY(listedToday);
     }
 
     // A hearing due at start-up raises its alarm during the dashboard's
