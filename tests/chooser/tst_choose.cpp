@@ -184,15 +184,11 @@ private slots:
         choose(c, 11);
         c->NextButton->click();
         QTRY_VERIFY(o.editors<TChooseForm>().isEmpty());
-        // The filing editor is made elsewhere; whatever opened is the target under the case.
         const QList<DForm *> opened = editorsBesides(o);
-        if (target != ListViewType::Podnesak)
-            QCOMPARE(opened.size(), 1);
-        for (DForm *f : opened) {
-            QCOMPARE(f->editorKind(), target);
-            QCOMPARE(f->Mode, quint8(0));
-            QCOMPARE(f->ParentId, 11);
-        }
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first()->editorKind(), target);
+        QCOMPARE(opened.first()->Mode, quint8(0));
+        QCOMPARE(opened.first()->ParentId, 11);
     }
 
     // Coming back from another window reloads the stage's list and drops the selection.
