@@ -2,6 +2,7 @@
 
 #include "EditorFactory.h"
 #include "alarm/DAlarm.h"
+#include "backup/BackupUnit.h"
 #include "backup/DDailyBackup.h"
 #include "chooser/ChooseUnit.h"
 #include "dashboard/main.h"
@@ -75,6 +76,29 @@ const ChooserCommand ChooserCommands[] = {
     {"NoviPodnesak", ListViewType::Podnesak},
 };
 
+// "Rezervna kopija..." and "Vrati iz rezervne kopije..." in the "&Dokument" menu.
+void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options)
+{
+    frame->addDocumentCommand(QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
+                              QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options] {
+        BackupUnit::MakeBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA);
+    });
+    frame->addDocumentCommand(QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
+                              QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"),
+                              [frame, dashboard, &options] {
+        const BackupUnit::RestoreSteps steps{
+            [frame] {
+                for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
+                    if (window != frame->dashboardWindow())
+                        window->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            },
+            [dashboard] { dashboard->Connection()->close(); },
+            [dashboard] { return dashboard->FormCreate(); }};
+        BackupUnit::RestoreBackup(frame, *dashboard->Connection(), options.PUTANJA_BAZE, steps);
+    });
+}
+
 } // namespace
 
 QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
@@ -98,6 +122,8 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
                                [&context] { OpenNewRecordEditor(context, ListViewType::Klijent, 0); });
     frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
+
+    addBackupCommands(frame, dashboard, options);
 
     // The daily copy of the database runs beside the program; a failure is said once.
     auto *dailyCopy = new DDailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);

@@ -33,4 +33,16 @@ QString getOpenFileName(QWidget *parent, const QString &title, const QString &fo
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
+QString getExistingDirectory(QWidget *parent, const QString &title, const QString &folder)
+{
+    QFileDialog dialog(parent, title, folder);
+    dialog.setObjectName(QStringLiteral("FolderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 } // namespace FileDialogs

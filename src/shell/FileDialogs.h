@@ -15,5 +15,7 @@ QString qtFilter(const QString &filter);
 // Shows the dialog modally; returns the chosen file's full path, or an empty
 // string when the user cancelled. A typed name need not exist.
 QString getOpenFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+// Chooses an existing folder; an empty string when the user cancelled.
+QString getExistingDirectory(QWidget *parent, const QString &title, const QString &folder);
 
 } // namespace FileDialogs

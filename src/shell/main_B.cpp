@@ -113,10 +113,11 @@ void TMain_BForm::buildMenus()
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     QMenu *dokument = topMenu(bar, QStringLiteral("Dokument1"), QStringLiteral("&Dokument"), QStringLiteral("Glavne komande"));
+    DokumentMenu = dokument;
     NoviSubMenu = dokument->addMenu(QIcon(iconPath(QStringLiteral("new"))), QStringLiteral("&Novi..."));
     NoviSubMenu->setObjectName(QStringLiteral("Novi1"));
     NoviSubMenu->menuAction()->setStatusTip(QStringLiteral("Kreiraj novi..."));
-    dokument->addSeparator();
+    m_documentSeparator = dokument->addSeparator();
     dokument->addAction(FileExit1);
 
     QMenu *opcije = topMenu(bar, QStringLiteral("Opcije1"), QStringLiteral("&Opcije"), QStringLiteral("Opcije u programu"));
@@ -178,6 +179,18 @@ QAction *TMain_BForm::addNewRecordCommand(const QString &name, std::function<voi
         return action;
     }
     return nullptr;
+}
+
+QAction *TMain_BForm::addDocumentCommand(const QString &name, const QString &caption, const QString &hint,
+                                        std::function<void()> run)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    connect(action, &QAction::triggered, this, guarded([run = std::move(run)] { run(); }));
+    DokumentMenu->insertAction(m_documentSeparator, action);
+    return action;
 }
 
 void TMain_BForm::RebuildNewMenus()

@@ -43,10 +43,14 @@ public:
     // drop-down. NoviKlijent also serves the toolbar's New button. Returns
     // nullptr for any other name.
     QAction *addNewRecordCommand(const QString &name, std::function<void()> run);
+    // Adds a command to the "&Dokument" menu, above "Izlaz".
+    QAction *addDocumentCommand(const QString &name, const QString &caption, const QString &hint,
+                                std::function<void()> run);
 
     QToolBar *ToolBar2 = nullptr;
     QMenu *NoviMenu = nullptr;    // the toolbar's drop-down
     QMenu *NoviSubMenu = nullptr; // "&Novi..." in the "&Dokument" menu
+    QMenu *DokumentMenu = nullptr;
     QMenu *ProzorMenu = nullptr;
     QToolButton *FileNewButton = nullptr;
     QAction *FileNew1 = nullptr;
@@ -81,6 +85,7 @@ private:
     QMap<QString, QAction *> m_newCommands;
     QAction *m_newButtonAction = nullptr;
     QAction *m_newSeparator = nullptr;
+    QAction *m_documentSeparator = nullptr;
     QList<QAction *> m_windowListActions;
     bool m_closing = false;
 };

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class DConnection;
+class QWidget;
+
+// The main frame's commands that save the office's data and bring it back.
+namespace BackupUnit {
+
+// "Rezervna kopija...": the database, "dokumenti" and "sabloni" into a folder
+// the user chooses, under "vestara-kopija-<date and time>", with a progress
+// dialog that can be cancelled. Everything is written under a temporary name
+// first, so a cancelled or failed copy leaves nothing under the final one.
+// Returns the folder written, or an empty string.
+QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &programFolder);
+
+// What restoring needs of the program around it.
+struct RestoreSteps
+{
+    // Closes every editor and chooser window; the dashboard stays.
+    std::function<void()> closeWindows;
+    // Lets go of the database file, and opens it again (showing today).
+    std::function<void()> closeDatabase;
+    std::function<bool()> reopenDatabase;
+};
+
+// "Vrati iz rezervne kopije...": the user picks a copy; it must be a sound
+// database of the program before anything changes. After the user agrees,
+// the current database is copied into "rezervne_kopije", the windows close,
+// the database is replaced and opened again. True when it was replaced.
+bool RestoreBackup(QWidget *parent, DConnection &connection, const QString &databasePath, const RestoreSteps &steps);
+
+} // namespace BackupUnit
