@@ -65,11 +65,22 @@ constexpr char32_t CyrillicOrder[] = {
 // ASCII punctuation and symbols in the order of the Unicode collation.
 constexpr char AsciiPunctuation[] = "_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
 
+// Rank in LatinOrder of the characters below U+0250, -1 for the others.
+struct LatinRanks
+{
+    std::array<qint8, 0x250> rank;
+    LatinRanks()
+    {
+        rank.fill(-1);
+        for (size_t i = 0; i < std::size(LatinOrder); ++i)
+            rank[LatinOrder[i]] = qint8(i);
+    }
+};
+
 int latinRank(char32_t letter)
 {
-    const auto *end = std::end(LatinOrder);
-    const auto *at = std::find(std::begin(LatinOrder), end, letter);
-    return at == end ? -1 : int(at - std::begin(LatinOrder));
+    static const LatinRanks ranks;
+    return letter < 0x250 ? ranks.rank[letter] : -1;
 }
 
 quint32 latinWeight(char32_t letter) { return major(quint16(LatinBase + latinRank(letter) * 16)); }
@@ -159,6 +170,7 @@ struct Utf16Reader
     const char16_t *p;
     const char16_t *end;
     bool atEnd() const { return p >= end; }
+    bool nextIsAscii() const { return *p < 0x80; }
     char32_t next()
     {
         const char16_t c = *p++;
@@ -173,6 +185,7 @@ struct Utf8Reader
     const unsigned char *p;
     const unsigned char *end;
     bool atEnd() const { return p >= end; }
+    bool nextIsAscii() const { return *p < 0x80; }
     char32_t next()
     {
         const unsigned char c = *p++;
@@ -257,6 +270,13 @@ const Decomposition *decompositionOf(char32_t c)
 
 bool isMark(char32_t c) { return c >= 0x0300 && QChar::combiningClass(c) != 0; }
 
+char32_t fold(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
 // One combining sequence, lower case and decomposed, marks in canonical order.
 // A mark with no character before it has base 0.
 struct Sequence
@@ -290,7 +310,7 @@ public:
         if (m_r.atEnd())
             return false;
         s.markCount = 0;
-        const char32_t c = QChar::toCaseFolded(m_r.next());
+        const char32_t c = fold(m_r.next());
         if (isMark(c)) {
             s.base = 0;
             s.addMark(c);
@@ -302,17 +322,19 @@ public:
         } else {
             s.base = c;
         }
-        while (!m_r.atEnd()) {
+        while (!m_r.atEnd() && !m_r.nextIsAscii()) {
             Reader ahead = m_r;
-            const char32_t m = QChar::toCaseFolded(ahead.next());
+            const char32_t m = ahead.next();
             if (!isMark(m))
                 break;
             m_r = ahead;
-            s.addMark(m);
+            s.addMark(QChar::toCaseFolded(m));
         }
         // Canonical order: by combining class, otherwise as written.
-        std::stable_sort(s.marks, s.marks + s.markCount,
-                         [](char32_t x, char32_t y) { return QChar::combiningClass(x) < QChar::combiningClass(y); });
+        if (s.markCount > 1)
+            std::stable_sort(s.marks, s.marks + s.markCount, [](char32_t x, char32_t y) {
+                return QChar::combiningClass(x) < QChar::combiningClass(y);
+            });
         return true;
     }
 
@@ -582,8 +604,21 @@ int compareFull(Reader a, Reader b)
 
 bool startsDigraph(unsigned u) { return u == 'l' || u == 'L' || u == 'n' || u == 'N' || u == 'd' || u == 'D'; }
 
-// ASCII runs compare unit by unit; the full comparison starts where that
-// cannot decide, from a point where both texts begin a new element.
+// Where both texts begin a new element, at or before `i` within their common
+// start: an ASCII unit that does not follow a possible first letter of lj,
+// nj or dž (marks and the second letters attach to what is before them).
+template <typename Unit>
+qsizetype restartPoint(const Unit *a, qsizetype i)
+{
+    qsizetype p = i;
+    while (p > 0 && !(a[p] < 0x80 && !startsDigraph(a[p - 1])))
+        --p;
+    return p;
+}
+
+// Common starts are passed unit by unit (ASCII letters in either case), and
+// two different ASCII characters decide at once; the full comparison starts
+// where that cannot decide, from a point where both texts begin an element.
 template <typename Unit, typename Reader>
 int compareUnits(const Unit *a, qsizetype la, const Unit *b, qsizetype lb)
 {
@@ -592,10 +627,10 @@ int compareUnits(const Unit *a, qsizetype la, const Unit *b, qsizetype lb)
     qsizetype i = 0;
     for (; i < n; ++i) {
         const unsigned ua = a[i], ub = b[i];
-        if ((ua | ub) >= 0x80)
-            break;
         if (ua == ub)
             continue;
+        if ((ua | ub) >= 0x80)
+            break;
         const quint16 wa = weight[ua], wb = weight[ub];
         if (wa == wb && wa != 0)
             continue; // the same letter in another case
@@ -603,40 +638,66 @@ int compareUnits(const Unit *a, qsizetype la, const Unit *b, qsizetype lb)
             break;
         return wa < wb ? -1 : 1;
     }
-    if (i == n)
-        return la == lb ? 0 : la < lb ? -1 : 1; // a text before any longer one it begins
-    qsizetype p = i > 0 ? i - 1 : 0;            // the mismatch may be a mark on the unit before
-    while (p > 0 && startsDigraph(a[p - 1]))
-        --p;
+    if (i == n) {
+        if (la == lb)
+            return 0;
+        // A text before any longer one it begins, when what follows can only
+        // extend its last ASCII character (a mark, the j of lj, more text).
+        if (n == 0 || a[n - 1] < 0x80)
+            return la < lb ? -1 : 1;
+    }
+    const qsizetype p = i > 0 ? restartPoint(a, i - 1) : 0;
     return compareFull(Reader{a + p, a + la}, Reader{b + p, b + lb});
 }
 
 // ---- keys -------------------------------------------------------------------
 
-void put16(QByteArray &out, quint16 v)
+// Collects a key in a small buffer and hands it to the output in pieces.
+class KeyWriter
 {
-    out.append(char(v >> 8));
-    out.append(char(v & 0xFF));
-}
-
-void putUtf8(QByteArray &out, char32_t c)
-{
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18)));
-        out.append(char(0x80 | ((c >> 12) & 0x3F)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
+public:
+    explicit KeyWriter(QByteArray &out) : m_out(out) {}
+    ~KeyWriter() { flush(); }
+    void put(char c)
+    {
+        if (m_size == sizeof m_buffer)
+            flush();
+        m_buffer[m_size++] = c;
     }
-}
+    void put16(quint16 v)
+    {
+        put(char(v >> 8));
+        put(char(v & 0xFF));
+    }
+    void putUtf8(char32_t c)
+    {
+        if (c < 0x80) {
+            put(char(c));
+        } else if (c < 0x800) {
+            put(char(0xC0 | (c >> 6)));
+            put(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            put(char(0xE0 | (c >> 12)));
+            put(char(0x80 | ((c >> 6) & 0x3F)));
+            put(char(0x80 | (c & 0x3F)));
+        } else {
+            put(char(0xF0 | (c >> 18)));
+            put(char(0x80 | ((c >> 12) & 0x3F)));
+            put(char(0x80 | ((c >> 6) & 0x3F)));
+            put(char(0x80 | (c & 0x3F)));
+        }
+    }
+
+private:
+    void flush()
+    {
+        m_out.append(m_buffer, m_size);
+        m_size = 0;
+    }
+    QByteArray &m_out;
+    char m_buffer[256];
+    qsizetype m_size = 0;
+};
 
 // Primary weights; a separator below every weight; the secondary weights that
 // are not zero as (inverted element index, weight), ended by two zero bytes;
@@ -644,30 +705,47 @@ void putUtf8(QByteArray &out, char32_t c)
 template <typename Reader>
 void appendKey(Reader r, QByteArray &out)
 {
-    {
-        Elements<Reader> elements(r);
-        for (Element e; elements.next(e);) {
-            const quint16 m = quint16(e.primary >> 16);
-            put16(out, m);
-            if (isEscape(m))
-                put16(out, quint16(e.primary & 0xFFFF));
-        }
-        out.append('\0');
-    }
+    KeyWriter key(out);
+    // The secondary weights are kept on the way when there are few of them,
+    // otherwise read again.
+    struct Secondary { quint16 invertedIndex, weight; };
+    Secondary secondaries[32];
+    int secondaryCount = 0;
     {
         Elements<Reader> elements(r);
         quint16 index = 0;
         for (Element e; elements.next(e); index = index < 0xFFFE ? index + 1 : index) {
-            if (e.secondary) {
-                put16(out, quint16(0xFFFF - index));
-                put16(out, e.secondary);
+            const quint16 m = quint16(e.primary >> 16);
+            key.put16(m);
+            if (isEscape(m))
+                key.put16(quint16(e.primary & 0xFFFF));
+            if (e.secondary && secondaryCount <= int(std::size(secondaries))) {
+                if (secondaryCount < int(std::size(secondaries)))
+                    secondaries[secondaryCount] = {quint16(0xFFFF - index), e.secondary};
+                ++secondaryCount;
             }
         }
-        put16(out, 0);
+        key.put('\0');
     }
+    if (secondaryCount <= int(std::size(secondaries))) {
+        for (int i = 0; i < secondaryCount; ++i) {
+            key.put16(secondaries[i].invertedIndex);
+            key.put16(secondaries[i].weight);
+        }
+    } else {
+        Elements<Reader> elements(r);
+        quint16 index = 0;
+        for (Element e; elements.next(e); index = index < 0xFFFE ? index + 1 : index) {
+            if (e.secondary) {
+                key.put16(quint16(0xFFFF - index));
+                key.put16(e.secondary);
+            }
+        }
+    }
+    key.put16(0);
     CodePoints<Reader> points(r);
     for (char32_t c; points.next(c);)
-        putUtf8(out, c);
+        key.putUtf8(c);
 }
 
 // Like works on whole combining sequences, packed in 64 bits: the base and up

@@ -123,6 +123,7 @@ void TestTextCollation::pairs_data()
     QTest::newRow("ñ beside n") << "Nuñez" << "Nuo";
     QTest::newRow("the mark decides a tie") << "Toth" << "Tóth";
     QTest::newRow("decomposed foreign letter") << "Toth" << "To\u0301th";
+    QTest::newRow("the mark decides after many marks") << QString(40, u'á') + "a" << QString(40, u'á') + "á";
     // Cyrillic in Serbian Cyrillic order, after Latin.
     QTest::newRow("Ђорђевић < Шарић") << "Ђорђевић" << "Шарић";
     QTest::newRow("ђ after д") << "Дуња" << "Ђура";
