@@ -23,15 +23,19 @@
 // whose upper half is one of a few reserved values. In a sort key a weight is
 // two bytes, or four for an escape, so numeric order and byte order agree.
 
-namespace {
+namespace
+{
 
 // ---- weights ---------------------------------------------------------------
 
-constexpr quint32 major(quint16 value) { return quint32(value) << 16; }
+constexpr quint32 major(quint16 value)
+{
+    return quint32(value) << 16;
+}
 
-constexpr quint16 BlankBase = 0x0200;   // tab .. carriage return, then spaces
-constexpr quint16 SpaceWeight = 0x0210; // space and every other blank
-constexpr quint16 PunctBase = 0x0300;   // ASCII punctuation, 16 apart
+constexpr quint16 BlankBase = 0x0200;    // tab .. carriage return, then spaces
+constexpr quint16 SpaceWeight = 0x0210;  // space and every other blank
+constexpr quint16 PunctBase = 0x0300;    // ASCII punctuation, 16 apart
 constexpr quint16 SymbolEscape = 0x0800; // + (code >> 16); other punctuation and symbols
 constexpr quint16 DigitBase = 0x1000;
 constexpr quint16 LatinBase = 0x2000;
@@ -40,34 +44,39 @@ constexpr quint16 CyrillicBase = 0x6000;
 constexpr quint16 CyrillicRest = 0x6800; // Cyrillic beyond the basic letters, by code
 constexpr quint16 OtherEscape = 0xF000;  // + (code >> 16); everything else
 
-bool isEscape(quint16 m) { return (m & 0xFFE0) == SymbolEscape || (m & 0xFFE0) == OtherEscape; }
+bool isEscape(quint16 m)
+{
+    return (m & 0xFFE0) == SymbolEscape || (m & 0xFFE0) == OtherEscape;
+}
 
-quint32 escape(quint16 base, char32_t c) { return major(quint16(base + (c >> 16))) | (c & 0xFFFF); }
+quint32 escape(quint16 base, char32_t c)
+{
+    return major(quint16(base + (c >> 16))) | (c & 0xFFFF);
+}
 
 // The Latin alphabet in Serbian order; ǆ, ǉ, ǌ stand for the letters dž, lj,
 // nj however they are written.
 constexpr char32_t LatinOrder[] = {
-    u'a',    u'b', u'c', 0x010D, 0x0107, u'd', 0x01C6, 0x0111, u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', 0x01C9,
-    u'm',    u'n', 0x01CC, u'o', u'p', u'q', u'r', u's', 0x0161, u't', u'u', u'v', u'w', u'x', u'y', u'z', 0x017E,
+    u'a',   u'b',   u'c', 0x010D, 0x0107, u'd', 0x01C6, 0x0111, u'e', u'f',   u'g', u'h',
+    u'i',   u'j',   u'k', u'l',   0x01C9, u'm', u'n',   0x01CC, u'o', u'p',   u'q', u'r',
+    u's',   0x0161, u't', u'u',   u'v',   u'w', u'x',   u'y',   u'z', 0x017E,
     0x00FE, // thorn, after the alphabet
 };
 
 // Serbian Cyrillic, with the letters of the other Cyrillic alphabets where
-// those alphabets put them (ґ after г, є after е, ѕ after з, і and й after и,
-// щ .. я after ш).
+// those alphabets put them (є after е, ѕ after з, і and й after и, щ .. я
+// after ш); ґ is г with a mark.
 constexpr char32_t CyrillicOrder[] = {
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0491, 0x0434, 0x0452, 0x0435, 0x0454, 0x0436, 0x0437, 0x0455, 0x0438,
-    0x0456, 0x0439, 0x0458, 0x043A, 0x043B, 0x0459, 0x043C, 0x043D, 0x045A, 0x043E, 0x043F, 0x0440, 0x0441,
-    0x0442, 0x045B, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x045F, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C,
-    0x044D, 0x044E, 0x044F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0452, 0x0435, 0x0454, 0x0436, 0x0437, 0x0455, 0x0438, 0x0456, 0x0439,
+    0x0458, 0x043A, 0x043B, 0x0459, 0x043C, 0x043D, 0x045A, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x045B, 0x0443,
+    0x0444, 0x0445, 0x0446, 0x0447, 0x045F, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
 // ASCII punctuation and symbols in the order of the Unicode collation.
 constexpr char AsciiPunctuation[] = "_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
 
 // Rank in LatinOrder of the characters below U+0250, -1 for the others.
-struct LatinRanks
-{
+struct LatinRanks {
     std::array<qint8, 0x250> rank;
     LatinRanks()
     {
@@ -83,10 +92,12 @@ int latinRank(char32_t letter)
     return letter < 0x250 ? ranks.rank[letter] : -1;
 }
 
-quint32 latinWeight(char32_t letter) { return major(quint16(LatinBase + latinRank(letter) * 16)); }
-
-struct AsciiTable
+quint32 latinWeight(char32_t letter)
 {
+    return major(quint16(LatinBase + latinRank(letter) * 16));
+}
+
+struct AsciiTable {
     std::array<quint16, 128> weight{}; // 0: passed over
     AsciiTable()
     {
@@ -120,11 +131,12 @@ quint16 punctWeight(char anchor, int step)
 quint16 anchoredPunctuation(char32_t c)
 {
     switch (c) {
-    case 0x2010: case 0x2011: return punctWeight('-', 1); // hyphen, non-breaking hyphen
-    case 0x2012: return punctWeight('-', 2);              // figure dash
-    case 0x2013: return punctWeight('-', 3);              // en dash
-    case 0x2014: return punctWeight('-', 4);              // em dash
-    case 0x2015: return punctWeight('-', 5);              // horizontal bar
+    case 0x2010:
+    case 0x2011: return punctWeight('-', 1); // hyphen, non-breaking hyphen
+    case 0x2012: return punctWeight('-', 2); // figure dash
+    case 0x2013: return punctWeight('-', 3); // en dash
+    case 0x2014: return punctWeight('-', 4); // em dash
+    case 0x2015: return punctWeight('-', 5); // horizontal bar
     case 0x2018: return punctWeight('\'', 1);
     case 0x2019: return punctWeight('\'', 2);
     case 0x201A: return punctWeight('\'', 3);
@@ -165,8 +177,7 @@ constexpr quint8 StrokeRank = 0xF0; // ø, ł, ħ, ð and the like: their base l
 // Bytes that are not UTF-8 read as code points of their own, never as ASCII.
 constexpr char32_t BadByte = 0xDC00;
 
-struct Utf16Reader
-{
+struct Utf16Reader {
     const char16_t *p;
     const char16_t *end;
     bool atEnd() const { return p >= end; }
@@ -180,8 +191,7 @@ struct Utf16Reader
     }
 };
 
-struct Utf8Reader
-{
+struct Utf8Reader {
     const unsigned char *p;
     const unsigned char *end;
     bool atEnd() const { return p >= end; }
@@ -207,8 +217,7 @@ struct Utf8Reader
 
 // Canonical decompositions of the precomposed Latin, Greek and Cyrillic
 // letters, taken once from Qt's Unicode data: base letter and marks.
-struct Decomposition
-{
+struct Decomposition {
     char32_t base = 0;
     char16_t marks[3] = {};
 };
@@ -268,7 +277,10 @@ const Decomposition *decompositionOf(char32_t c)
     return table.find(c);
 }
 
-bool isMark(char32_t c) { return c >= 0x0300 && QChar::combiningClass(c) != 0; }
+bool isMark(char32_t c)
+{
+    return c >= 0x0300 && QChar::combiningClass(c) != 0;
+}
 
 char32_t fold(char32_t c)
 {
@@ -279,8 +291,7 @@ char32_t fold(char32_t c)
 
 // One combining sequence, lower case and decomposed, marks in canonical order.
 // A mark with no character before it has base 0.
-struct Sequence
-{
+struct Sequence {
     static constexpr int MaxMarks = 8; // marks beyond these are dropped
     char32_t base = 0;
     int markCount = 0;
@@ -299,8 +310,7 @@ struct Sequence
     }
 };
 
-template <typename Reader>
-class Sequences
+template <typename Reader> class Sequences
 {
 public:
     explicit Sequences(Reader r) : m_r(r) {}
@@ -343,8 +353,7 @@ private:
 };
 
 // The canonical characters of a text, one by one: the last tie-break.
-template <typename Reader>
-class CodePoints
+template <typename Reader> class CodePoints
 {
 public:
     explicit CodePoints(Reader r) : m_seqs(r) {}
@@ -368,8 +377,7 @@ private:
     int m_count = 0;
 };
 
-struct Element
-{
+struct Element {
     quint32 primary;
     quint16 secondary;
 };
@@ -420,8 +428,7 @@ quint32 plainWeight(char32_t c)
 }
 
 // Collation elements of a text.
-template <typename Reader>
-class Elements
+template <typename Reader> class Elements
 {
 public:
     explicit Elements(Reader r) : m_seqs(r) {}
@@ -500,9 +507,12 @@ private:
             }
         }
         switch (letter) {
-        case 0x01C4: case 0x01C5: letter = 0x01C6; break; // Ǆ ǅ as one character
-        case 0x01C7: case 0x01C8: letter = 0x01C9; break;
-        case 0x01CA: case 0x01CB: letter = 0x01CC; break;
+        case 0x01C4:
+        case 0x01C5: letter = 0x01C6; break; // Ǆ ǅ as one character
+        case 0x01C7:
+        case 0x01C8: letter = 0x01C9; break;
+        case 0x01CA:
+        case 0x01CB: letter = 0x01CC; break;
         default: break;
         }
 
@@ -521,22 +531,35 @@ private:
             // Letters without a decomposition: a base letter with a mark, or two letters.
             char32_t base = 0, second = 0;
             switch (letter) {
-            case 0x00DF: base = u's'; second = u's'; break;  // ß
-            case 0x00E6: base = u'a'; second = u'e'; break;  // æ
-            case 0x0153: base = u'o'; second = u'e'; break;  // œ
-            case 0x0133: base = u'i'; second = u'j'; break;  // ĳ
-            case 0x00F8: base = u'o'; break;                 // ø
-            case 0x0142: case 0x0140: base = u'l'; break;    // ł, ŀ
-            case 0x0127: base = u'h'; break;                 // ħ
-            case 0x00F0: base = u'd'; break;                 // ð
-            case 0x0131: base = u'i'; break;                 // dotless i
-            case 0x017F: base = u's'; break;                 // long s
-            case 0x014B: base = u'n'; break;                 // eng
-            case 0x0138: base = u'k'; break;                 // kra
-            case 0x0167: base = u't'; break;                 // t with stroke
-            case 0x0192: base = u'f'; break;                 // f with hook
-            case 0x0180: base = u'b'; break;                 // b with stroke
-            case 0x0268: base = u'i'; break;                 // i with stroke
+            case 0x00DF:
+                base = u's';
+                second = u's';
+                break; // ß
+            case 0x00E6:
+                base = u'a';
+                second = u'e';
+                break; // æ
+            case 0x0153:
+                base = u'o';
+                second = u'e';
+                break; // œ
+            case 0x0133:
+                base = u'i';
+                second = u'j';
+                break;                       // ĳ
+            case 0x00F8: base = u'o'; break; // ø
+            case 0x0142:
+            case 0x0140: base = u'l'; break; // ł, ŀ
+            case 0x0127: base = u'h'; break; // ħ
+            case 0x00F0: base = u'd'; break; // ð
+            case 0x0131: base = u'i'; break; // dotless i
+            case 0x017F: base = u's'; break; // long s
+            case 0x014B: base = u'n'; break; // eng
+            case 0x0138: base = u'k'; break; // kra
+            case 0x0167: base = u't'; break; // t with stroke
+            case 0x0192: base = u'f'; break; // f with hook
+            case 0x0180: base = u'b'; break; // b with stroke
+            case 0x0268: base = u'i'; break; // i with stroke
             default: break;
             }
             if (second) {
@@ -550,7 +573,7 @@ private:
             }
         }
         if (letter == 0x0491) { // ґ
-            e = {plainWeight(letter), secondaryOf(s)};
+            e = {plainWeight(0x0433), secondaryOf(s, StrokeRank)};
             return true;
         }
         const quint32 w = plainWeight(letter);
@@ -567,8 +590,7 @@ private:
     quint32 m_pending = 0;
 };
 
-template <typename Reader>
-int compareCodePoints(Reader a, Reader b)
+template <typename Reader> int compareCodePoints(Reader a, Reader b)
 {
     CodePoints<Reader> ca(a), cb(b);
     for (;;) {
@@ -581,8 +603,7 @@ int compareCodePoints(Reader a, Reader b)
     }
 }
 
-template <typename Reader>
-int compareFull(Reader a, Reader b)
+template <typename Reader> int compareFull(Reader a, Reader b)
 {
     Elements<Reader> ea(a), eb(b);
     int secondary = 0;
@@ -602,13 +623,15 @@ int compareFull(Reader a, Reader b)
     return secondary ? secondary : compareCodePoints(a, b);
 }
 
-bool startsDigraph(unsigned u) { return u == 'l' || u == 'L' || u == 'n' || u == 'N' || u == 'd' || u == 'D'; }
+bool startsDigraph(unsigned u)
+{
+    return u == 'l' || u == 'L' || u == 'n' || u == 'N' || u == 'd' || u == 'D';
+}
 
 // Where both texts begin a new element, at or before `i` within their common
 // start: an ASCII unit that does not follow a possible first letter of lj,
 // nj or dž (marks and the second letters attach to what is before them).
-template <typename Unit>
-qsizetype restartPoint(const Unit *a, qsizetype i)
+template <typename Unit> qsizetype restartPoint(const Unit *a, qsizetype i)
 {
     qsizetype p = i;
     while (p > 0 && !(a[p] < 0x80 && !startsDigraph(a[p - 1])))
@@ -619,8 +642,7 @@ qsizetype restartPoint(const Unit *a, qsizetype i)
 // Common starts are passed unit by unit (ASCII letters in either case), and
 // two different ASCII characters decide at once; the full comparison starts
 // where that cannot decide, from a point where both texts begin an element.
-template <typename Unit, typename Reader>
-int compareUnits(const Unit *a, qsizetype la, const Unit *b, qsizetype lb)
+template <typename Unit, typename Reader> int compareUnits(const Unit *a, qsizetype la, const Unit *b, qsizetype lb)
 {
     const auto &weight = ascii().weight;
     const qsizetype n = std::min(la, lb);
@@ -702,13 +724,14 @@ private:
 // Primary weights; a separator below every weight; the secondary weights that
 // are not zero as (inverted element index, weight), ended by two zero bytes;
 // the canonical characters in UTF-8, whose byte order is their code order.
-template <typename Reader>
-void appendKey(Reader r, QByteArray &out)
+template <typename Reader> void appendKey(Reader r, QByteArray &out)
 {
     KeyWriter key(out);
     // The secondary weights are kept on the way when there are few of them,
     // otherwise read again.
-    struct Secondary { quint16 invertedIndex, weight; };
+    struct Secondary {
+        quint16 invertedIndex, weight;
+    };
     Secondary secondaries[32];
     int secondaryCount = 0;
     {
@@ -766,7 +789,8 @@ Utf16Reader readerOf(QStringView s)
 
 } // namespace
 
-namespace TextCollation {
+namespace TextCollation
+{
 
 int compare(QStringView a, QStringView b)
 {

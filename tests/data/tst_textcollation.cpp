@@ -13,9 +13,13 @@
 
 using namespace TestSupport;
 
-namespace {
+namespace
+{
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
 int keyOrder(const QByteArray &a, const QByteArray &b)
 {
@@ -50,16 +54,90 @@ const QString nbsp = QStringLiteral("\u00A0");
 // Ascending, every neighbour strictly before the next.
 QStringList referenceOrder()
 {
-    return QStringList{
-        "-Beograd", "–Beograd", "'Beograd'", "’Beograd’", "\"Jedinstvo\" d.o.o.", "„Jedinstvo“ d.o.o.", "(Beograd)",
-        "10", "123", "9", "Advokat", "advokatura", "Ana" + nbsp + "Marić", "Ana-Marija", "Ana–Marija", "Ana—Marija",
-        "Anamarija", "Beograd", "Beograd 2", "Beograd-Zemun", "BEOGRADSKA", "Cvetković", "Čolić", "Ćosić", "Ćuprija",
-        "D", "Dušan", "Dz", "Dzajić", "Dž", "Džajić", "Đ", "Đurić", "Jedinstvo d.o.o.", "kon", "KONZERVA", "konj",
-        "Krstić", "Kršić", "Kružić", "Lazić", "Lopičić", "Lubinje", "Lukas", "Łukasz", "Lukić", "Ljubić", "Ljubinje",
-        "Ǉubinje", "Muller", "Müller", "Mutić", "Nedić", "Nuić", "Nunez", "Nuñez", "Núñez", "Njagul", "Øberg",
-        "Obert", "Obradović", "Savić", "Strasse", "Straße", "Strast", "Sz", "Šarić", "Tot", "Toth", "Tóth", "Tužba",
-        "Zubić", "Žikić", "Ђорђевић", "Јовановић", "Лукић", "Љубић", "Нуић", "Његош", "Ћирић", "Цветић", "Чолић",
-        "Џаковић", "Шарић"};
+    return QStringList{"-Beograd",
+                       "–Beograd",
+                       "'Beograd'",
+                       "’Beograd’",
+                       "\"Jedinstvo\" d.o.o.",
+                       "„Jedinstvo“ d.o.o.",
+                       "(Beograd)",
+                       "10",
+                       "123",
+                       "9",
+                       "Advokat",
+                       "advokatura",
+                       "Ana" + nbsp + "Marić",
+                       "Ana-Marija",
+                       "Ana–Marija",
+                       "Ana—Marija",
+                       "Anamarija",
+                       "Beograd",
+                       "Beograd 2",
+                       "Beograd-Zemun",
+                       "BEOGRADSKA",
+                       "Cvetković",
+                       "Čolić",
+                       "Ćosić",
+                       "Ćuprija",
+                       "D",
+                       "Dušan",
+                       "Dz",
+                       "Dzajić",
+                       "Dž",
+                       "Džajić",
+                       "Đ",
+                       "Đurić",
+                       "Jedinstvo d.o.o.",
+                       "kon",
+                       "KONZERVA",
+                       "konj",
+                       "Krstić",
+                       "Kršić",
+                       "Kružić",
+                       "Lazić",
+                       "Lopičić",
+                       "Lubinje",
+                       "Lukas",
+                       "Łukasz",
+                       "Lukić",
+                       "Ljubić",
+                       "Ljubinje",
+                       "Ǉubinje",
+                       "Muller",
+                       "Müller",
+                       "Mutić",
+                       "Nedić",
+                       "Nuić",
+                       "Nunez",
+                       "Nuñez",
+                       "Núñez",
+                       "Njagul",
+                       "Øberg",
+                       "Obert",
+                       "Obradović",
+                       "Savić",
+                       "Strasse",
+                       "Straße",
+                       "Strast",
+                       "Sz",
+                       "Šarić",
+                       "Tot",
+                       "Toth",
+                       "Tóth",
+                       "Tužba",
+                       "Zubić",
+                       "Žikić",
+                       "Ђорђевић",
+                       "Јовановић",
+                       "Лукић",
+                       "Љубић",
+                       "Нуић",
+                       "Његош",
+                       "Ћирић",
+                       "Цветић",
+                       "Чолић",
+                       "Џаковић",
+                       "Шарић"};
 }
 
 } // namespace
@@ -87,7 +165,8 @@ void TestTextCollation::followsReferenceOrder()
     for (int i = 0; i < words.size(); ++i)
         for (int j = 0; j < words.size(); ++j)
             if (orderOf(words[i], words[j]) != sign(i - j))
-                QFAIL(qPrintable(QStringLiteral("%1 / %2: %3").arg(words[i], words[j]).arg(orderOf(words[i], words[j]))));
+                QFAIL(
+                    qPrintable(QStringLiteral("%1 / %2: %3").arg(words[i], words[j]).arg(orderOf(words[i], words[j]))));
 
     QStringList shuffled = words;
     std::reverse(shuffled.begin(), shuffled.end());
@@ -101,39 +180,71 @@ void TestTextCollation::pairs_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     // lj, nj and dž are letters of their own.
-    QTest::newRow("Lukić < Ljubić") << "Lukić" << "Ljubić";
-    QTest::newRow("Lopičić < Ljubić") << "Lopičić" << "Ljubić";
-    QTest::newRow("Nuić < Njagul") << "Nuić" << "Njagul";
-    QTest::newRow("KONZERVA < konj") << "KONZERVA" << "konj";
-    QTest::newRow("lj after l, before m") << "Lž" << "lja";
-    QTest::newRow("nj in the middle") << "Banović" << "Banjac";
-    QTest::newRow("dž after dz, before đ") << "dzz" << "dža";
-    QTest::newRow("decomposed dž") << "dzz" << "dz\u030Ca";
-    QTest::newRow("dž before đ") << "DŽ" << "đa";
-    QTest::newRow("d before dž") << "Dubravka" << "Džamonja";
+    QTest::newRow("Lukić < Ljubić") << "Lukić"
+                                    << "Ljubić";
+    QTest::newRow("Lopičić < Ljubić") << "Lopičić"
+                                      << "Ljubić";
+    QTest::newRow("Nuić < Njagul") << "Nuić"
+                                   << "Njagul";
+    QTest::newRow("KONZERVA < konj") << "KONZERVA"
+                                     << "konj";
+    QTest::newRow("lj after l, before m") << "Lž"
+                                          << "lja";
+    QTest::newRow("nj in the middle") << "Banović"
+                                      << "Banjac";
+    QTest::newRow("dž after dz, before đ") << "dzz"
+                                           << "dža";
+    QTest::newRow("decomposed dž") << "dzz"
+                                   << "dz\u030Ca";
+    QTest::newRow("dž before đ") << "DŽ"
+                                 << "đa";
+    QTest::newRow("d before dž") << "Dubravka"
+                                 << "Džamonja";
     // Punctuation and blanks are what they look like.
-    QTest::newRow("curly quotes before letters") << "„Jedinstvo“ d.o.o." << "Advokat";
-    QTest::newRow("curly quote beside straight one") << "\"Zemun\"" << "“Zemun”";
-    QTest::newRow("non-breaking space is a blank") << "Ana" + nbsp + "Marić" << "Anamarija";
-    QTest::newRow("en dash is a dash") << "Ana–Marija" << "Anamarija";
-    QTest::newRow("soft hyphen passed over") << "Ana\u00ADmarija" << "Anamarijb";
+    QTest::newRow("curly quotes before letters") << "„Jedinstvo“ d.o.o."
+                                                 << "Advokat";
+    QTest::newRow("curly quote beside straight one") << "\"Zemun\""
+                                                     << "“Zemun”";
+    QTest::newRow("non-breaking space is a blank") << "Ana" + nbsp + "Marić"
+                                                   << "Anamarija";
+    QTest::newRow("en dash is a dash") << "Ana–Marija"
+                                       << "Anamarija";
+    QTest::newRow("soft hyphen passed over") << "Ana\u00ADmarija"
+                                             << "Anamarijb";
     // Foreign letters beside their base letter.
-    QTest::newRow("Tóth < Tužba") << "Tóth" << "Tužba";
-    QTest::newRow("ü beside u") << "Müller" << "Mutić";
-    QTest::newRow("ñ beside n") << "Nuñez" << "Nuo";
-    QTest::newRow("the mark decides a tie") << "Toth" << "Tóth";
-    QTest::newRow("decomposed foreign letter") << "Toth" << "To\u0301th";
+    QTest::newRow("Tóth < Tužba") << "Tóth"
+                                  << "Tužba";
+    QTest::newRow("ü beside u") << "Müller"
+                                << "Mutić";
+    QTest::newRow("ñ beside n") << "Nuñez"
+                                << "Nuo";
+    QTest::newRow("the mark decides a tie") << "Toth"
+                                            << "Tóth";
+    QTest::newRow("decomposed foreign letter") << "Toth"
+                                               << "To\u0301th";
     QTest::newRow("the mark decides after many marks") << QString(40, u'á') + "a" << QString(40, u'á') + "á";
     // Cyrillic in Serbian Cyrillic order, after Latin.
-    QTest::newRow("Ђорђевић < Шарић") << "Ђорђевић" << "Шарић";
-    QTest::newRow("ђ after д") << "Дуња" << "Ђура";
-    QTest::newRow("њ after н") << "Нуић" << "Његош";
-    QTest::newRow("џ before ш") << "Џон" << "Шарић";
-    QTest::newRow("Latin before Cyrillic") << "Žikić" << "Ана";
-    QTest::newRow("й after и") << "Игор" << "Йог";
+    QTest::newRow("Ђорђевић < Шарић") << "Ђорђевић"
+                                      << "Шарић";
+    QTest::newRow("ђ after д") << "Дуња"
+                               << "Ђура";
+    QTest::newRow("њ after н") << "Нуић"
+                               << "Његош";
+    QTest::newRow("џ before ш") << "Џон"
+                                << "Шарић";
+    QTest::newRow("Latin before Cyrillic") << "Žikić"
+                                           << "Ана";
+    QTest::newRow("й after и") << "Игор"
+                               << "Йог";
+    QTest::newRow("ґ beside г") << "Ґанок"
+                                << "Гуска";
+    QTest::newRow("ґ after г in a tie") << "Гуска"
+                                        << "Ґуска";
     // Ties between texts that are not equal keep one order.
-    QTest::newRow("space before non-breaking space") << "Ana Marić" << "Ana" + nbsp + "Marić";
-    QTest::newRow("two letters before the one-character digraph") << "Ljubinje" << "ǈubinje";
+    QTest::newRow("space before non-breaking space") << "Ana Marić"
+                                                     << "Ana" + nbsp + "Marić";
+    QTest::newRow("two letters before the one-character digraph") << "Ljubinje"
+                                                                  << "ǈubinje";
 }
 
 void TestTextCollation::pairs()
@@ -148,15 +259,24 @@ void TestTextCollation::equalOnlyApartFromCaseAndComposition_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
-    QTest::newRow("case") << "ŠARIĆ" << "šarić";
-    QTest::newRow("digraph case") << "LJUBIĆ" << "ljubić";
-    QTest::newRow("digraph with a capital second letter") << "lJubić" << "Ljubić";
-    QTest::newRow("one-character digraph in any case") << "Ǉubinje" << "ǉubinje";
-    QTest::newRow("decomposed š") << "S\u030Carić" << "Šarić";
-    QTest::newRow("decomposed ć and č") << "C\u0301irić C\u030Cukić" << "Ćirić Čukić";
-    QTest::newRow("decomposed cyrillic й") << "\u0418\u0306ог" << "Йог";
-    QTest::newRow("marks in either canonical order") << "a\u0323\u0302" << "a\u0302\u0323";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("case") << "ŠARIĆ"
+                          << "šarić";
+    QTest::newRow("digraph case") << "LJUBIĆ"
+                                  << "ljubić";
+    QTest::newRow("digraph with a capital second letter") << "lJubić"
+                                                          << "Ljubić";
+    QTest::newRow("one-character digraph in any case") << "Ǉubinje"
+                                                       << "ǉubinje";
+    QTest::newRow("decomposed š") << "S\u030Carić"
+                                  << "Šarić";
+    QTest::newRow("decomposed ć and č") << "C\u0301irić C\u030Cukić"
+                                        << "Ćirić Čukić";
+    QTest::newRow("decomposed cyrillic й") << "\u0418\u0306ог"
+                                           << "Йог";
+    QTest::newRow("marks in either canonical order") << "a\u0323\u0302"
+                                                     << "a\u0302\u0323";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestTextCollation::equalOnlyApartFromCaseAndComposition()
@@ -171,9 +291,9 @@ void TestTextCollation::everyRouteAgreesOnMixedText()
 {
     // Texts built from the pieces where the ASCII shortcut, the digraphs, the
     // marks and the ties meet; the three routes must give one total order.
-    const QStringList pieces{"l", "L", "j", "J", "n", "d", "D", "z", "ž", "z\u030C", "\u030C", "\u0301", "a", "á",
-                             "c", " ", nbsp, "-", "–", "\u00AD", "\x01", "ß", "ss", "ǉ", "Ǉ", "и", "\u0306", "š",
-                             "S", "9", "Ж", "😀"};
+    const QStringList pieces{"l",      "L", "j", "J", "n",      "d",  "D", "z", "ž",      "z\u030C", "\u030C",
+                             "\u0301", "a", "á", "c", " ",      nbsp, "-", "–", "\u00AD", "\x01",    "ß",
+                             "ss",     "ǉ", "Ǉ", "и", "\u0306", "š",  "S", "9", "Ж",      "😀"};
     QRandomGenerator random(17);
     QStringList texts{QString()};
     for (int n = 0; n < 400; ++n) {
@@ -189,8 +309,8 @@ void TestTextCollation::everyRouteAgreesOnMixedText()
             const int order = orderOf(texts[i], texts[j]);
             if (order > 0 || orderOf(texts[j], texts[i]) != -order)
                 QFAIL(qPrintable(QStringLiteral("%1 / %2").arg(texts[i], texts[j])));
-            if (order == 0 && texts[i].normalized(QString::NormalizationForm_C).toCaseFolded()
-                                  != texts[j].normalized(QString::NormalizationForm_C).toCaseFolded())
+            if (order == 0 && texts[i].normalized(QString::NormalizationForm_C).toCaseFolded() !=
+                                  texts[j].normalized(QString::NormalizationForm_C).toCaseFolded())
                 QFAIL(qPrintable(QStringLiteral("equal but different: %1 / %2").arg(texts[i], texts[j])));
         }
     }
@@ -201,13 +321,20 @@ void TestTextCollation::likeIgnoresCaseAndComposition_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("matches");
-    QTest::newRow("decomposed text, composed pattern") << "ša%" << "S\u030Carić" << true;
-    QTest::newRow("composed text, decomposed pattern") << "%S\u030C%" << "Šarić" << true;
-    QTest::newRow("case of a digraph") << "LJ%" << "ljubić" << true;
-    QTest::newRow("one character with its mark") << "_arić" << "S\u030Carić" << true;
-    QTest::newRow("mark still counts") << "Sa%" << "S\u030Carić" << false;
-    QTest::newRow("foreign mark is not its base") << "Toth" << "Tóth" << false;
-    QTest::newRow("no match") << "%ž%" << "Zoran" << false;
+    QTest::newRow("decomposed text, composed pattern") << "ša%"
+                                                       << "S\u030Carić" << true;
+    QTest::newRow("composed text, decomposed pattern") << "%S\u030C%"
+                                                       << "Šarić" << true;
+    QTest::newRow("case of a digraph") << "LJ%"
+                                       << "ljubić" << true;
+    QTest::newRow("one character with its mark") << "_arić"
+                                                 << "S\u030Carić" << true;
+    QTest::newRow("mark still counts") << "Sa%"
+                                       << "S\u030Carić" << false;
+    QTest::newRow("foreign mark is not its base") << "Toth"
+                                                  << "Tóth" << false;
+    QTest::newRow("no match") << "%ž%"
+                              << "Zoran" << false;
 }
 
 void TestTextCollation::likeIgnoresCaseAndComposition()
@@ -226,7 +353,8 @@ void TestTextCollation::databaseOrdersAndComparesTheSameWay()
     for (auto it = words.crbegin(); it != words.crend(); ++it) {
         QString quotedWord = *it;
         quotedWord.replace(u'\'', QStringLiteral("''"));
-        db.exec(QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (%1, '%2')").arg(id++).arg(quotedWord));
+        db.exec(
+            QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (%1, '%2')").arg(id++).arg(quotedWord));
     }
     DQuery q(&db.connection());
     q.setSql("SELECT Prezime FROM Klijent ORDER BY Prezime");
