@@ -1,18 +1,46 @@
 #pragma once
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
-// Text order and equality as a Serbian reader expects them: letter case is
-// ignored for every letter (c = C, c-acute = C-acute), and the letters with
-// a diacritic follow their base letter (c, c-caron, c-acute, d, d-stroke,
-// ..., s, s-caron, ..., z, z-caron). The database's NOCASE comparison, its
+// Text order and equality as a Serbian reader expects them, the program's own
+// (no collation library at run time). The database's NOCASE comparison, its
 // Like and the lists' column sort all use this one order.
+//
+// - Letters follow the Serbian Latin alphabet a b c č ć d dž đ e f g h i j k
+//   l lj m n nj o p r s š t u v z ž (q w x y in their Latin places); lj, nj
+//   and dž are letters of their own, written as two characters or as one.
+// - Letter case is ignored for every letter.
+// - Text is compared in its composed form: S followed by a combining caron
+//   is Š, in order and in equality.
+// - Foreign letters with a mark (á, ó, ü, ñ, ø, ł) sort beside their base
+//   letter: equal to it at first, the mark deciding only between texts that
+//   are otherwise the same (Toth < Tóth < Tužba).
+// - Before the letters come blanks (the non-breaking space is a blank), then
+//   punctuation (curly quotes beside the straight ones, dashes beside the
+//   hyphen), other symbols, then digits. Control and format characters (the
+//   soft hyphen) are passed over.
+// - Cyrillic follows Latin, in Serbian Cyrillic order (а б в г д ђ е ж з и
+//   ј к л љ м н њ о п р с т ћ у ф х ц ч џ ш), other Cyrillic letters in
+//   their places among them; other scripts by character code after that.
+// - Ties: two texts compare equal only when they are the same apart from
+//   letter case and composition. Texts that differ only in blanks of another
+//   kind or in passed-over characters are ordered by their characters, so
+//   the order is total.
 namespace TextCollation {
 
 int compare(QStringView a, QStringView b);
-int compareUtf8(const char *a, int aLength, const char *b, int bLength);
+int compareUtf8(const char *a, qsizetype aLength, const char *b, qsizetype bLength);
+
+// A key whose byte order (memcmp, shorter first on a common prefix) is the
+// order of compare(); two keys are equal exactly when compare() gives 0.
+QByteArray sortKey(QStringView text);
+// Appends the key of UTF-8 text to `out`.
+void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out);
 
 // Like with `%` (any run of characters) and `_` (one character), ignoring
-// case as compare() does. `escape`, when not 0, makes the next character literal.
+// case and composition as compare() does; a character with its combining
+// marks counts as one. `escape`, when not 0, makes the next character literal.
 bool like(QStringView pattern, QStringView text, char32_t escape = 0);
 
 } // namespace TextCollation

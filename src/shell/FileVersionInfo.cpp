@@ -22,16 +22,33 @@ TVSFixedFileInfo readFixed(QByteArrayView bytes)
                             words[7], words[8], words[9], words[10], words[11], words[12]};
 }
 
+// The string table named by the first translation the file holds; when it
+// names none the file has (or there is no translation), the first table.
+const VersionBlock *stringTable(const VersionBlock &root)
+{
+    const VersionBlock *tables = root.find(QStringLiteral("\\StringFileInfo"));
+    if (!tables || tables->children.isEmpty())
+        return nullptr;
+    if (const VersionBlock *translation = root.find(QStringLiteral("\\VarFileInfo\\Translation"))) {
+        const QByteArrayView pairs = translation->value;
+        for (qsizetype at = 0; at + 4 <= pairs.size(); at += 4) {
+            const quint16 language = qFromLittleEndian<quint16>(pairs.data() + at);
+            const quint16 codePage = qFromLittleEndian<quint16>(pairs.data() + at + 2);
+            const QString name = QStringLiteral("%1%2")
+                                     .arg(language, 4, 16, QLatin1Char('0'))
+                                     .arg(codePage, 4, 16, QLatin1Char('0'));
+            if (const VersionBlock *table = tables->find(name))
+                return table;
+        }
+    }
+    return &tables->children.first();
+}
+
 void fillStrings(const VersionBlock &root, TFileVersionInfo &info)
 {
-    const VersionBlock *translation = root.find(QStringLiteral("\\VarFileInfo\\Translation"));
-    if (!translation || translation->value.size() < 4)
+    const VersionBlock *table = stringTable(root);
+    if (!table)
         return;
-    const quint16 language = qFromLittleEndian<quint16>(translation->value.data());
-    const quint16 codePage = qFromLittleEndian<quint16>(translation->value.data() + 2);
-    const QString table = QStringLiteral("\\StringFileInfo\\%1%2\\")
-                              .arg(language, 4, 16, QLatin1Char('0'))
-                              .arg(codePage, 4, 16, QLatin1Char('0'));
     const std::pair<const char *, QString *> strings[] = {
         {"CompanyName", &info.CompanyName},         {"FileDescription", &info.FileDescription},
         {"FileVersion", &info.FileVersion},         {"InternalName", &info.InternalName},
@@ -41,8 +58,8 @@ void fillStrings(const VersionBlock &root, TFileVersionInfo &info)
         {"SpecialBuild", &info.SpecialBuildStr},    {"PrivateBuild", &info.PrivateBuildStr},
     };
     for (const auto &[name, field] : strings) {
-        const VersionBlock *node = root.find(table + QLatin1String(name));
-        if (node && node->isText)
+        // A string entry is text whatever its type word says (some tools write 0).
+        if (const VersionBlock *node = table->find(QLatin1String(name)))
             *field = node->text;
     }
 }

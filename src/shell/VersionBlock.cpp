@@ -47,10 +47,12 @@ std::optional<VersionBlock> parseAt(QByteArrayView bytes, qint64 offset, qint64 
     const qint64 valueStart = align4(readText(bytes, offset + 6, end, block.key));
     qint64 valueEnd = valueStart;
     if (valueLength > 0 && valueStart < end) {
+        // Compilers disagree on whether a text's count is in characters or
+        // bytes; the text ends at its zero either way. A string entry may
+        // also come with type 0, so a binary value is read as text as well.
+        const qint64 textEnd = readText(bytes, valueStart, qMin(end, valueStart + 2 * qint64(valueLength)), block.text);
         if (block.isText) {
-            // Compilers disagree on whether the count is in characters or
-            // bytes; the text ends at its zero either way.
-            valueEnd = readText(bytes, valueStart, qMin(end, valueStart + 2 * qint64(valueLength)), block.text);
+            valueEnd = textEnd;
         } else {
             valueEnd = qMin(end, valueStart + valueLength);
             block.value = bytes.sliced(valueStart, valueEnd - valueStart);

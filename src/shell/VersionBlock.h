@@ -9,9 +9,9 @@
 struct VersionBlock
 {
     QString key;
-    bool isText = false;
+    bool isText = false;  // the type word is 1
     QByteArrayView value; // raw bytes for binary values
-    QString text;         // the value for text nodes
+    QString text;         // the value read as text; for binary nodes too, up to the first zero
     QList<VersionBlock> children;
 
     // Parses the whole resource; nothing when even the root is unreadable.

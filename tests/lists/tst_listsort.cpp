@@ -129,6 +129,24 @@ void TestListSort::serbianNamesSortAsReaderExpects()
     m_frame->listViewColumnClick(0);
     m_frame->listViewColumnClick(0);
     QCOMPARE(captions(), QString::fromUtf8("cvetić Čukić Ćirić Dimić Đurić Sarić Šarić zorić Žarić").split(u' '));
+
+    // The letters lj, nj, dž, punctuation, foreign letters and Cyrillic, as the
+    // database orders them; the texts are inserted in reverse.
+    const QString nbsp = QStringLiteral("\u00A0");
+    const QStringList expected{"„Jedinstvo“ d.o.o.", "Ana" + nbsp + "Marić", "Anamarija", "Dzajić", "Džajić",
+                               "Đurić", "KONZERVA", "konj", "Lopičić", "Lukić", "Ljubić", "Nuić", "Njagul",
+                               "S\u030Carić", "Tóth", "Tužba", "Ђорђевић", "Шарић"};
+    m_db->exec("DELETE FROM Klijent WHERE ID_Klijenta > 1");
+    for (auto it = expected.crbegin(); it != expected.crend(); ++it)
+        m_db->exec(QStringLiteral("INSERT INTO Klijent (Prezime) VALUES ('%1')").arg(*it));
+    fill(ListViewType::Sablon, {"SELECT ID_Klijenta, Prezime FROM Klijent WHERE ID_Klijenta > 1"}, 0);
+    m_frame->listViewColumnClick(0);
+    m_frame->listViewColumnClick(0);
+    QCOMPARE(captions(), expected);
+    for (int row = 0; row + 1 < expected.size(); ++row)
+        QVERIFY(m_frame->listViewCompare(row, row + 1) < 0); // the pairwise comparison agrees
+    fill(ListViewType::Sablon, {"SELECT ID_Klijenta, Prezime FROM Klijent WHERE ID_Klijenta > 1 ORDER BY Prezime"}, 0);
+    QCOMPARE(captions(), expected);
 }
 
 void TestListSort::directionAlternatesAndArrowsFollow()

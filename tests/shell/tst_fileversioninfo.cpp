@@ -37,6 +37,21 @@ bool isEmpty(const TFileVersionInfo &i)
     return !flags(i).contains(true);
 }
 
+QByteArray utf16(const char *text)
+{
+    const QString s = QString::fromLatin1(text);
+    return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+}
+
+// Every occurrence of `from` in `bytes` replaced by `to` (same length); how many there were.
+int patch(QByteArray &bytes, const QByteArray &from, const QByteArray &to)
+{
+    int count = 0;
+    for (qsizetype at = bytes.indexOf(from); at >= 0; at = bytes.indexOf(from, at + 1), ++count)
+        bytes.replace(at, to.size(), to);
+    return count;
+}
+
 TVSFixedFileInfo fixedOf(quint32 type, quint32 subtype)
 {
     TVSFixedFileInfo f;
@@ -56,6 +71,8 @@ private slots:
     void fileTypeText();
     void flagNeedsMaskAndFlags();
     void notAProgram();
+    void translationNamingAMissingTable();
+    void stringEntriesOfTypeZero();
     void everyTruncationIsEmptyOrComplete();
     void corruptedBytesNeverCrash();
 };
@@ -157,6 +174,52 @@ void TstFileVersionInfo::notAProgram()
     QVERIFY(isEmpty(info));
 
     QVERIFY(!ReadVersionInfoFromImage(QByteArray(), info));
+}
+
+void TstFileVersionInfo::translationNamingAMissingTable()
+{
+    const QByteArray whole = bytesOf(fixture("versioninfo64.exe"));
+    const QByteArray translation("\x1A\x08\xE2\x04\x09\x04\xB0\x04", 8); // 081A/1250, 0409/1200
+
+    // The first pair names no table, the second does: the second one's table.
+    QByteArray secondPair = whole;
+    QCOMPARE(patch(secondPair, translation, QByteArray("\x1A\x08\xB0\x04\x09\x04\xB0\x04", 8)), 1);
+    TFileVersionInfo info;
+    QVERIFY(ReadVersionInfoFromImage(secondPair, info));
+    QCOMPARE(info.CompanyName, QStringLiteral("Wrong table"));
+    QCOMPARE(info.ProductName, QString());
+
+    // No pair names a table the file has (a launcher that names 040904B0 and
+    // holds 080904B0): the first table, not empty strings.
+    QByteArray noneNamed = whole;
+    QCOMPARE(patch(noneNamed, utf16("081A04E2"), utf16("080904B0")), 1);
+    QCOMPARE(patch(noneNamed, translation, QByteArray("\x09\x04\xE4\x04\x09\x04\xE4\x04", 8)), 1);
+    QVERIFY(ReadVersionInfoFromImage(noneNamed, info));
+    QCOMPARE(info.CompanyName, QStringLiteral("Advokatska kancelarija Đorđević"));
+    QCOMPARE(info.SpecialBuildStr, QStringLiteral("posebno izdanje"));
+    QCOMPARE(info.FileFunction, QStringLiteral("Application"));
+}
+
+void TstFileVersionInfo::stringEntriesOfTypeZero()
+{
+    const QByteArray whole = bytesOf(fixture("versioninfo64.exe"));
+    TFileVersionInfo expected;
+    QVERIFY(ReadVersionInfoFromImage(whole, expected));
+
+    // The type word sits just before each entry's key.
+    QByteArray typeZero = whole;
+    for (const char *name : {"CompanyName", "FileDescription", "FileVersion", "InternalName", "LegalCopyright",
+                             "OriginalFilename", "ProductName", "ProductVersion", "Comments", "SpecialBuild"}) {
+        const QByteArray key = utf16(name) + QByteArray(2, '\0');
+        for (qsizetype at = typeZero.indexOf(key); at >= 0; at = typeZero.indexOf(key, at + 1)) {
+            QCOMPARE(typeZero.mid(at - 2, 2), QByteArray("\x01\x00", 2));
+            typeZero[at - 2] = 0;
+        }
+    }
+    TFileVersionInfo info;
+    QVERIFY(ReadVersionInfoFromImage(typeZero, info));
+    QCOMPARE(texts(info), texts(expected));
+    QCOMPARE(info.CompanyName, QStringLiteral("Advokatska kancelarija Đorđević"));
 }
 
 void TstFileVersionInfo::everyTruncationIsEmptyOrComplete()
