@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -106,6 +107,9 @@ ModalDriver::ModalDriver() : m_state(std::make_shared<State>())
         }
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
+            return;
+        // A progress window comes and goes by itself; the steps answer what asks the user.
+        if (qobject_cast<QProgressDialog *>(modal))
             return;
         // A window a step acted on may still be on its way out.
         if (modal == state->last && !state->lastClosed)
