@@ -100,11 +100,15 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     Label3 = new QLabel(QStringLiteral("Broj minuta za alarmiranje rocista:"), GroupBox1);
     Label3->setObjectName(QStringLiteral("Label3"));
     MINUTES_TO_WATCH_Edit = field(QStringLiteral("MINUTES_TO_WATCH_Edit"), Label3, GroupBox1);
+    BackupDaysLabel = new QLabel(QStringLiteral("Dana cuvanja rezervnih kopija:"), GroupBox1);
+    BackupDaysLabel->setObjectName(QStringLiteral("Label4"));
+    BACKUP_DAYS_Edit = field(QStringLiteral("BACKUP_DAYS_Edit"), BackupDaysLabel, GroupBox1);
     auto *fields = new QFormLayout(GroupBox1);
     fields->setLabelAlignment(Qt::AlignRight);
     fields->addRow(Label1, PassEdit);
     fields->addRow(Label2, DAYS_TO_WATCH_EDIT);
     fields->addRow(Label3, MINUTES_TO_WATCH_Edit);
+    fields->addRow(BackupDaysLabel, BACKUP_DAYS_Edit);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(OKButton);
@@ -123,8 +127,9 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
 
     setTabOrder(PassEdit, DAYS_TO_WATCH_EDIT);
     setTabOrder(DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit);
+    setTabOrder(MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit);
 
-    for (QLineEdit *edit : {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit})
+    for (QLineEdit *edit : {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit})
         connect(edit, &QLineEdit::textChanged, this, &TOpcijeForm::FieldChange);
     connect(PassEdit, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
     connect(OKButton, &QToolButton::clicked, this, &TOpcijeForm::OKButtonClick);
@@ -139,6 +144,7 @@ void TOpcijeForm::FillFields()
 {
     DAYS_TO_WATCH_EDIT->setText(QString::number(m_options.DAYS_TO_WATCH));
     MINUTES_TO_WATCH_Edit->setText(QString::number(m_options.MINUTES_TO_WATCH));
+    BACKUP_DAYS_Edit->setText(QString::number(m_options.BACKUP_DAYS));
     PassEdit->clear(); // the stored password is never shown
     m_passwordEdited = false;
     OKButton->setEnabled(false);
@@ -168,7 +174,14 @@ void TOpcijeForm::OKButtonClick()
         InvalidInput();
         return;
     }
+    const auto backupDays = integerOf(BACKUP_DAYS_Edit);
+    if (!backupDays || *backupDays < 0 || *backupDays > 366) {
+        Dijalog::Greska(QStringLiteral("Broj dana cuvanja rezervnih kopija mora biti ceo broj od 0 do 366."), this);
+        BACKUP_DAYS_Edit->setText(QString::number(m_options.BACKUP_DAYS));
+        return;
+    }
     m_options.DAYS_TO_WATCH = *days;
+    m_options.BACKUP_DAYS = *backupDays;
     m_options.MINUTES_TO_WATCH = *minutes;
     if (m_passwordEdited)
         m_options.SetPassword(PassEdit->text()); // empty: no password from now on

@@ -29,6 +29,8 @@ public:
     QLineEdit *DAYS_TO_WATCH_EDIT = nullptr;
     QLabel *Label3 = nullptr;
     QLineEdit *MINUTES_TO_WATCH_Edit = nullptr;
+    QLabel *BackupDaysLabel = nullptr;
+    QLineEdit *BACKUP_DAYS_Edit = nullptr;
 
 private:
     void FillFields();

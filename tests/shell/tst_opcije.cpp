@@ -37,6 +37,8 @@ private slots:
     void invalidInputRefillsEverything();
     void cancelRefillsAndExitDropsEdits();
     void failedWriteIsReported();
+    void backupDaysBound_data();
+    void backupDaysBound();
 
 private:
     void confirm();
@@ -226,6 +228,36 @@ void TstOpcije::failedWriteIsReported()
     QVERIFY(driver.handled());
     QCOMPARE(driver.seenTitle(), QStringLiteral("Greska"));
     QCOMPARE(m_options->DAYS_TO_WATCH, 4); // kept for this run
+}
+
+void TstOpcije::backupDaysBound_data()
+{
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("zero: no copies") << "0" << true;
+    QTest::newRow("two weeks") << "14" << true;
+    QTest::newRow("negative") << "-1" << false;
+    QTest::newRow("more than a year") << "367" << false;
+    QTest::newRow("letters") << "sedam" << false;
+}
+
+void TstOpcije::backupDaysBound()
+{
+    QFETCH(QString, days);
+    QFETCH(bool, accepted);
+    QCOMPARE(m_form->BACKUP_DAYS_Edit->text(), QStringLiteral("7"));
+    QCOMPARE(m_form->BackupDaysLabel->buddy(), m_form->BACKUP_DAYS_Edit);
+    m_form->BACKUP_DAYS_Edit->setText(days);
+    ModalDriver driver;
+    if (!accepted)
+        driver.pressOnNextModal(QStringLiteral("OK"));
+    confirm();
+    QCOMPARE(driver.handled(), !accepted);
+    QCOMPARE(m_options->BACKUP_DAYS, accepted ? days.toInt() : 7);
+    if (accepted)
+        QCOMPARE(key().value("BACKUP_DAYS").toString(), days);
+    else
+        QCOMPARE(m_form->BACKUP_DAYS_Edit->text(), QStringLiteral("7"));
 }
 
 QTEST_MAIN(TstOpcije)
