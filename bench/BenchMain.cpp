@@ -11,6 +11,7 @@
 #include "dashboard/SearchPanels.h"
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
+#include "data/Backup.h"
 #include "data/RowSet.h"
 #include "lists/Frame.h"
 #include "shell/DOptions.h"
@@ -124,14 +125,18 @@ struct Bench
 };
 
 // The whole program started as a process, until the today view is shown.
-double startupMs(const QString &program, const QString &database, int runs)
+// With `copyDue`, the daily copy of the database is due at every start.
+double startupMs(const QString &program, const QString &database, int runs, bool copyDue = false)
 {
     QTemporaryDir config;
     QSettings settings(config.filePath("Kalvora/Vestara 1.0.conf"), QSettings::NativeFormat);
     settings.setValue("PUTANJA_BAZE", database);
     settings.setValue("WINDOW_STATE", "MAXIMIZED");
     settings.sync();
+    const QString copies = DBackup::folderFor(database);
     return Measure::medianMs(runs, [&] {
+        if (copyDue)
+            QDir(copies).removeRecursively();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.path());
@@ -192,8 +197,20 @@ int main(int argc, char **argv)
     report.note("peak memory after every view (MB)", QString::number(Measure::peakMemoryMb(), 'f', 1));
     bench.scaling();
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("vestara");
-    if (!parser.isSet("skip-startup"))
+    // The daily copy itself runs on a thread of its own beside the program; its length for the record.
+    {
+        QTemporaryDir copyDir;
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = DBackup::copyFile(database, QDir(copyDir.path()).filePath("kopija.mdb"));
+        report.note("daily copy in the background (ms)", error.isEmpty() ? QString::number(clock.elapsed()) : error);
+    }
+    if (!parser.isSet("skip-startup")) {
         report.add("start-up to the today view (process)", startupMs(program, database, runs), -1, 0, "< 1000 ms");
+        report.add("start-up with the daily copy due (process)", startupMs(program, database, runs, true), -1, 0,
+                   "< 1000 ms");
+        QDir(DBackup::folderFor(database)).removeRecursively();
+    }
 
     report.print();
     if (!report.writeJson(parser.value("json"), database))
