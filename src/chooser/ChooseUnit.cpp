@@ -146,7 +146,6 @@ void TChooseForm::connectHandlers()
     disconnect(deleteAction, &QAction::triggered, Frame, nullptr);
     connect(deleteAction, &QAction::triggered, this, guarded(this, &TChooseForm::DeleteActionExecute));
     // Enter on a row does what a double-click does, so the add-new rows are reached by keyboard.
-    Frame->listView()->installEventFilter(this);
 }
 
 void TChooseForm::StageRefresh()
@@ -277,18 +276,6 @@ void TChooseForm::DeleteActionExecute()
 {
     Frame->deleteActionExecute();
     StageRefresh();
-}
-
-bool TChooseForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Frame->listView() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SlotGuard::run([this] { FrameListViewDblClick(); });
-            return true;
-        }
-    }
-    return DForm::eventFilter(watched, event);
 }
 
 void TChooseForm::closeChooser()

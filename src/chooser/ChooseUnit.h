@@ -48,7 +48,6 @@ public:
 
 protected:
     void FormActivate() override { StageRefresh(); }
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();

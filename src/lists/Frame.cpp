@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -56,12 +57,9 @@ TDFrame::TDFrame(QWidget *parent) : QWidget(parent)
     connect(m_listView->model(), &QAbstractItemModel::modelReset, this, [this] { listViewSelectItem(); });
     connect(m_listView->model(), &QAbstractItemModel::rowsRemoved, this, [this] { listViewSelectItem(); });
     connect(m_listView->header(), &QHeaderView::sectionClicked, this, [this](int column) { listViewColumnClick(column); });
-    connect(m_listView, &QAbstractItemView::doubleClicked, this, guarded([this] {
-        if (m_doubleClickHandler)
-            m_doubleClickHandler();
-        else
-            listViewDblClick();
-    }));
+    connect(m_listView, &QAbstractItemView::doubleClicked, this, guarded([this] { activateSelected(); }));
+    // Enter on a row does what a double-click does, so a keyboard reaches every record and add-new row.
+    m_listView->installEventFilter(this);
     connect(m_listView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_popupMenu->popup(m_listView->viewport()->mapToGlobal(at)); });
 
@@ -193,6 +191,26 @@ void TDFrame::showList(const ListSetup &setup)
     m_listView->setHeaderCounter(setup.headerCounter);
     m_listView->setDaysToWatch(setup.daysToWatch);
     m_listView->fillFromQuery(setup.hiddenFields, setup.firstWidth, setup.otherWidth);
+}
+
+void TDFrame::activateSelected()
+{
+    if (m_doubleClickHandler)
+        m_doubleClickHandler();
+    else
+        listViewDblClick();
+}
+
+bool TDFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_listView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_listView->selectedRow() >= 0) {
+            SlotGuard::run([this] { activateSelected(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDFrame::setDoubleClickHandler(std::function<void()> handler) { m_doubleClickHandler = std::move(handler); }

@@ -96,7 +96,12 @@ public:
     void podnesakActionExecute();
     void sablonActionExecute();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // What a double-click (or Enter) on the selected row does.
+    void activateSelected();
     QAction *makeAction(const char *name, const QString &caption, const QString &hint, int icon,
                         void (TDFrame::*handler)());
     QToolButton *makeButton(const char *name, const QString &caption, const QString &hint, int icon,

@@ -305,6 +305,16 @@ private slots:
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first, ListViewType::Rok);
         QCOMPARE(opened.first().second, d.list()->rowId(1));
+
+        // Enter does the same from the keyboard.
+        d.list()->setFocus();
+        d.list()->selectRow(2);
+        QTest::keyClick(d.list(), Qt::Key_Return);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last().second, d.list()->rowId(2));
+        d.list()->selectRow(0);
+        QTest::keyClick(d.list(), Qt::Key_Enter);
+        QCOMPARE(requested.size(), 2);
         setRecordEditorOpener(previous);
     }
 
