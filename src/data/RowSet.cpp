@@ -76,11 +76,21 @@ void DRowSet::loadCurrent()
     emit rowChanged();
 }
 
+// The statement runs one row ahead of the row shown: a one-row result is
+// then stepped to its end at once, which ends the engine's read of the file,
+// so an editor left open does not keep other programs from writing.
+void DRowSet::stepAhead()
+{
+    if (m_statement.hasRow())
+        m_statement.step();
+}
+
 void DRowSet::open()
 {
     close();
     m_statement.start();
     loadCurrent();
+    stepAhead();
     setState(State::Browsing);
 }
 
@@ -99,8 +109,8 @@ void DRowSet::next()
 {
     if (m_state != State::Browsing || !m_hasRow)
         return;
-    m_statement.step();
-    loadCurrent();
+    loadCurrent(); // the row the statement is ahead on, or none
+    stepAhead();
 }
 
 int DRowSet::fieldIndexOrThrow(const QString &name) const
@@ -134,6 +144,8 @@ void DRowSet::insert()
         return;
     m_covered = m_row;
     m_coveredHasRow = m_hasRow;
+    // A new row needs nothing more of the result; its read of the file ends here.
+    m_statement.reset();
     m_row.fill(QVariant(), m_statement.columnCount());
     m_modified.fill(false, m_row.size());
     m_original = m_row;

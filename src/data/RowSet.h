@@ -73,6 +73,7 @@ signals:
 
 private:
     void setState(State state);
+    void stepAhead();
     void loadCurrent();
     void store();
     qint64 insertRow(const QString &table);

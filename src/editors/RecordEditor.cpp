@@ -1,6 +1,7 @@
 #include "RecordEditor.h"
 
 #include "EditorFrame.h"
+#include "data/DbError.h"
 #include "shell/DijalogUnit.h"
 #include "shell/SlotGuard.h"
 
@@ -73,9 +74,16 @@ bool DRecordEditor::openLookup(DQuery &query, const QString &param, int id)
     return !query.eof();
 }
 
-void DRecordEditor::QueryPostError(const DbError &, DRowSet::PostErrorAction *action)
+void DRecordEditor::QueryPostError(const DbError &error, DRowSet::PostErrorAction *action)
 {
-    Dijalog::Greska(QStringLiteral("Nekorektni podaci!"), this);
+    // Values the database refuses are the user's to correct; anything else
+    // (the file busy, read-only, full) is not bad data and is said as it is.
+    if (error.isConstraint() || error.code() == 0)
+        Dijalog::Greska(QStringLiteral("Nekorektni podaci!"), this);
+    else
+        Dijalog::Greska(error.message()
+                            + QStringLiteral(" Podaci nisu sacuvani; uneto je zadrzano i cuvanje moze da se ponovi."),
+                        this);
     *action = DRowSet::PostErrorAction::Abort;
 }
 

@@ -1,0 +1,97 @@
+// Unusual input and a busy database through the real editor windows: what is
+// typed is stored and read back unchanged, or refused with the values kept.
+#include "EditorFixture.h"
+#include "binding/DBControls.h"
+#include "editors/KlijentUnit.h"
+#include "editors/RokUnit.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <sqlite3.h>
+
+using namespace EditorTest;
+using namespace TestSupport;
+
+class TestEditorInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
+
+    void textsReadBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes") << QString("O'Brien \"Jovanović\"");
+        QTest::newRow("wildcards") << QString("100% _tačno_");
+        QTest::newRow("emoji") << QString("Ana 😀 👩‍⚖️");
+        QTest::newRow("right to left") << QString("עורך דין مكتب");
+        QTest::newRow("Cyrillic and decomposed") << QString::fromUtf8("Ђорђе S\xcc\x8c");
+        QTest::newRow("exactly 50") << QString(50, u'ž');
+    }
+    void textsReadBackUnchanged()
+    {
+        QFETCH(QString, text);
+        Office o;
+        TKlijentForm *f = o.openNew<TKlijentForm>(ListViewType::Klijent, 0);
+        f->NazivEdit->setText(text);
+        emit f->NazivEdit->textEdited(text);
+        post(f->DBNavigator1);
+        QCOMPARE(f->Mode, quint8(1));
+        TKlijentForm *again = o.open<TKlijentForm>(ListViewType::Klijent, f->RecordId);
+        QCOMPARE(again->NazivEdit->text(), text);
+    }
+
+    void overLongAndExtremeDates()
+    {
+        Office o;
+        TKlijentForm *f = o.openNew<TKlijentForm>(ListViewType::Klijent, 0);
+        const QString tooLong(51, u'x');
+        f->NazivEdit->setText(tooLong);
+        emit f->NazivEdit->textEdited(tooLong);
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        post(f->DBNavigator1);
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenText(), QString("Nekorektni podaci!"));
+        QCOMPARE(f->NazivEdit->text(), tooLong);
+
+        // The picker's own limits hold the dates a deadline can take; both ends store and read back.
+        TRokForm *rok = o.open<TRokForm>(ListViewType::Rok, 20);
+        for (const QDate &day : {rok->DateTimePicker->minimumDate(), rok->DateTimePicker->maximumDate()}) {
+            rok->DateTimePicker->setDate(day);
+            post(rok->DBNavigator1);
+            QCOMPARE(rok->DateTimePicker->date(), day);
+            QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE ID_Roka=20 AND Datum='%1 00:00:00'")
+                                 .arg(day.toString("yyyy-MM-dd"))),
+                     1);
+        }
+    }
+
+    // Another program holds the database while the user saves: one clear
+    // message, the values stay, and the save can be repeated once it lets go.
+    void aBusyDatabaseKeepsTheValuesAndTheSaveCanBeRepeated()
+    {
+        Office o;
+        TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
+        type(f->DBEdit2, " - izmenjeno");
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(o.db.path()).constData(), &other);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        post(f->DBNavigator1);
+        QVERIFY(driver.handled());
+        QVERIFY2(driver.seenText().contains("zauzeta") && driver.seenText().contains("ponovi"),
+                 qPrintable(driver.seenText()));
+        QCOMPARE(f->DBEdit2->text(), QString("zalba - izmenjeno"));
+        QCOMPARE(f->RokQuery->state(), DRowSet::State::Editing);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        post(f->DBNavigator1);
+        QCOMPARE(o.count("SELECT count(*) FROM Rok WHERE Opis='zalba - izmenjeno'"), 1);
+    }
+};
+
+QTEST_MAIN(TestEditorInput)
+#include "tst_editorinput.moc"
