@@ -1,7 +1,23 @@
 #!/usr/bin/env bash
 # Builds Vestara and runs the whole test suite; exits non-zero when a test fails.
+# Usage: scripts/test.sh [--sanitize]
+#   --sanitize  builds into build-sanitize/ with AddressSanitizer and
+#               UndefinedBehaviorSanitizer and fails on any report (slower).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+  "") build=build ;;
+  --sanitize)
+    build=build-sanitize
+    export VESTARA_BUILD_DIR=$build VESTARA_CMAKE_OPTIONS="-DVESTARA_SANITIZE=ON"
+    # A report ends the test with an error; leaks count as reports.
+    export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    ;;
+  *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+esac
+
 scripts/setup.sh
-cd build
+cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 900

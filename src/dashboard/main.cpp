@@ -7,7 +7,7 @@
 #include "data/Clock.h"
 #include "lists/Frame.h"
 #include "shell/DOptions.h"
-#include "shell/DijalogUnit.h"
+#include "shell/ErrorDisplay.h"
 #include "shell/SlotGuard.h"
 
 #include <QCalendarWidget>
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -154,9 +155,12 @@ bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
     m_connection.close();
     const QString error = m_connection.open(m_options.PUTANJA_BAZE, m_options.DatabasePassword());
     if (!error.isEmpty()) {
-        Dijalog::Greska(error);
+        ErrorDisplay::show(error, m_connection.errorDetail());
         return false;
     }
+    // A hand-edited or badly saved size must not hide the window or outgrow the screen.
+    if (const QScreen *screen = m_subWindow->screen())
+        m_options.FitMainSize(screen->availableGeometry().size());
     if (m_options.WINDOW_STATE == QLatin1String("NORMAL")) {
         m_subWindow->showNormal();
         m_subWindow->resize(m_options.MAIN_WIDTH, m_options.MAIN_HEIGHT);

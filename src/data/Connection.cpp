@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DbError.h"
 #include "DbNames.h"
 #include "Statement.h"
 #include "SqlFunctions.h"
@@ -37,6 +38,42 @@ bool hasAnyWriteBit(const QFileInfo &info)
     return info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
 }
 
+QString notOurDatabaseMessage(const QString &path)
+{
+    return QStringLiteral("Datoteka \"%1\" nije baza podataka programa Vestara.").arg(QDir::toNativeSeparators(path));
+}
+
+QString readOnlyFileMessage(const QString &path)
+{
+    return QStringLiteral("Baza podataka \"%1\" je samo za citanje; izmene ne bi mogle da se sacuvaju.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString readOnlyFolderMessage(const QString &path)
+{
+    return QStringLiteral("Folder baze podataka \"%1\" je samo za citanje; izmene ne bi mogle da se sacuvaju. "
+                          "Bazu treba drzati u folderu u koji program moze da pise.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+// The engine's extended code met while opening, as the user reads it.
+QString openFailureMessage(int code, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (code == SQLITE_READONLY_DIRECTORY || (code & 0xff) == SQLITE_CANTOPEN) // no journal beside the file
+        return readOnlyFolderMessage(path);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Baza podataka \"%1\" je zauzeta: koristi je drugi program. Zatvorite ga i pokusajte ponovo.")
+            .arg(shown);
+    case SQLITE_READONLY: return readOnlyFileMessage(path);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return damagedDatabaseMessage(path);
+    default: return QStringLiteral("Baza podataka \"%1\" ne moze da se otvori.").arg(shown);
+    }
+}
+
 } // namespace
 
 DConnection::DConnection() : m_name(QStringLiteral("vestara-") + QUuid::createUuid().toString(QUuid::Id128)) {}
@@ -54,26 +91,32 @@ DConnection::~DConnection()
 QString DConnection::open(const QString &path, const QString &password)
 {
     close();
+    m_errorDetail.clear();
     const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
     if (path.isEmpty())
         return QStringLiteral("Putanja baze podataka nije zadata.");
     if (!info.exists())
-        return QStringLiteral("Baza podataka \"%1\" ne postoji.").arg(QDir::toNativeSeparators(path));
+        return QStringLiteral("Baza podataka \"%1\" ne postoji.").arg(shown);
     if (!info.isFile() || !info.isReadable())
-        return QStringLiteral("Baza podataka \"%1\" ne moze da se procita.").arg(QDir::toNativeSeparators(path));
+        return QStringLiteral("Baza podataka \"%1\" ne moze da se procita.").arg(shown);
     switch (fileKind(path)) {
     case FileKind::SQLite:
         break;
     case FileKind::Access:
         return QStringLiteral("Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
                               "otvori. Podatke treba preneti u novu bazu napravljenu alatom vestara-initdb.")
-            .arg(QDir::toNativeSeparators(path));
+            .arg(shown);
     case FileKind::Other:
-        return QStringLiteral("Datoteka \"%1\" nije baza podataka programa Vestara.").arg(QDir::toNativeSeparators(path));
+        return notOurDatabaseMessage(path);
     }
     if (!info.isWritable() || !hasAnyWriteBit(info))
-        return QStringLiteral("Baza podataka \"%1\" je samo za citanje; izmene ne bi mogle da se sacuvaju.")
-            .arg(QDir::toNativeSeparators(path));
+        return readOnlyFileMessage(path);
+    // The engine writes its journal beside the file: without a writable
+    // folder every save would fail.
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isWritable() || !hasAnyWriteBit(folder))
+        return readOnlyFolderMessage(path);
 
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -82,18 +125,21 @@ QString DConnection::open(const QString &path, const QString &password)
     db.setDatabaseName(uri + QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
     db.setPassword(password);
-    if (!db.open())
-        return QStringLiteral("Baza podataka \"%1\" ne moze da se otvori: %2")
-            .arg(QDir::toNativeSeparators(path), db.lastError().driverText());
+    if (!db.open()) {
+        m_errorDetail = db.lastError().driverText();
+        return QStringLiteral("Baza podataka \"%1\" ne moze da se otvori.").arg(shown);
+    }
     m_path = path;
 
     sqlite3 *h = handle();
+    // The engine's code and text are taken before close() clears them.
     auto fail = [&](const QString &message) {
+        m_errorDetail = QString::fromUtf8(sqlite3_errmsg(h));
         close();
         return message;
     };
     if (SqlFunctions::registerAll(h) != SQLITE_OK)
-        return fail(QStringLiteral("Baza podataka ne moze da se pripremi za rad: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
+        return fail(QStringLiteral("Baza podataka \"%1\" ne moze da se pripremi za rad.").arg(shown));
 
     // The file must hold the office's six tables.
     int found = 0;
@@ -107,26 +153,30 @@ QString DConnection::open(const QString &path, const QString &password)
     const int finalRc = sqlite3_finalize(stmt);
     if (rc == SQLITE_OK)
         rc = finalRc;
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return fail(QStringLiteral("Baza podataka \"%1\" je zauzeta: koristi je drugi program. Zatvorite ga i pokusajte ponovo.")
-                        .arg(QDir::toNativeSeparators(path)));
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || found != DbNames::TableCount)
-        return fail(QStringLiteral("Datoteka \"%1\" nije baza podataka programa Vestara.").arg(QDir::toNativeSeparators(path)));
-
-    // A write lock taken and given back at once tells a file that another
-    // program holds; nothing is written by it.
-    rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return fail(QStringLiteral("Baza podataka \"%1\" je zauzeta: koristi je drugi program. Zatvorite ga i pokusajte ponovo.")
-                        .arg(QDir::toNativeSeparators(path)));
-    if (rc == SQLITE_READONLY)
-        return fail(QStringLiteral("Baza podataka \"%1\" je samo za citanje; izmene ne bi mogle da se sacuvaju.")
-                        .arg(QDir::toNativeSeparators(path)));
     if (rc != SQLITE_OK)
-        return fail(QStringLiteral("Baza podataka \"%1\" ne moze da se otvori: %2")
-                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errmsg(h))));
+        return fail(openFailureMessage(sqlite3_extended_errcode(h), path));
+    if (found != DbNames::TableCount)
+        return fail(notOurDatabaseMessage(path));
+
+    // A write that is rolled back: the engine takes the write lock and
+    // writes its journal, so a file that another program holds and a folder
+    // where no journal can be made show now, not at the first save. The
+    // database file itself is left as it was.
+    rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(h, "CREATE TABLE main.vestara_write_check(x)", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            rc = sqlite3_extended_errcode(h);
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            close();
+            m_errorDetail = detail;
+            return openFailureMessage(rc, path);
+        }
+    } else {
+        return fail(openFailureMessage(sqlite3_extended_errcode(h), path));
+    }
 
     sqlite3_exec(h, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     // The lists read whole tables on every activation: keep them in memory

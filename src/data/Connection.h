@@ -6,8 +6,9 @@
 struct sqlite3;
 
 // The one connection to the office database. Opening never creates a file:
-// a missing, unreadable, read-only, locked or foreign file gives one
-// message in Serbian and nothing is written.
+// a missing, unreadable, read-only, locked, damaged or foreign file, or a
+// folder where the engine cannot write its journal, gives one message in
+// Serbian and nothing is written.
 class DConnection
 {
 public:
@@ -20,6 +21,8 @@ public:
     // The password is handed to the driver as the connection's password
     // (SQLite ignores it; a server engine would use it) and kept nowhere else.
     QString open(const QString &path, const QString &password);
+    // The engine's own text for the last failed open, shown beneath the message; often empty.
+    QString errorDetail() const { return m_errorDetail; }
     void close();
     bool isOpen() const;
 
@@ -38,5 +41,6 @@ public:
 private:
     QString m_name;
     QString m_path;
+    QString m_errorDetail;
     QList<class DStatement *> m_statements;
 };

@@ -23,3 +23,10 @@ private:
     QString m_detail;
     int m_code;
 };
+
+// The Serbian message for an engine error code (SQLITE_CONSTRAINT_CHECK, SQLITE_CORRUPT, ...).
+QString dbErrorMessage(int code);
+
+// A damaged file: says so and how to put back a copy from the backups kept
+// in "rezervne_kopije" beside the database (named when `path` is given).
+QString damagedDatabaseMessage(const QString &path = QString());

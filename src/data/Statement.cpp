@@ -7,27 +7,6 @@
 
 #include <sqlite3.h>
 
-QString dbErrorMessage(int code)
-{
-    switch (code) {
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return QStringLiteral("Zapis je povezan sa drugim zapisima i zato ne moze da se obrise.");
-    case SQLITE_CONSTRAINT_CHECK:
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return QStringLiteral("Podaci nisu ispravni: neki tekst je duzi nego sto polje dozvoljava ili vrednost nije dozvoljena.");
-    default:
-        break;
-    }
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("Baza podataka je zauzeta: koristi je drugi program.");
-    case SQLITE_READONLY: return QStringLiteral("Baza podataka je samo za citanje.");
-    case SQLITE_FULL: return QStringLiteral("Na disku nema mesta za bazu podataka.");
-    case SQLITE_CONSTRAINT: return QStringLiteral("Podaci nisu ispravni.");
-    default: return QStringLiteral("Greska u radu sa bazom podataka.");
-    }
-}
-
 int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     const QVariant v = DbValue::toStorage(value);

@@ -29,7 +29,9 @@ QDate fromIso(const QString &text)
 {
     // A stored moment ("2026-02-01 00:00:00") counts by its day.
     const bool withTime = text.size() > 10 && (text[10] == u' ' || text[10] == u'T');
-    return QDate::fromString(withTime ? text.left(10) : text, Qt::ISODate);
+    const QDate date = QDate::fromString(withTime ? text.left(10) : text, Qt::ISODate);
+    // Before the year 1000 the short form could not read its own text back.
+    return date.year() >= 1000 ? date : QDate();
 }
 
 } // namespace

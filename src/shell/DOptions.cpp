@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -53,6 +56,46 @@ qint32 readInteger(const QSettings &key, const QString &name, qint32 fallback)
     return ok ? value : fallback;
 }
 
+// Why the store could not be read, or empty. QSettings reads a file that
+// exists but cannot be opened as an empty one, so that is checked here; a
+// format error it reports only to the first object that parses the file,
+// which in the program is this one.
+QString readFailure(const QSettings &key)
+{
+    switch (key.status()) {
+    case QSettings::FormatError: return QStringLiteral("sadrzaj nije ispravnog oblika");
+    case QSettings::AccessError: return QStringLiteral("pristup nije dozvoljen");
+    case QSettings::NoError: break;
+    }
+#ifndef Q_OS_WIN
+    const QFileInfo info(key.fileName());
+    QFile file(key.fileName());
+    if (info.exists() && (!info.isFile() || !file.open(QIODevice::ReadOnly)))
+        return QStringLiteral("datoteka ne moze da se procita");
+#endif
+    return QString();
+}
+
+QString storeName(const QSettings &key)
+{
+#ifdef Q_OS_WIN
+    return key.fileName();
+#else
+    return QDir::toNativeSeparators(key.fileName());
+#endif
+}
+
+// A size that is not positive takes the default; none is smaller than a
+// usable window or larger than the room there is (when that is known).
+qint32 fitted(qint32 value, qint32 fallback, qint32 minimum, int room)
+{
+    if (value <= 0)
+        value = fallback;
+    if (room <= 0)
+        return std::max(value, minimum);
+    return std::clamp(value, std::min(minimum, room), room);
+}
+
 } // namespace
 
 DOptions::DOptions(const QString &keyPath, const DInstallation &installation)
@@ -64,6 +107,14 @@ DOptions::DOptions(const QString &keyPath, const DInstallation &installation)
 void DOptions::Load()
 {
     const auto key = openKey(m_keyPath);
+    m_storeName = storeName(*key);
+    const QString failure = readFailure(*key);
+    m_loadError = failure.isEmpty()
+                      ? QString()
+                      : QStringLiteral("Podesavanja programa (%1) ne mogu da se procitaju: %2. Program se zatvara "
+                                       "bez izmena, da ne bi radio bez zapamcene lozinke ni prepisao podesavanja. "
+                                       "Popravite prava pristupa toj datoteci ili vratite njenu ispravnu kopiju.")
+                            .arg(m_storeName, failure);
     // Relative names are appended directly to the program folder, so it must
     // end with a separator even when someone edited the value by hand.
     PUTANJA_PROGRAMA = withTrailingSeparator(key->value(KeyProgram, programFolder()).toString());
@@ -76,14 +127,17 @@ void DOptions::Load()
     MINUTES_TO_WATCH = readInteger(*key, KeyMinutes, 30);
     BACKUP_DAYS = readInteger(*key, KeyBackupDays, 7);
 
-    // Anything else is a password an older version kept in clear: it stays
-    // valid, but only its hash is kept from here on, and Save stores that.
-    if (!m_pass.isEmpty() && m_pass != PasswordRecord::noPasswordMarker() && !PasswordRecord::parse(m_pass))
+    // Anything else that is not shaped as a record is a password an older
+    // version kept in clear: it stays valid, but only its hash is kept from
+    // here on, and Save stores that. A damaged record stays as it is.
+    if (!m_pass.isEmpty() && m_pass != PasswordRecord::noPasswordMarker() && !PasswordRecord::looksLikeRecord(m_pass))
         m_pass = PasswordRecord::make(m_pass);
 }
 
 bool DOptions::Save()
 {
+    if (!m_loadError.isEmpty())
+        return false;
     const auto key = openKey(m_keyPath);
     key->setValue(KeyProgram, PUTANJA_PROGRAMA);
     key->setValue(KeyDatabase, PUTANJA_BAZE);
@@ -98,8 +152,16 @@ bool DOptions::Save()
     return key->status() == QSettings::NoError;
 }
 
+void DOptions::FitMainSize(const QSize &available)
+{
+    MAIN_WIDTH = fitted(MAIN_WIDTH, 700, 200, available.width());
+    MAIN_HEIGHT = fitted(MAIN_HEIGHT, 480, 150, available.height());
+}
+
 bool DOptions::NoPassword() const
 {
+    if (!m_loadError.isEmpty())
+        return false; // what was stored is unknown
     if (m_pass.isEmpty())
         return m_installation.fallbackPassword.isEmpty(); // nobody is locked out
     return m_pass == PasswordRecord::noPasswordMarker();
@@ -110,9 +172,25 @@ void DOptions::SetPassword(const QString &password)
     m_pass = password.isEmpty() ? PasswordRecord::noPasswordMarker() : PasswordRecord::make(password);
 }
 
+bool DOptions::PasswordDamaged() const
+{
+    const QString &inForce = m_pass.isEmpty() ? m_installation.fallbackPassword : m_pass;
+    return PasswordRecord::looksLikeRecord(inForce) && !PasswordRecord::parse(inForce);
+}
+
+QString DOptions::PasswordDamagedMessage() const
+{
+    const QString which = m_pass.isEmpty() ? QStringLiteral("Rezervna lozinka instalacije (FallbackPassword)")
+                                           : QStringLiteral("Zapamcena lozinka");
+    return QStringLiteral("%1 je ostecena, pa prijava nije moguca. Lozinka se ponistava ovako: zatvorite program, "
+                          "u podesavanjima (%2) postavite vrednost PASS na %3, ponovo pokrenite program i novu "
+                          "lozinku zadajte u opcijama.")
+        .arg(which, m_storeName, PasswordRecord::noPasswordMarker());
+}
+
 bool DOptions::PasswordMatches(const QString &password) const
 {
-    if (NoPassword())
+    if (NoPassword() || PasswordDamaged() || !m_loadError.isEmpty())
         return false;
     if (!m_pass.isEmpty())
         return PasswordRecord::matches(m_pass, password);

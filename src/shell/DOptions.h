@@ -1,6 +1,7 @@
 #pragma once
 #include "Installation.h"
 
+#include <QSize>
 #include <QString>
 
 // The program's settings: nine text values directly under one key of the
@@ -16,8 +17,14 @@ public:
                       const DInstallation &installation = DInstallation::forProgram());
 
     void Load();
-    // Writes all nine values at once; false when the store could not be written.
+    // Writes all nine values at once; false when the store could not be
+    // written, and always after a failed Load, so that settings that could
+    // not be read are never written over with defaults.
     bool Save();
+    // Empty when the store was read; else, in Serbian, that it could not be
+    // and where it is. The values then are only defaults and the stored
+    // password is unknown, so the program must not run on them.
+    QString LoadError() const { return m_loadError; }
 
     QString PUTANJA_PROGRAMA; // ends with a path separator
     QString PUTANJA_BAZE;
@@ -29,6 +36,10 @@ public:
     // Days of daily database copies kept in "rezervne_kopije"; 0 takes none.
     qint32 BACKUP_DAYS = 7;
 
+    // Brings a stored main window size that is not positive, or larger
+    // than `available` (the screen's free area), back to one that shows.
+    void FitMainSize(const QSize &available);
+
     // The stored password form, exactly as Save writes it: the no-password
     // marker, a password record, or empty (the fallback password applies).
     QString PASS() const { return m_pass; }
@@ -37,6 +48,11 @@ public:
     void SetPassword(const QString &password);
     // Exact, case-sensitive; the only place a typed password is checked.
     bool PasswordMatches(const QString &password) const;
+    // The password in force (PASS, or the fallback when PASS is empty) looks
+    // like a record but cannot be read: no password can match it.
+    bool PasswordDamaged() const;
+    // Says so, and how to reset the password, in Serbian.
+    QString PasswordDamagedMessage() const;
 
     QString DatabasePassword() const { return m_installation.databasePassword; }
     QString keyPath() const { return m_keyPath; }
@@ -45,4 +61,6 @@ private:
     QString m_keyPath;
     DInstallation m_installation;
     QString m_pass;
+    QString m_loadError;
+    QString m_storeName; // the settings file, or the registry key on Windows
 };

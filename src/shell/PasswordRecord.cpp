@@ -9,8 +9,9 @@ namespace PasswordRecord {
 
 namespace {
 const QString Scheme = QStringLiteral("pbkdf2-sha256");
-// A record with a higher count than this is not one we wrote; refusing it
-// keeps a hand-edited value from stalling the login for minutes.
+// Records outside these counts are not ones we wrote: a higher count would
+// stall the login for minutes, a lower one makes the hash cheap to guess.
+constexpr int MinIterations = 100000;
 constexpr int MaxIterations = 10000000;
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
@@ -37,7 +38,7 @@ std::optional<Parts> parse(const QString &record)
         return std::nullopt;
     bool ok = false;
     const int iterations = fields[1].toInt(&ok, 10);
-    if (!ok || iterations < 1 || iterations > MaxIterations)
+    if (!ok || iterations < MinIterations || iterations > MaxIterations)
         return std::nullopt;
     const auto salt = strictBase64(fields[2], SaltBytes);
     const auto hash = strictBase64(fields[3], HashBytes);
@@ -45,6 +46,8 @@ std::optional<Parts> parse(const QString &record)
         return std::nullopt;
     return Parts{iterations, *salt, *hash};
 }
+
+bool looksLikeRecord(const QString &text) { return text.startsWith(Scheme + u'$'); }
 
 QString make(const QString &password, const QByteArray &salt, int iterations)
 {

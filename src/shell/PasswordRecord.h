@@ -25,6 +25,10 @@ struct Parts
 // The parts of a well-formed record; nothing for any other text.
 std::optional<Parts> parse(const QString &record);
 
+// True for text that starts as a record does ("pbkdf2-sha256$"). Such text
+// that does not parse is a damaged record, never a password in clear.
+bool looksLikeRecord(const QString &text);
+
 // A record for `password` with a fresh salt from the system's secure generator.
 QString make(const QString &password);
 QString make(const QString &password, const QByteArray &salt, int iterations = Iterations);

@@ -2,6 +2,7 @@
 
 #include "AutorizacijaUnit.h"
 #include "DOptions.h"
+#include "DijalogUnit.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
 #include "VestaraApplication.h"
@@ -36,6 +37,16 @@ QWidget *makeDashboard(const DashboardFactory &createDashboard, TMain_BForm *fra
 int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
 {
     DOptions options;
+    // Settings that could not be read hide the stored password: stop here,
+    // and write nothing over them.
+    if (!options.LoadError().isEmpty()) {
+        Dijalog::Greska(options.LoadError());
+        return 0;
+    }
+    if (options.PasswordDamaged()) {
+        Dijalog::Greska(options.PasswordDamagedMessage());
+        return 0;
+    }
 
     if (!options.NoPassword() && !AskPassword(options))
         return 0;

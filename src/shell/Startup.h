@@ -9,7 +9,8 @@ class TVestaraApplication;
 
 // The program's entry sequence: settings, login, database file, splash,
 // main frame, dashboard, message loop. Every way out before the message
-// loop is silent and writes no settings.
+// loop writes no settings; it is silent, or shows one message when the
+// settings cannot be read or the stored password is damaged.
 namespace Startup {
 
 // Makes the program's windows in the frame (the composition root) and

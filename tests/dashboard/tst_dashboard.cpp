@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBox>
 #include <QToolButton>
@@ -71,13 +72,14 @@ struct Dashboard
     QMdiArea area;
     std::unique_ptr<TMainForm> form;
 
-    explicit Dashboard(const QString &windowState = QStringLiteral("NORMAL"), int daysToWatch = 3)
+    explicit Dashboard(const QString &windowState = QStringLiteral("NORMAL"), int daysToWatch = 3,
+                       QSize storedSize = QSize(640, 400))
     {
         office(db);
         options.PUTANJA_BAZE = db.path();
         options.WINDOW_STATE = windowState;
-        options.MAIN_WIDTH = 640;
-        options.MAIN_HEIGHT = 400;
+        options.MAIN_WIDTH = storedSize.width();
+        options.MAIN_HEIGHT = storedSize.height();
         options.DAYS_TO_WATCH = daysToWatch;
         area.resize(1000, 800);
         area.show();
@@ -110,6 +112,27 @@ private slots:
         }
         Dashboard maximized(QStringLiteral("MAXIMIZED"));
         QVERIFY(maximized.form->subWindow()->isMaximized());
+    }
+
+    // A stored size that would hide the window or outgrow the screen is
+    // fitted, and the fitted size is what a later save keeps.
+    void storedSizeFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("zero") << QSize(0, 0);
+        QTest::newRow("negative") << QSize(-5, -480);
+        QTest::newRow("largest integer") << QSize(2147483647, 2147483647);
+    }
+
+    void storedSizeFitsTheScreen()
+    {
+        QFETCH(QSize, stored);
+        Dashboard d(QStringLiteral("NORMAL"), 3, stored);
+        const QSize screen = d.form->subWindow()->screen()->availableGeometry().size();
+        const QSize shown = d.form->subWindow()->size();
+        QVERIFY2(shown.width() >= 200 && shown.height() >= 150, qPrintable(QString("%1x%2").arg(shown.width()).arg(shown.height())));
+        QVERIFY(shown.width() <= screen.width() && shown.height() <= screen.height());
+        QCOMPARE(QSize(d.options.MAIN_WIDTH, d.options.MAIN_HEIGHT), shown);
     }
 
     void closingOnlyMinimises()

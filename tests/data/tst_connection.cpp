@@ -75,6 +75,106 @@ private slots:
         QVERIFY(!c.isOpen());
     }
 
+    // Root may write anywhere, so the folder's bits are checked as the
+    // file's are. A journal that cannot be made (here its name leads
+    // nowhere) is found by a write that is rolled back.
+    void readOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("blockJournal");
+        QTest::newRow("folder without write permission") << false;
+        QTest::newRow("journal cannot be made") << true;
+    }
+
+    void readOnlyFolder()
+    {
+        QFETCH(bool, blockJournal);
+        TestDatabase made;
+        made.connection().close();
+        const QByteArray before = checksum(made.path());
+        const QFile::Permissions folderPermissions = QFileInfo(made.folder()).permissions();
+        if (blockJournal)
+            QVERIFY(QFile::link(QDir(made.folder()).filePath("nema/nista"), made.path() + "-journal"));
+        else
+            QVERIFY(QFile::setPermissions(made.folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser
+                                                             | QFile::ExeUser));
+        const QStringList entries = QDir(made.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        DConnection c;
+        const QString error = c.open(made.path(), QString());
+        QFile::setPermissions(made.folder(), folderPermissions);
+        QVERIFY2(error.contains("samo za citanje"), qPrintable(error));
+        QVERIFY(error.contains(QDir::toNativeSeparators(made.folder())));
+        QVERIFY(!c.isOpen());
+        QCOMPARE(checksum(made.path()), before);
+        QCOMPARE(QDir(made.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+    }
+
+    // A damaged file says so, with the way back to a copy; the engine's
+    // own words only beneath.
+    void damagedFile_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("truncated copy") << "truncate";
+        QTest::newRow("schema page overwritten") << "schema";
+    }
+
+    void damagedFile()
+    {
+        QFETCH(QString, damage);
+        TestDatabase made;
+        const qint64 pageSize = made.scalar("PRAGMA page_size");
+        made.connection().close();
+        {
+            QFile f(made.path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            if (damage == "truncate") {
+                QVERIFY(f.size() > 3 * pageSize);
+                QVERIFY(f.resize(2 * pageSize));
+            } else {
+                f.seek(100); // past the file header, into the schema table's page
+                f.write(QByteArray(400, '\xA5'));
+            }
+        }
+        const QByteArray before = checksum(made.path());
+        DConnection c;
+        const QString error = c.open(made.path(), QString());
+        QVERIFY2(error.contains("ostecena"), qPrintable(error));
+        QVERIFY(error.contains(QDir::toNativeSeparators(QDir(made.folder()).filePath("rezervne_kopije"))));
+        QVERIFY(!error.contains("malformed"));
+        QVERIFY2(c.errorDetail().contains("malformed"), qPrintable(c.errorDetail()));
+        QVERIFY(!c.isOpen());
+        QCOMPARE(checksum(made.path()), before);
+    }
+
+    // A page damaged while the program runs shows up on the statement that reads it.
+    void pageDamagedLater()
+    {
+        TestDatabase made;
+        made.exec("INSERT INTO Klijent (Ime, Prezime) VALUES ('Ana', 'Peric')");
+        const qint64 page = made.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Klijent'");
+        const qint64 pageSize = made.scalar("PRAGMA page_size");
+        made.connection().close();
+        {
+            QFile f(made.path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek((page - 1) * pageSize);
+            f.write(QByteArray(int(pageSize), '\xA5'));
+        }
+        DConnection c;
+        QCOMPARE(c.open(made.path(), QString()), QString());
+        DQuery query(&c);
+        query.setSql("SELECT Ime FROM Klijent");
+        try {
+            query.open();
+            QFAIL("a damaged page was read without an error");
+        } catch (const DbError &error) {
+            QVERIFY2(error.message().contains("ostecena"), qPrintable(error.message()));
+            QVERIFY(error.message().contains("rezervne_kopije"));
+            QVERIFY2(error.detail().contains("malformed"), qPrintable(error.detail()));
+            QCOMPARE(error.code() & 0xff, SQLITE_CORRUPT);
+        }
+    }
+
     void lockedFile()
     {
         TestDatabase made;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 
@@ -43,6 +44,13 @@ private slots:
     void fallbackPasswordWhenPassIsEmpty();
     void clearLegacyPassIsHashedBySave_data();
     void clearLegacyPassIsHashedBySave();
+    void damagedRecordMatchesNothing_data();
+    void damagedRecordMatchesNothing();
+    void damagedFallbackRecordMatchesNothing();
+    void unreadableStoreIsReportedAndNeverWritten_data();
+    void unreadableStoreIsReportedAndNeverWritten();
+    void mainSizeFitsTheScreen_data();
+    void mainSizeFitsTheScreen();
     void setPasswordMakesFreshRecordsAndEmptyMeansNone();
     void saveWritesTheWholeKeyAsTextAtOnce();
     void saveReportsAnUnwritableStore();
@@ -178,8 +186,7 @@ void TstDOptions::clearLegacyPassIsHashedBySave_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::newRow("plain word") << "stara123";
-    QTest::newRow("almost a record") << "pbkdf2-sha256$600000$kratko$x";
-    QTest::newRow("record with bad count") << "pbkdf2-sha256$nula$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=";
+    QTest::newRow("fields like a record's") << "a$600000$b$c";
 }
 
 void TstDOptions::clearLegacyPassIsHashedBySave()
@@ -197,6 +204,115 @@ void TstDOptions::clearLegacyPassIsHashedBySave()
     QVERIFY(!written.contains(stored));
     QVERIFY(PasswordRecord::parse(written).has_value());
     QVERIFY(DOptions().PasswordMatches(stored));
+}
+
+void TstDOptions::damagedRecordMatchesNothing_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("two characters cut off") << TajnaRecord.chopped(2);
+    QTest::newRow("one iteration")
+        << PasswordRecord::make(QStringLiteral("Tajna-lozinka"), QByteArray(PasswordRecord::SaltBytes, 's'), 1);
+    QTest::newRow("count not a number") << QString(TajnaRecord).replace("600000", "nula");
+    QTest::newRow("short salt") << "pbkdf2-sha256$600000$kratko$x";
+    QTest::newRow("extra field") << TajnaRecord + "$x";
+}
+
+// Text shaped as a record that does not parse is damaged, never a clear
+// password: neither the real password nor the text itself logs in, and
+// Save keeps it as it was.
+void TstDOptions::damagedRecordMatchesNothing()
+{
+    QFETCH(QString, stored);
+    TempSettingsScope scope;
+    store(QStringLiteral("PASS"), stored);
+    DOptions options;
+    QVERIFY(options.PasswordDamaged());
+    QVERIFY(!options.NoPassword());
+    QVERIFY(!options.PasswordMatches(QStringLiteral("Tajna-lozinka")));
+    QVERIFY(!options.PasswordMatches(stored));
+    const QString message = options.PasswordDamagedMessage();
+    QVERIFY2(message.contains("ostecena") && message.contains("PASS") && message.contains("BEZ_LOZINKE")
+                 && message.contains(QDir::toNativeSeparators(scope.settingsFile())),
+             qPrintable(message));
+    QVERIFY(options.Save());
+    QCOMPARE(key().value("PASS").toString(), stored);
+}
+
+void TstDOptions::damagedFallbackRecordMatchesNothing()
+{
+    TempSettingsScope scope;
+    store(QStringLiteral("PASS"), QString());
+    DOptions options(DOptions::defaultKeyPath(), DInstallation{QString(), TajnaRecord.chopped(2)});
+    QVERIFY(options.PasswordDamaged());
+    QVERIFY(!options.NoPassword());
+    QVERIFY(!options.PasswordMatches(QStringLiteral("Tajna-lozinka")));
+    QVERIFY(!options.PasswordMatches(TajnaRecord.chopped(2)));
+    QVERIFY(options.PasswordDamagedMessage().contains("FallbackPassword"));
+}
+
+void TstDOptions::unreadableStoreIsReportedAndNeverWritten_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: a folder stands where the file should be
+    QTest::newRow("section header cut off") << QByteArray("[General]\nPASS=") + TajnaRecord.toLatin1()
+                                                   + "\n[Gener";
+    QTest::newRow("folder in place of the file") << QByteArray();
+}
+
+void TstDOptions::unreadableStoreIsReportedAndNeverWritten()
+{
+    QFETCH(QByteArray, content);
+    TempSettingsScope scope;
+    const QString file = scope.settingsFile();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkpath(file));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    DOptions options;
+    QVERIFY2(options.LoadError().contains("ne mogu da se procitaju"), qPrintable(options.LoadError()));
+    QVERIFY(options.LoadError().contains(QDir::toNativeSeparators(file)));
+    // The stored password is unknown: none is taken as missing, none matches.
+    QVERIFY(!options.NoPassword());
+    QVERIFY(!options.PasswordMatches(QStringLiteral("Tajna-lozinka")));
+    QVERIFY(!options.Save());
+    if (content.isEmpty()) {
+        QVERIFY(QFileInfo(file).isDir());
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+    }
+}
+
+void TstDOptions::mainSizeFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("fits as it is") << QSize(1024, 600) << QSize(1920, 1040) << QSize(1024, 600);
+    QTest::newRow("zero takes the default") << QSize(0, 0) << QSize(1920, 1040) << QSize(700, 480);
+    QTest::newRow("negative takes the default") << QSize(-640, -1) << QSize(1920, 1040) << QSize(700, 480);
+    QTest::newRow("tiny grows to usable") << QSize(3, 2) << QSize(1920, 1040) << QSize(200, 150);
+    QTest::newRow("largest integer shrinks to the screen")
+        << QSize(2147483647, 2147483647) << QSize(1920, 1040) << QSize(1920, 1040);
+    QTest::newRow("default on a small screen") << QSize(0, 0) << QSize(640, 400) << QSize(640, 400);
+    QTest::newRow("no screen known") << QSize(-1, 900) << QSize() << QSize(700, 900);
+}
+
+void TstDOptions::mainSizeFitsTheScreen()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, expected);
+    TempSettingsScope scope;
+    store(QStringLiteral("MAIN_WIDTH"), QString::number(stored.width()));
+    store(QStringLiteral("MAIN_HEIGHT"), QString::number(stored.height()));
+    DOptions options;
+    options.FitMainSize(screen);
+    QCOMPARE(QSize(options.MAIN_WIDTH, options.MAIN_HEIGHT), expected);
 }
 
 void TstDOptions::setPasswordMakesFreshRecordsAndEmptyMeansNone()

@@ -64,6 +64,8 @@ private slots:
     void rightPasswordWithEnterStarts();
     void loginRefusals_data();
     void loginRefusals();
+    void settingsThatCannotBeTrustedStopWithOneMessage_data();
+    void settingsThatCannotBeTrustedStopWithOneMessage();
     void missingDatabaseIsChosenAndStoredAtTheNextSave();
     void cancelledFileSearchEndsSilently();
     void frameWorksWithoutDashboard();
@@ -188,6 +190,41 @@ void TstStartup::loginRefusals()
     QVERIFY(driver.handled());
     QVERIFY(!m_frameMade);
     QCOMPARE(fileBytes(m_scope->settingsFile()), before); // a silent end writes nothing
+}
+
+void TstStartup::settingsThatCannotBeTrustedStopWithOneMessage_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("expected");
+    const QByteArray damaged = TajnaRecord.chopped(2).toLatin1();
+    QTest::newRow("damaged password record") << QByteArray("[General]\nPASS=" + damaged + "\n") << "BEZ_LOZINKE";
+    QTest::newRow("settings file unreadable") << QByteArray("[General]\nPASS=" + TajnaRecord.toLatin1() + "\n[Gen")
+                                              << "ne mogu da se procitaju";
+}
+
+// Neither the login nor the program comes up, the message says what to do,
+// and the settings file stays as it was.
+void TstStartup::settingsThatCannotBeTrustedStopWithOneMessage()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, expected);
+    // Named before it is written: QSettings tells a format error only to the
+    // object that parses the file, so nothing else may read it first.
+    const QString file = m_scope->settingsFile();
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(settings + "PUTANJA_BAZE=" + m_database->path().toUtf8() + "\n");
+    }
+    const QByteArray before = fileBytes(file);
+    ModalDriver driver;
+    driver.pressOnNextModal("OK");
+    QCOMPARE(start(), 0);
+    QVERIFY(driver.handled());
+    QCOMPARE(driver.seenTitles(), QStringList{"Greska"});
+    QVERIFY2(driver.seenText().contains(expected), qPrintable(driver.seenText()));
+    QVERIFY(!m_frameMade);
+    QCOMPARE(fileBytes(file), before);
 }
 
 void TstStartup::missingDatabaseIsChosenAndStoredAtTheNextSave()

@@ -1,0 +1,4 @@
+SELECT "first line
+
+;third line";
+

@@ -1,0 +1,1 @@
+UPDATE Predmet SET Zavrsen = Yes, Izmirene_obaveze = False WHERE Zavrsen <> True Or Izmirene_obaveze = No

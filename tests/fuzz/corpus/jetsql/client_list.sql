@@ -1,0 +1,3 @@
+SELECT Id_klijenta, Ime,Prezime,Naziv
+FROM klijent
+ORDER BY Prezime;

@@ -1,0 +1,1 @@
+SELECT "a" & 1 + 2 & 'b' & Null, "x""y" & [Naziv] FROM Klijent WHERE Prezime Like "Pe%" & "_"

@@ -1,0 +1,1 @@
+SELECT DateAdd("d", -3, Date()), DateAdd("n",45,Now()), DatePart("yyyy",Date()), DateDiff("d",Now(),"2026-01-30 12:00:00")

@@ -1,0 +1,1 @@
+DELETE k FROM Klijent k WHERE k.ID_Klijenta = :Klijent_Id;

@@ -1,0 +1,1 @@
+SELECT * FROM Klijent WHERE Prezime = "Đorđević" & "ćčžš" AND Naziv Like "%‏שלום%" -- 😀
