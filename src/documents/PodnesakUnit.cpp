@@ -44,10 +44,8 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     setUpQueries(AllpodnesakQuery, PodnesakQuery, QStringLiteral("Id_podneska"), QStringLiteral("Podnesak_Id"),
                  QStringLiteral("Odustali ste od unosenja novog zapisa. Podaci nisu promenjeni!"));
 
-    auto *captionKlijent = headerCaption(this, "CaptionKlijent", QStringLiteral("Klijent:"));
-    KlijentLabel = headerValue(this, "KlijentLabel");
-    auto *captionPredmet = headerCaption(this, "CaptionPredmet", QStringLiteral("Predmet:"));
-    PredmetLabel = headerValue(this, "PredmetLabel");
+    auto *content = new QGridLayout;
+    CaseHeader::addLabels(this, content, 1, &KlijentLabel, &PredmetLabel);
     DBNavigator1 = new DDBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->bind(m_dataSource);
@@ -82,11 +80,6 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     bar->addWidget(SaveAsSablonButton);
     bar->addStretch(1);
     bar->addWidget(SpeedButton1);
-    auto *content = new QGridLayout;
-    content->addWidget(captionKlijent, 0, 0);
-    content->addWidget(KlijentLabel, 0, 1);
-    content->addWidget(captionPredmet, 1, 0);
-    content->addWidget(PredmetLabel, 1, 1);
     content->addLayout(bar, 2, 0, 1, 2);
     content->addWidget(GroupBox1, 3, 0, 1, 2);
     content->setColumnStretch(1, 1);
@@ -114,10 +107,7 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
 
 QString TpodnesakForm::loadCaseHeader()
 {
-    const CaseHeader::Texts texts = CaseHeader::read(PredmetQuery, KlijentQuery, ParentId);
-    PredmetLabel->setText(texts.caseName);
-    KlijentLabel->setText(texts.client);
-    return texts.caseName;
+    return CaseHeader::show(PredmetLabel, KlijentLabel, PredmetQuery, KlijentQuery, ParentId);
 }
 
 void TpodnesakForm::LoadData()

@@ -3,6 +3,9 @@
 #include "EditorFrame.h"
 #include "data/Query.h"
 
+#include <QGridLayout>
+#include <QLabel>
+
 namespace CaseHeader {
 
 QStringList predmetSql()
@@ -34,6 +37,24 @@ Texts read(DQuery &predmetQuery, DQuery &klijentQuery, int caseId)
     predmetQuery.close();
     klijentQuery.close();
     return texts;
+}
+
+void addLabels(QWidget *parent, QGridLayout *grid, int span, QLabel **klijentLabel, QLabel **predmetLabel)
+{
+    *klijentLabel = EditorFrame::headerValue(parent, "KlijentLabel");
+    *predmetLabel = EditorFrame::headerValue(parent, "PredmetLabel");
+    grid->addWidget(EditorFrame::headerCaption(parent, "CaptionKlijent", QStringLiteral("Klijent:")), 0, 0);
+    grid->addWidget(*klijentLabel, 0, 1, 1, span);
+    grid->addWidget(EditorFrame::headerCaption(parent, "CaptionPredmet", QStringLiteral("Predmet:")), 1, 0);
+    grid->addWidget(*predmetLabel, 1, 1, 1, span);
+}
+
+QString show(QLabel *predmetLabel, QLabel *klijentLabel, DQuery &predmetQuery, DQuery &klijentQuery, int caseId)
+{
+    const Texts texts = read(predmetQuery, klijentQuery, caseId);
+    predmetLabel->setText(texts.caseName);
+    klijentLabel->setText(texts.client);
+    return texts.caseName;
 }
 
 } // namespace CaseHeader

@@ -3,6 +3,9 @@
 #include <QStringList>
 
 class DQuery;
+class QGridLayout;
+class QLabel;
+class QWidget;
 
 // The case and client lookups of the deadline, hearing and filing editors.
 namespace CaseHeader {
@@ -18,5 +21,13 @@ struct Texts
 };
 // Reads the case `caseId` and its client; both queries are closed again.
 Texts read(DQuery &predmetQuery, DQuery &klijentQuery, int caseId);
+
+// Adds "Klijent:" and "Predmet:" (`CaptionKlijent`, `CaptionPredmet`) with
+// their values (`KlijentLabel`, `PredmetLabel`) as the first two rows of
+// `grid`, the values spanning `span` columns.
+void addLabels(QWidget *parent, QGridLayout *grid, int span, QLabel **klijentLabel, QLabel **predmetLabel);
+
+// Reads the case and shows it and its client in the labels; returns the case's name.
+QString show(QLabel *predmetLabel, QLabel *klijentLabel, DQuery &predmetQuery, DQuery &klijentQuery, int caseId);
 
 } // namespace CaseHeader

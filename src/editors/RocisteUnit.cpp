@@ -39,10 +39,8 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
     setUpQueries(AllRocisteQuery, RocisteQuery, QStringLiteral("ID_Rocista"), QStringLiteral("Rociste_Id"),
                  QStringLiteral("Odustali ste od unosenja novog zapisa. Podaci nisu promenjeni!"));
 
-    auto *captionKlijent = headerCaption(this, "CaptionKlijent", QStringLiteral("Klijent:"));
-    KlijentLabel = headerValue(this, "KlijentLabel");
-    auto *captionPredmet = headerCaption(this, "CaptionPredmet", QStringLiteral("Predmet:"));
-    PredmetLabel = headerValue(this, "PredmetLabel");
+    auto *content = new QGridLayout;
+    CaseHeader::addLabels(this, content, 2, &KlijentLabel, &PredmetLabel);
     DBNavigator1 = new DDBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->bind(m_dataSource);
@@ -79,11 +77,6 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
-    auto *content = new QGridLayout;
-    content->addWidget(captionKlijent, 0, 0);
-    content->addWidget(KlijentLabel, 0, 1, 1, 2);
-    content->addWidget(captionPredmet, 1, 0);
-    content->addWidget(PredmetLabel, 1, 1, 1, 2);
     content->addWidget(DBNavigator1, 2, 0, Qt::AlignLeft);
     content->addWidget(SpeedButton1, 2, 2, Qt::AlignRight);
     content->addWidget(GroupBox1, 3, 0, 1, 3);
@@ -107,10 +100,7 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
 
 QString TRocisteForm::loadCaseHeader()
 {
-    const CaseHeader::Texts texts = CaseHeader::read(PredmetQuery, KlijentQuery, ParentId);
-    PredmetLabel->setText(texts.caseName);
-    KlijentLabel->setText(texts.client);
-    return texts.caseName;
+    return CaseHeader::show(PredmetLabel, KlijentLabel, PredmetQuery, KlijentQuery, ParentId);
 }
 
 void TRocisteForm::showStoredMoment()

@@ -36,10 +36,8 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
     setUpQueries(AllRokQuery, RokQuery, QStringLiteral("ID_Roka"), QStringLiteral("Rok_Id"),
                  QStringLiteral("Odustali ste od unosenja novog zapisa. Podaci nisu promenjeni!"));
 
-    auto *captionKlijent = headerCaption(this, "CaptionKlijent", QStringLiteral("Klijent:"));
-    KlijentLabel = headerValue(this, "KlijentLabel");
-    auto *captionPredmet = headerCaption(this, "CaptionPredmet", QStringLiteral("Predmet:"));
-    PredmetLabel = headerValue(this, "PredmetLabel");
+    auto *content = new QGridLayout;
+    CaseHeader::addLabels(this, content, 2, &KlijentLabel, &PredmetLabel);
     DBNavigator1 = new DDBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->bind(m_dataSource);
@@ -62,11 +60,6 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
     fields->addWidget(DBCheckBox1, 2, 1);
     fields->setColumnStretch(1, 1);
 
-    auto *content = new QGridLayout;
-    content->addWidget(captionKlijent, 0, 0);
-    content->addWidget(KlijentLabel, 0, 1, 1, 2);
-    content->addWidget(captionPredmet, 1, 0);
-    content->addWidget(PredmetLabel, 1, 1, 1, 2);
     content->addWidget(DBNavigator1, 2, 0, Qt::AlignLeft);
     content->addWidget(ExitButton, 2, 2, Qt::AlignRight);
     content->addWidget(GroupBox1, 3, 0, 1, 3);
@@ -87,10 +80,7 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
 
 QString TRokForm::loadCaseHeader()
 {
-    const CaseHeader::Texts texts = CaseHeader::read(PredmetQuery, KlijentQuery, ParentId);
-    PredmetLabel->setText(texts.caseName);
-    KlijentLabel->setText(texts.client);
-    return texts.caseName;
+    return CaseHeader::show(PredmetLabel, KlijentLabel, PredmetQuery, KlijentQuery, ParentId);
 }
 
 void TRokForm::LoadData()

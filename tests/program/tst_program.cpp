@@ -2,6 +2,7 @@
 // the today view; the new-record commands lead to the editors (through the
 // chooser where a parent is needed); on a file it cannot open, one message
 // and the run ends.
+#include "ProgramRun.h"
 #include "TestSupport.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
@@ -36,18 +37,7 @@ class TestProgram : public QObject
 
     static int start(const QString &database, std::function<void(TMain_BForm *)> whenUp = {})
     {
-        QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).setValue("PUTANJA_BAZE", database);
-        auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
-        return Startup::run(*app, [whenUp](TMain_BForm *frame, DOptions &options) {
-            QWidget *dashboard = Program::CreateWindows(frame, options);
-            if (dashboard)
-                QTimer::singleShot(0, frame, [frame, whenUp] {
-                    if (whenUp)
-                        whenUp(frame);
-                    frame->close();
-                });
-            return dashboard;
-        });
+        return runProgram(database, std::move(whenUp));
     }
 
     template <typename Form>
