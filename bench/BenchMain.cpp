@@ -12,11 +12,13 @@
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
 #include "data/Backup.h"
+#include "data/Clock.h"
 #include "data/RowSet.h"
 #include "lists/Frame.h"
 #include "shell/DOptions.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,60 +35,162 @@ namespace {
 
 const QStringList AlarmSql = DAlarm::DefaultSql();
 
+// Lets the event loop lay out what changed and paints `widget` (offscreen
+// rendering): a figure ends when the user would see the result.
+void paint(QWidget *widget)
+{
+    QCoreApplication::sendPostedEvents();
+    widget->repaint();
+}
+
+int columnNamed(DListView *list, const QString &caption)
+{
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (list->model()->headerData(c, Qt::Horizontal).toString() == caption)
+            return c;
+    qFatal("no column %s", qPrintable(caption));
+    return -1;
+}
+
 struct Bench
 {
     TMainForm &form;
     DConnection &connection;
     Report &report;
     int runs;
+    QWidget *window;
+    QString tier; // added to the names of the searches
 
-    qint64 listedRows(TDFrame *frame) { return frame->listView()->rowCount() - frame->listView()->headerCounter(); }
+    qint64 listedRows() const
+    {
+        const DListView *list = form.Frame->listView();
+        return list->rowCount() - list->headerCounter();
+    }
+    void paintList() { paint(form.Frame->listView()); }
 
     void view(const QString &name, QAction *action, const QString &sql, const QVariantMap &params = {})
     {
         action->trigger();
-        const double ms = Measure::medianMs(runs, [&] { form.FormActivate(); });
-        qint64 rows = 0;
-        const double limit = Measure::rawStatementMs(connection, sql, params, runs, &rows);
-        report.add(name, ms, limit, rows, "<= 2x limit");
+        Measure::RawStatement raw(connection, sql, params);
+        const auto [ms, limit] = Measure::interleaved(
+            runs, [&] { form.FormActivate(); paintList(); }, [&] { raw.run(); });
+        report.add(name, ms, limit, raw.rows(), "<= 1.5x limit");
     }
 
     void today()
     {
         form.ShowToday->trigger();
-        const double ms = Measure::medianMs(runs, [&] { form.FormActivate(); });
-        qint64 hearings = 0, deadlines = 0;
-        const double limit =
-            Measure::rawStatementMs(connection, form.Today->TodayRocisteQuery.sql(), {}, runs, &hearings)
-            + Measure::rawStatementMs(connection, form.Today->TodayRokQuery.sql(), {{"daysToWatch", 3}}, runs, &deadlines);
-        report.add("view: today (hearings + deadlines)", ms, limit, hearings + deadlines, "<= 2x limit");
+        Measure::RawStatement hearings(connection, form.Today->TodayRocisteQuery.sql());
+        Measure::RawStatement deadlines(connection, form.Today->TodayRokQuery.sql(), {{"daysToWatch", 3}});
+        const auto [ms, limit] = Measure::interleaved(
+            runs, [&] { form.FormActivate(); paint(form.Today); }, [&] { hearings.run(); deadlines.run(); });
+        report.add("view: today (hearings + deadlines)", ms, limit, hearings.rows() + deadlines.rows(),
+                   "<= 1.5x limit");
     }
 
-    void clientSearch(const QString &surname)
+    // A header click on the deadline list, through the paint; the direction
+    // alternates from click to click as it does for the user.
+    void headerSort(const QString &caption)
+    {
+        form.ShowRok->trigger();
+        form.FormActivate();
+        paintList();
+        const int column = columnNamed(form.Frame->listView(), caption);
+        const Measure::Timing ms =
+            Measure::timed(runs, [&] { form.Frame->listViewColumnClick(column); paintList(); });
+        report.add("sort deadlines by \"" + caption + "\"", ms, {}, listedRows(), "< 50 ms");
+    }
+
+    // The search button opens a panel and closes it again; closing the
+    // clients' or the cases' panel also lists everything again.
+    void searchPanel(const QString &name, QAction *action, bool *open)
+    {
+        action->trigger();
+        form.FormActivate();
+        if (*open)
+            form.Frame->searchButton()->click();
+        paint(window);
+        std::vector<double> opening, closing;
+        auto time = [&](std::vector<double> &into) {
+            QElapsedTimer timer;
+            timer.start();
+            form.Frame->searchButton()->click();
+            paint(window);
+            into.push_back(timer.nsecsElapsed() / 1e6);
+        };
+        for (int i = 0; i < runs; ++i) {
+            time(opening);
+            time(closing);
+        }
+        auto timing = [](std::vector<double> v) {
+            Measure::Timing t{v.front(), v.front()};
+            if (v.size() > 1) {
+                v.erase(v.begin());
+                std::sort(v.begin(), v.end());
+                t.warm = v[v.size() / 2];
+            }
+            return t;
+        };
+        report.add("open search panel: " + name, timing(opening), {}, 0, "< 50 ms");
+        report.add("close search panel: " + name, timing(closing), {}, listedRows(), "");
+    }
+
+    // A click on a day of the hearings calendar: the days of a week, one per run.
+    void calendarClick()
+    {
+        form.ShowRociste->trigger();
+        form.FormActivate();
+        if (!form.RocisteSearchOpen)
+            form.Frame->searchButton()->click();
+        paint(window);
+        QCalendarWidget *calendar = form.Search.MonthCalendar;
+        const QDate today = DClock::today();
+        int clicks = 0, statements = 0;
+        qint64 rows = 0;
+        const auto [ms, limit] = Measure::interleaved(
+            runs,
+            [&] {
+                const QDate day = today.addDays(clicks++ % 7);
+                calendar->setSelectedDate(day);
+                emit calendar->clicked(day);
+                paintList();
+                rows = listedRows();
+            },
+            [&] { // the statement of each day is a text of its own: prepared each time, as the list does
+                Measure::RawStatement statement(connection, BuildRocisteDateFilter(today.addDays(statements++ % 7)));
+                statement.run();
+            });
+        report.add("calendar day click (hearings of the day)", ms, limit, rows, "< 50 ms");
+        form.Frame->searchButton()->click();
+    }
+
+    void clientSearch(const QString &label, const QString &surname)
     {
         form.ShowKlijent->trigger();
+        form.FormActivate();
         if (!form.KlijentSearchOpen)
             form.Frame->searchButton()->click();
-        form.Search.KlijentPrezimeEdit->setText(surname);
-        const double ms = Measure::medianMs(runs, [&] { form.Search.SearchKlijentButton->click(); });
-        const Statement s = BuildKlijentFilter(QString(), surname, QString(), false);
-        qint64 rows = 0;
-        const double limit = Measure::rawStatementMs(connection, withClientStatus(s.sql), s.params, runs, &rows);
-        report.add("search: client surname \"" + surname + "\"", ms, limit, rows, "<= 2x limit");
+        form.Search.KlijentPrezimeEdit->setText(surname); // the field keeps what its column holds
+        const Statement s = BuildKlijentFilter(QString(), form.Search.KlijentPrezimeEdit->text(), QString(), false);
+        Measure::RawStatement raw(connection, withClientStatus(s.sql), s.params);
+        const auto [ms, limit] = Measure::interleaved(
+            runs, [&] { form.Search.SearchKlijentButton->click(); paintList(); }, [&] { raw.run(); });
+        report.add("search " + tier + ": client surname " + label, ms, limit, raw.rows(), "<= 1.5x limit");
         form.Frame->searchButton()->click(); // close: back to all clients
     }
 
-    void caseSearch(const QString &number)
+    void caseSearch(const QString &label, const QString &number)
     {
         form.ShowPredmet->trigger();
+        form.FormActivate();
         if (!form.PredmetSearchOpen)
             form.Frame->searchButton()->click();
         form.Search.PredmetPosBrojEdit->setText(number);
-        const double ms = Measure::medianMs(runs, [&] { form.Search.SearchPredmetButton->click(); });
-        const Statement s = BuildPredmetFilter(number, QString());
-        qint64 rows = 0;
-        const double limit = Measure::rawStatementMs(connection, s.sql, s.params, runs, &rows);
-        report.add("search: case number \"" + number + "\"", ms, limit, rows, "<= 2x limit");
+        const Statement s = BuildPredmetFilter(form.Search.PredmetPosBrojEdit->text(), QString());
+        Measure::RawStatement raw(connection, s.sql, s.params);
+        const auto [ms, limit] = Measure::interleaved(
+            runs, [&] { form.Search.SearchPredmetButton->click(); paintList(); }, [&] { raw.run(); });
+        report.add("search " + tier + ": case number " + label, ms, limit, raw.rows(), "<= 1.5x limit");
         form.Frame->searchButton()->click();
     }
 
@@ -95,31 +199,39 @@ struct Bench
         DRowSet alarm(&connection);
         alarm.setSql(AlarmSql);
         qint64 rows = 0;
-        const double ms = Measure::medianMs(runs * 4, [&] {
-            rows = 0;
-            for (alarm.open(); !alarm.eof(); alarm.next())
-                ++rows;
-            alarm.close();
-        });
-        const double limit = Measure::rawStatementMs(connection, AlarmSql.join('\n'), {}, runs * 4);
+        Measure::RawStatement raw(connection, AlarmSql.join('\n'));
+        const auto [ms, limit] = Measure::interleaved(
+            runs * 4,
+            [&] {
+                rows = 0;
+                for (alarm.open(); !alarm.eof(); alarm.next())
+                    ++rows;
+                alarm.close();
+            },
+            [&] { raw.run(); });
         report.add("alarm check (its statement)", ms, limit, rows, "< 5 ms");
     }
 
     // One list at 1,000, 10,000 and 100,000 rows: the cost should grow linearly.
     void scaling()
     {
+        TDFrame frame;
+        frame.setConnection(&connection);
+        frame.resize(1000, 700);
+        frame.show();
         for (int n : {1000, 10000, 100000}) {
             const QString sql = QString(RokSql).trimmed().chopped(1) + QString(" LIMIT %1").arg(n);
             DQuery query(&connection);
             query.setSql(sql);
-            TDFrame frame;
-            frame.setConnection(&connection);
-            const double ms = Measure::medianMs(runs, [&] {
-                frame.showList({ListViewType::Rok, &query, 1, {}, 120, 100, 3});
-            });
-            qint64 rows = 0;
-            const double limit = Measure::rawStatementMs(connection, sql, {}, runs, &rows);
-            report.add(QString("deadline list at %1 rows").arg(n), ms, limit, rows, "linear");
+            Measure::RawStatement raw(connection, sql);
+            const auto [ms, limit] = Measure::interleaved(
+                runs,
+                [&] {
+                    frame.showList({ListViewType::Rok, &query, 1, {}, 120, 100, 3});
+                    paint(frame.listView());
+                },
+                [&] { raw.run(); });
+            report.add(QString("deadline list at %1 rows").arg(n), ms, limit, raw.rows(), "linear");
         }
     }
 };
@@ -160,6 +272,7 @@ int main(int argc, char **argv)
     parser.addPositionalArgument("PATH", "database made by vestara-gendb");
     parser.addOption({"runs", "repetitions per figure (median)", "N", "5"});
     parser.addOption({"json", "write the figures as JSON to FILE", "FILE", "bench-results.json"});
+    parser.addOption({"tier", "name of the office's size, shown beside the searches", "NAME", "large"});
     parser.addOption({"skip-startup", "do not measure the start-up of the program as a process"});
     parser.addHelpOption();
     parser.process(app);
@@ -182,7 +295,7 @@ int main(int argc, char **argv)
     TMainForm form(options, &area);
     if (!form.FormCreate())
         return 1;
-    Bench bench{form, *form.Connection(), report, runs};
+    Bench bench{form, *form.Connection(), report, runs, &area, parser.value("tier")};
     bench.view("view: clients (with status mark)", form.ShowKlijent, withClientStatus(KlijentSql));
     bench.view("view: cases", form.ShowPredmet, PredmetSql);
     bench.view("view: deadlines", form.ShowRok, RokSql);
@@ -190,11 +303,22 @@ int main(int argc, char **argv)
     bench.view("view: filings", form.ShowPodnesak, PodnesakSql);
     bench.view("view: templates", form.ShowSablon, SablonSql);
     bench.today();
-    bench.clientSearch("Pe");
-    bench.caseSearch("P 1");
+    const Measure::Memory afterViews = Measure::memoryNow(database);
+    report.note("memory after every view: private / mapped file (MB)",
+                QString("%1 / %2").arg(afterViews.privateMb, 0, 'f', 1).arg(afterViews.mappedFileMb, 0, 'f', 1));
+    bench.headerSort("Datum");
+    bench.headerSort("Naziv predmeta");
+    bench.searchPanel("clients", form.ShowKlijent, &form.KlijentSearchOpen);
+    bench.searchPanel("cases", form.ShowPredmet, &form.PredmetSearchOpen);
+    bench.searchPanel("hearings", form.ShowRociste, &form.RocisteSearchOpen);
+    bench.calendarClick();
+    bench.clientSearch("\"Pe\"", "Pe");
+    bench.clientSearch("of 32,767 '%' typed", QString(32767, u'%'));
+    bench.caseSearch("\"P 1\"", "P 1");
+    bench.caseSearch("of 32,767 '%' typed", QString(32767, u'%'));
     bench.alarmCheck();
     benchEditors(*form.Connection(), options, area, report, runs);
-    report.note("peak memory after every view (MB)", QString::number(Measure::peakMemoryMb(), 'f', 1));
+    report.note("peak memory (MB)", QString::number(Measure::peakMemoryMb(), 'f', 1));
     bench.scaling();
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("vestara");
     // The daily copy itself runs on a thread of its own beside the program; its length for the record.

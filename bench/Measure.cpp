@@ -5,6 +5,8 @@
 #include "data/Statement.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
 #include <vector>
@@ -27,32 +29,79 @@ double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
-double rawStatementMs(DConnection &connection, const QString &jetSql, const QVariantMap &params, int runs, qint64 *rows)
+Timing timed(int runs, const std::function<void()> &work)
+{
+    Timing t;
+    t.cold = medianMs(1, work);
+    t.warm = runs > 1 ? medianMs(runs - 1, work) : t.cold;
+    return t;
+}
+
+std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &work, const std::function<void()> &limit)
+{
+    std::vector<double> w, l;
+    auto time = [](const std::function<void()> &f) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        return timer.nsecsElapsed() / 1e6;
+    };
+    for (int i = 0; i < std::max(runs, 1); ++i) {
+        if (i % 2 == 0) {
+            w.push_back(time(work));
+            l.push_back(time(limit));
+        } else {
+            l.push_back(time(limit));
+            w.push_back(time(work));
+        }
+    }
+    auto split = [](std::vector<double> v) {
+        Timing t;
+        t.cold = v.front();
+        if (v.size() > 1)
+            v.erase(v.begin());
+        std::sort(v.begin(), v.end());
+        t.warm = v[v.size() / 2];
+        return t;
+    };
+    return {split(w), split(l)};
+}
+
+RawStatement::RawStatement(DConnection &connection, const QString &jetSql, const QVariantMap &params)
+    : m_params(params)
 {
     sqlite3 *db = connection.handle();
-    sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = JetSql::translate(jetSql).toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &m_statement, nullptr) != SQLITE_OK)
         qFatal("cannot prepare: %s", sqlite3_errmsg(db));
-    qint64 count = 0;
-    const double ms = medianMs(runs, [&] {
-        sqlite3_reset(stmt);
-        for (auto it = params.begin(); it != params.end(); ++it) {
-            const int index = sqlite3_bind_parameter_index(stmt, JetSql::parameterName(it.key()).toUtf8().constData());
-            if (index > 0)
-                bindVariant(stmt, index, it.value());
-        }
-        count = 0;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c)
-                sqlite3_column_text(stmt, c);
-            ++count;
-        }
-    });
-    sqlite3_finalize(stmt);
+}
+
+RawStatement::~RawStatement() { sqlite3_finalize(m_statement); }
+
+void RawStatement::run()
+{
+    sqlite3_reset(m_statement);
+    for (auto it = m_params.begin(); it != m_params.end(); ++it) {
+        const int index =
+            sqlite3_bind_parameter_index(m_statement, JetSql::parameterName(it.key()).toUtf8().constData());
+        if (index > 0)
+            bindVariant(m_statement, index, it.value());
+    }
+    m_rows = 0;
+    const int columns = sqlite3_column_count(m_statement);
+    while (sqlite3_step(m_statement) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            sqlite3_column_text(m_statement, c);
+        ++m_rows;
+    }
+}
+
+double rawStatementMs(DConnection &connection, const QString &jetSql, const QVariantMap &params, int runs, qint64 *rows)
+{
+    RawStatement statement(connection, jetSql, params);
+    const double ms = medianMs(runs, [&] { statement.run(); });
     if (rows)
-        *rows = count;
+        *rows = statement.rows();
     return ms;
 }
 
@@ -65,6 +114,40 @@ double peakMemoryMb()
 #else
     return 0;
 #endif
+}
+
+Memory memoryNow(const QString &databasePath)
+{
+    Memory m;
+#ifdef Q_OS_LINUX
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return m;
+    const QByteArray file = QFileInfo(databasePath).canonicalFilePath().toUtf8();
+    bool inFile = false;
+    qint64 privateKb = 0, fileKb = 0;
+    const QByteArray all = smaps.readAll(); // a /proc file has no size: read to its end
+    for (const QByteArray &raw : all.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const qsizetype colon = line.indexOf(':');
+        const bool field = colon > 0 && !line.left(colon).contains(' ') && !line.left(colon).contains('-');
+        if (!field) { // a mapping's first line: address range, ..., path
+            inFile = !file.isEmpty() && line.endsWith(file);
+            continue;
+        }
+        const QByteArray name = line.left(colon);
+        const qint64 kb = line.mid(colon + 1).trimmed().split(' ').value(0).toLongLong();
+        if (inFile && name == "Rss")
+            fileKb += kb;
+        else if (!inFile && (name == "Private_Clean" || name == "Private_Dirty"))
+            privateKb += kb;
+    }
+    m.privateMb = privateKb / 1024.0;
+    m.mappedFileMb = fileKb / 1024.0;
+#else
+    Q_UNUSED(databasePath);
+#endif
+    return m;
 }
 
 } // namespace Measure

@@ -20,27 +20,51 @@ void Report::add(const QString &what, double ms, double limitMs, qint64 rows, co
     m_rows.append(row);
 }
 
+void Report::add(const QString &what, Measure::Timing ms, Measure::Timing limit, qint64 rows, const QString &goal)
+{
+    QJsonObject row{{"what", what}, {"ms", ms.warm}, {"cold_ms", ms.cold}, {"rows", rows}};
+    if (limit.warm >= 0) {
+        row.insert("limit_ms", limit.warm);
+        row.insert("cold_limit_ms", limit.cold);
+        row.insert("ratio", limit.warm > 0 ? ms.warm / limit.warm : 0.0);
+        row.insert("cold_ratio", limit.cold > 0 ? ms.cold / limit.cold : 0.0);
+    }
+    if (!goal.isEmpty())
+        row.insert("goal", goal);
+    m_rows.append(row);
+}
+
 void Report::note(const QString &what, const QString &value) { m_rows.append(QJsonObject{{"what", what}, {"value", value}}); }
 
 void Report::print() const
 {
+    // Warm figures are medians; cold ones the first run.
     QTextStream out(stdout);
-    out << QString("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
-               .arg("figure", -44).arg("ms", 9).arg("limit ms", 9).arg("ratio", 6).arg("rows", 8).arg("goal", -12);
-    out << "|" << QString(46, '-') << "|" << QString(11, '-') << ":|" << QString(10, '-') << ":|" << QString(7, '-')
-        << ":|" << QString(9, '-') << ":|" << QString(14, '-') << "|\n";
+    auto number = [](const QJsonObject &r, const char *key, int decimals) {
+        return r.contains(key) && r[key].toDouble() >= 0 ? QString::number(r[key].toDouble(), 'f', decimals)
+                                                          : QStringLiteral("-");
+    };
+    out << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
+               .arg("figure", -44).arg("cold ms", 9).arg("limit", 9).arg("ratio", 6)
+               .arg("warm ms", 9).arg("limit", 9).arg("ratio", 6).arg("rows", 8).arg("goal", -12);
+    out << "|" << QString(46, '-');
+    for (int width : {9, 9, 6, 9, 9, 6, 8})
+        out << "|" << QString(width + 1, '-') << ":";
+    out << "|" << QString(14, '-') << "|\n";
     for (const QJsonValue &v : m_rows) {
         const QJsonObject r = v.toObject();
         if (r.contains("value")) {
             out << QString("| %1 | %2 |\n").arg(r["what"].toString(), -44).arg(r["value"].toString());
             continue;
         }
-        const bool hasLimit = r.contains("limit_ms");
-        out << QString("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
+        out << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
                    .arg(r["what"].toString(), -44)
-                   .arg(r["ms"].toDouble(), 9, 'f', 1)
-                   .arg(hasLimit ? QString::number(r["limit_ms"].toDouble(), 'f', 1) : QString("-"), 9)
-                   .arg(hasLimit ? QString::number(r["ratio"].toDouble(), 'f', 2) : QString("-"), 6)
+                   .arg(number(r, "cold_ms", 1), 9)
+                   .arg(number(r, "cold_limit_ms", 1), 9)
+                   .arg(number(r, "cold_ratio", 2), 6)
+                   .arg(number(r, "ms", 1), 9)
+                   .arg(number(r, "limit_ms", 1), 9)
+                   .arg(number(r, "ratio", 2), 6)
                    .arg(r["rows"].toInteger(), 8)
                    .arg(r["goal"].toString(), -12);
     }

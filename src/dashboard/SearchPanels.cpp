@@ -17,6 +17,11 @@ QWidget *panel(QWidget *parent, const char *name)
     return w;
 }
 
+// The columns the fields search hold at most this many characters (Ime,
+// Prezime, Naziv of a client, Poslovni_broj and Naziv of a case); a longer
+// text could match nothing and only makes the search slow.
+constexpr int SearchedColumnLength = 50;
+
 QLineEdit *edit(QWidget *panel, const char *name, const QString &caption, int left, int top)
 {
     auto *label = new QLabel(caption, panel);
@@ -24,6 +29,7 @@ QLineEdit *edit(QWidget *panel, const char *name, const QString &caption, int le
     auto *e = new QLineEdit(panel);
     e->setObjectName(QLatin1String(name));
     e->setGeometry(left, top, 121, 21);
+    e->setMaxLength(SearchedColumnLength);
     label->setBuddy(e);
     e->setAccessibleName(QString(caption).remove(u':'));
     return e;

@@ -1,5 +1,6 @@
 #include "JetSql.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
@@ -243,6 +244,49 @@ const QHash<QString, QString> &functionNames()
     return names;
 }
 
+// "the date of X is a given day", written as three DatePart comparisons with
+// numbers (year, month and day in any order), also gets that day as a range
+// on X, so that the date index serves it; the original condition stays.
+QString withDayRanges(const QString &jet)
+{
+    static const QString column = QStringLiteral(R"(((?:\[\w+\]|\w+)(?:\.(?:\[\w+\]|\w+))?))");
+    static const QString part = QStringLiteral(R"re(DatePart\(\s*"(yyyy|m|d)"\s*,\s*%1\s*\)\s*=\s*(\d{1,4})\b)re");
+    static const QRegularExpression dayParts(part.arg(column) + QStringLiteral(R"(\s+AND\s+)") + part.arg(QStringLiteral(R"(\2)"))
+                                                 + QStringLiteral(R"(\s+AND\s+)") + part.arg(QStringLiteral(R"(\2)"))
+                                                 + QStringLiteral(R"((?=\s*(?:$|\)|;|(?:AND|OR|ORDER|GROUP)\b)))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    // Only a condition that stands as a term of an AND/OR chain can take the
+    // brackets of the rewrite without changing what it means ("NOT a AND b").
+    static const QRegularExpression standsAlone(QStringLiteral(R"((?:^|\(|\b(?:WHERE|ON|AND|OR|HAVING))\s*$)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString out = jet;
+    qsizetype from = 0;
+    for (QRegularExpressionMatch m = dayParts.match(out); m.hasMatch(); m = dayParts.match(out, from)) {
+        from = m.capturedEnd();
+        if (!standsAlone.match(QStringView(out).left(m.capturedStart())).hasMatch())
+            continue;
+        int year = 0, month = 0, day = 0;
+        for (const auto &[unit, number] : {std::pair{1, 3}, std::pair{4, 5}, std::pair{6, 7}}) {
+            const QString u = m.captured(unit).toLower();
+            int &field = u == u"yyyy" ? year : u == u"m" ? month : day;
+            if (field)
+                field = -1; // the same part twice: not a calendar day
+            else
+                field = m.captured(number).toInt();
+        }
+        const QDate date(year, month, day);
+        if (year < 1 || month < 1 || day < 1 || !date.isValid())
+            continue; // no such day: nothing to add to a condition that matches nothing
+        auto midnight = [](QDate d) { return u'"' + d.toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00\""); };
+        const QString range =
+            QStringLiteral("%1 >= %2 AND %1 < %3").arg(m.captured(2), midnight(date), midnight(date.addDays(1)));
+        const QString replacement = u'(' + range + QStringLiteral(" AND ") + m.captured(0) + u')';
+        out.replace(m.capturedStart(), m.capturedLength(), replacement);
+        from = m.capturedStart() + replacement.size();
+    }
+    return out;
+}
+
 // "the date of X is today", written with DateDiff or with three DatePart
 // comparisons, also gets the same condition as a range on X, so that the
 // index on the date column serves it instead of a scan of every row. The
@@ -270,7 +314,7 @@ QString withTodayRanges(const QString &jet)
     if (m.hasMatch())
         out.replace(m.capturedStart(), m.capturedLength(),
                     u'(' + range.arg(m.captured(1)) + QStringLiteral(" AND ") + m.captured(0) + u')');
-    return out;
+    return withDayRanges(out);
 }
 
 } // namespace

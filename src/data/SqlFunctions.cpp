@@ -189,6 +189,17 @@ void jetFormat(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// The pattern of a Like, read once per statement: SQLite keeps it as the
+// pattern argument's aux data while the argument stays the same (a bound
+// parameter or a literal); it is checked against the text all the same.
+struct CachedLike
+{
+    const char *seenAt; // where SQLite last held the same pattern text
+    QByteArray pattern;
+    char32_t escape;
+    TextCollation::LikePattern like;
+};
+
 void jetLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -205,7 +216,28 @@ void jetLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         escape = e[0].unicode();
     }
     // like(pattern, text) is how SQLite calls the function behind "text LIKE pattern".
-    sqlite3_result_int(ctx, TextCollation::like(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+    const char *patternText = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArrayView pattern(patternText, sqlite3_value_bytes(argv[0]));
+    auto *cached = static_cast<CachedLike *>(sqlite3_get_auxdata(ctx, 0));
+    const bool same = cached && cached->escape == escape && cached->pattern.size() == pattern.size()
+                      && (cached->seenAt == patternText || QByteArrayView(cached->pattern) == pattern);
+    if (same) {
+        cached->seenAt = patternText;
+    } else {
+        cached = new CachedLike{patternText, pattern.toByteArray(), escape,
+                                TextCollation::LikePattern(QString::fromUtf8(pattern), escape)};
+        sqlite3_set_auxdata(ctx, 0, cached, [](void *p) { delete static_cast<CachedLike *>(p); });
+        // SQLite may refuse to keep it (and has then freed it already).
+        cached = static_cast<CachedLike *>(sqlite3_get_auxdata(ctx, 0));
+        if (!cached) {
+            const TextCollation::LikePattern once(QString::fromUtf8(pattern), escape);
+            const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+            sqlite3_result_int(ctx, once.matchesUtf8(QByteArrayView(text, sqlite3_value_bytes(argv[1]))) ? 1 : 0);
+            return;
+        }
+    }
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    sqlite3_result_int(ctx, cached->like.matchesUtf8(QByteArrayView(text, sqlite3_value_bytes(argv[1]))) ? 1 : 0);
 }
 
 int noCase(void *, int aLength, const void *a, int bLength, const void *b)

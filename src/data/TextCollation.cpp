@@ -820,40 +820,65 @@ void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out)
 
 bool like(QStringView pattern, QStringView text, char32_t escape)
 {
-    enum { Literal, AnyRun, AnyOne };
+    return LikePattern(pattern, escape).matches(text);
+}
+
+LikePattern::LikePattern(QStringView pattern, char32_t escape)
+{
     const char32_t escapeFolded = escape ? QChar::toCaseFolded(escape) : 0;
-    // Pattern as (token, kind).
-    std::vector<std::pair<quint64, int>> pat;
-    pat.reserve(size_t(pattern.size()));
-    {
-        Sequences<Utf16Reader> seqs(readerOf(pattern));
-        Sequence s;
-        while (seqs.next(s)) {
-            if (escapeFolded && s.base == escapeFolded && s.markCount == 0) {
-                if (!seqs.next(s))
-                    break;
-                pat.push_back({token(s), Literal});
-                continue;
-            }
-            const int kind = s.markCount ? Literal : s.base == u'%' ? AnyRun : s.base == u'_' ? AnyOne : Literal;
-            pat.push_back({token(s), kind});
+    m_items.reserve(size_t(pattern.size()));
+    Sequences<Utf16Reader> seqs(readerOf(pattern));
+    Sequence s;
+    while (seqs.next(s)) {
+        if (escapeFolded && s.base == escapeFolded && s.markCount == 0) {
+            if (!seqs.next(s))
+                break;
+            m_items.push_back({token(s), Literal});
+            continue;
         }
+        const Kind kind = s.markCount ? Literal : s.base == u'%' ? AnyRun : s.base == u'_' ? AnyOne : Literal;
+        if (kind == AnyRun && !m_items.empty() && m_items.back().kind == AnyRun)
+            continue; // "%%" matches what "%" matches
+        m_items.push_back({token(s), kind});
     }
-    std::vector<quint64> txt;
-    txt.reserve(size_t(text.size()));
-    {
-        Sequences<Utf16Reader> seqs(readerOf(text));
-        for (Sequence s; seqs.next(s);)
+    m_items.shrink_to_fit();
+}
+
+bool LikePattern::matches(QStringView text) const
+{
+    return matchText(readerOf(text));
+}
+
+bool LikePattern::matchesUtf8(QByteArrayView text) const
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    return matchText(Utf8Reader{p, p + text.size()});
+}
+
+template <typename Reader> bool LikePattern::matchText(Reader reader) const
+{
+    // The text's sequences are read as the match needs them; a backtrack
+    // to the last '%' goes back in what was read.
+    thread_local std::vector<quint64> txt;
+    txt.clear();
+    Sequences<Reader> seqs(reader);
+    auto textAt = [&](size_t t) {
+        Sequence s;
+        while (txt.size() <= t && seqs.next(s))
             txt.push_back(token(s));
-    }
+        return t < txt.size();
+    };
 
     // Greedy match with one backtrack point for the last '%'.
+    const std::vector<Item> &pat = m_items;
     size_t p = 0, t = 0, starP = std::string::npos, starT = 0;
-    while (t < txt.size()) {
-        if (p < pat.size() && pat[p].second == AnyRun) {
+    while (textAt(t)) {
+        if (p < pat.size() && pat[p].kind == AnyRun) {
             starP = p++;
             starT = t;
-        } else if (p < pat.size() && (pat[p].second == AnyOne || pat[p].first == txt[t])) {
+            if (p == pat.size())
+                return true; // a trailing '%' takes the rest
+        } else if (p < pat.size() && (pat[p].kind == AnyOne || pat[p].token == txt[t])) {
             ++p;
             ++t;
         } else if (starP != std::string::npos) {
@@ -863,7 +888,7 @@ bool like(QStringView pattern, QStringView text, char32_t escape)
             return false;
         }
     }
-    while (p < pat.size() && pat[p].second == AnyRun)
+    while (p < pat.size() && pat[p].kind == AnyRun)
         ++p;
     return p == pat.size();
 }

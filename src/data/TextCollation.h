@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
+#include <vector>
 
 // Text order and equality as a Serbian reader expects them, the program's own
 // (no collation library at run time). The database's NOCASE comparison, its
@@ -42,5 +43,25 @@ void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out);
 // case and composition as compare() does; a character with its combining
 // marks counts as one. `escape`, when not 0, makes the next character literal.
 bool like(QStringView pattern, QStringView text, char32_t escape = 0);
+
+// A Like pattern read once, matched against many texts (a statement's rows).
+// A run of `%` in a row counts as one.
+class LikePattern
+{
+public:
+    explicit LikePattern(QStringView pattern, char32_t escape = 0);
+    bool matches(QStringView text) const;
+    bool matchesUtf8(QByteArrayView text) const;
+
+private:
+    enum Kind : quint8 { Literal, AnyRun, AnyOne };
+    struct Item {
+        quint64 token;
+        Kind kind;
+    };
+    template <typename Reader> bool matchText(Reader text) const;
+
+    std::vector<Item> m_items;
+};
 
 } // namespace TextCollation

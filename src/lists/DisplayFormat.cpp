@@ -90,6 +90,17 @@ QString Formatter::dateTimeText(const QDate &date, const QTime &time)
     return !time.isValid() || time == QTime(0, 0) ? day : day + u' ' + timeText(time);
 }
 
+QByteArrayView Formatter::dateTimeUtf8(const QDate &date, const QTime &time)
+{
+    if (!date.isValid())
+        return QByteArrayView("", 0);
+    const qint64 key = date.toJulianDay() * 86400000 + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
+    auto it = m_momentsUtf8.constFind(key);
+    if (it == m_momentsUtf8.constEnd())
+        it = m_momentsUtf8.insert(key, dateTimeText(date, time).toUtf8());
+    return *it;
+}
+
 QDate Formatter::parseDate(const QString &text) const { return m_locale.toDate(text.trimmed(), m_dateFormat); }
 
 QString Formatter::fieldText(const QVariant &value)

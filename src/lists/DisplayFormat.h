@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
@@ -43,6 +45,9 @@ public:
     QString timeText(const QTime &time);
     QString dateTimeText(const QDateTime &moment);
     QString dateTimeText(const QDate &date, const QTime &time);
+    // The same text as UTF-8 bytes, made once per moment and kept as long as
+    // the formatter lives (a long list shares few dates among many rows).
+    QByteArrayView dateTimeUtf8(const QDate &date, const QTime &time);
     QString fieldText(const QVariant &value);
     QDate parseDate(const QString &text) const;
     QDateTime toMoment(const QVariant &value) const;
@@ -53,6 +58,7 @@ private:
     QString m_timeFormat;
     QHash<qint64, QString> m_dates; // by Julian day
     QHash<int, QString> m_times;    // by milliseconds since midnight
+    QHash<qint64, QByteArray> m_momentsUtf8; // by Julian day and milliseconds
 };
 
 } // namespace DisplayFormat

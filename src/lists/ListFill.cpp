@@ -6,6 +6,7 @@
 #include "data/Query.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -33,9 +34,8 @@ struct Cell
     bool checked = false;
 };
 
-Cell cellOf(const DQuery &query, int i, bool timeField, DisplayFormat::Formatter &format)
+Cell cellOf(const ListField &field, int i, bool timeField, DisplayFormat::Formatter &format)
 {
-    const ListField field = ListField::read(query, i);
     Cell cell;
     if (timeField) {
         // A time of day alone; a missing one reads as midnight.
@@ -51,6 +51,8 @@ Cell cellOf(const DQuery &query, int i, bool timeField, DisplayFormat::Formatter
     }
     if (field.kind == ListField::Text && !field.utf8.isNull())
         cell.utf8 = field.utf8;
+    else if (field.kind == ListField::Moment)
+        cell.utf8 = format.dateTimeUtf8(field.date, field.time); // formatted once per moment, copied as bytes
     else
         cell.text = field.shown(format);
     // Sub-items (not the caption) show booleans, and texts that read exactly like one, as an image.
@@ -110,13 +112,21 @@ void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &c
     DisplayFormat::Formatter format;
     std::optional<ListStateRule> rule;
     std::vector<Cell> row(shown.size());
+    std::vector<ListField> fields(shown.size());
+    int ruleColumn = -1; // the shown column that holds the field the state rule reads
     for (; !query.eof(); query.next()) {
-        if (!rule)
+        if (!rule) {
             rule.emplace(options.kind, query, options.today, options.daysToWatch);
-        // The whole row is read before any of it is stored, so an error leaves no half row.
-        const int state = rule->stateOf(query, format);
+            const auto at = std::find(shown.begin(), shown.end(), rule->firstField());
+            ruleColumn = rule->firstField() >= 0 && at != shown.end() ? int(at - shown.begin()) : -1;
+        }
+        // The whole row is read before any of it is stored, so an error leaves no half row;
+        // each field is read once, for its cell and for the state rule.
         for (size_t c = 0; c < shown.size(); ++c)
-            row[c] = cellOf(query, shown[c], timeField[c], format);
+            fields[c] = ListField::read(query, shown[c]);
+        const int state = rule->stateOf(query, format, ruleColumn >= 0 ? &fields[size_t(ruleColumn)] : nullptr);
+        for (size_t c = 0; c < shown.size(); ++c)
+            row[c] = cellOf(fields[c], shown[c], timeField[c], format);
         const qint64 id = query.storageType(0) == StorageType::Integer ? query.integer(0) : query.text(0).toLongLong();
 
         for (size_t c = 0; c < shown.size(); ++c)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtGlobal>
 #include <vector>
 
 class ListColumn;
@@ -11,6 +12,10 @@ namespace ListSort {
 // Negative, zero or positive as cell `a` of the column comes before, with
 // or after cell `b` in ascending order.
 int compareCells(const ListColumn &column, int a, int b);
+
+// The place of each row's cell in the column's order: rows whose cells
+// compare equal share a place, a later place sorts after.
+std::vector<quint32> rowRanks(const ListColumn &column);
 
 // Sorts record indexes by the column; `direction` 1 ascending, -1 descending.
 // Stable: rows that compare equal keep their order.

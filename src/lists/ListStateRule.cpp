@@ -39,23 +39,29 @@ ListStateRule::ListStateRule(ListViewType kind, const DQuery &query, QDate today
         m_second = fieldIndex(query, fields[1]);
 }
 
-int ListStateRule::stateOf(const DQuery &query, DisplayFormat::Formatter &format) const
+int ListStateRule::stateOf(const DQuery &query, DisplayFormat::Formatter &format, const ListField *known) const
 {
+    const auto first = [&] { return known ? *known : ListField::read(query, m_first); };
     switch (m_kind) {
     case ListViewType::Klijent:
-        return ListField::read(query, m_first).isTrue() ? ListImages::ObligationsOpen : -1;
+        return first().isTrue() ? ListImages::ObligationsOpen : -1;
     case ListViewType::Predmet:
-        return ListField::read(query, m_first).isTrue() && !ListField::read(query, m_second).isTrue()
+        return first().isTrue() && !ListField::read(query, m_second).isTrue()
                    ? ListImages::ObligationsOpen
                    : -1;
     case ListViewType::Rok: {
         // Both ends of the watch window count.
-        const QDate due = ListField::read(query, m_first).day(format);
+        const QDate due = first().day(format);
         return due.isValid() && m_today <= due && due <= m_today.addDays(m_daysToWatch) ? ListImages::DueNow : -1;
     }
-    case ListViewType::Rociste:
+    case ListViewType::Rociste: {
         // Compared as shown: a hearing whose date carries a time of day is not "today".
-        return ListField::read(query, m_first).shown(format) == format.dateText(m_today) ? ListImages::DueNow : -1;
+        const ListField date = first();
+        if (date.kind == ListField::Moment)
+            return format.dateTimeUtf8(date.date, date.time) == format.dateTimeUtf8(m_today, QTime()) ? ListImages::DueNow
+                                                                                                        : -1;
+        return date.shown(format) == format.dateText(m_today) ? ListImages::DueNow : -1;
+    }
     default:
         return -1;
     }

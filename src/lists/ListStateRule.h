@@ -4,6 +4,7 @@
 #include <QDate>
 
 class DQuery;
+struct ListField;
 namespace DisplayFormat { class Formatter; }
 
 // Decides the state image of a row by the rule of its kind: the blue
@@ -17,8 +18,11 @@ public:
     // the query lacks.
     ListStateRule(ListViewType kind, const DQuery &query, QDate today, int daysToWatch);
 
-    // The state image of the query's current row, -1 for none.
-    int stateOf(const DQuery &query, DisplayFormat::Formatter &format) const;
+    // The state image of the query's current row, -1 for none. `first`, when
+    // given, is the row's field firstField() already read.
+    int stateOf(const DQuery &query, DisplayFormat::Formatter &format, const ListField *first = nullptr) const;
+    // The query's field the rule reads first (-1: none).
+    int firstField() const { return m_first; }
 
     // The field names a kind needs, for the check before the first row.
     static QStringList requiredFields(ListViewType kind);

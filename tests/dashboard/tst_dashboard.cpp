@@ -1,6 +1,7 @@
 // The dashboard: its views, activation, client status, search panels and today view.
 #include "TestSupport.h"
 #include "dashboard/NavigationBar.h"
+#include "data/Query.h"
 #include "dashboard/SearchPanels.h"
 #include "dashboard/SlidePanel.h"
 #include "dashboard/TodayView.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QToolBox>
@@ -372,6 +374,35 @@ private slots:
         for (QWidget *panel : {d.form->Search.KlijentSearchPanel, d.form->Search.PredmetSearchPanel,
                                d.form->Search.RocisteSearchPanel})
             QVERIFY(panel->isHidden());
+    }
+
+    // A search field takes no more characters than the column it searches holds
+    // (the limit read from the database's own CHECK), so a pasted text stays short.
+    void searchFieldsHoldNoMoreThanTheirColumns()
+    {
+        Dashboard d;
+        auto limitOf = [&](const char *table, const char *column) {
+            DQuery q(&d.db.connection());
+            q.setSql("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :t");
+            q.setParam("t", QString::fromLatin1(table));
+            q.open();
+            const QRegularExpression check(QStringLiteral("length\\(%1\\)\\s*<=\\s*(\\d+)").arg(column));
+            const QRegularExpressionMatch m = check.match(q.value(0).toString());
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        const struct { QLineEdit *field; const char *table; const char *column; } fields[] = {
+            {d.form->Search.KlijentImeEdit, "Klijent", "Ime"},
+            {d.form->Search.KlijentPrezimeEdit, "Klijent", "Prezime"},
+            {d.form->Search.KlijentNazivEdit, "Klijent", "Naziv"},
+            {d.form->Search.PredmetPosBrojEdit, "Predmet", "Poslovni_broj"},
+            {d.form->Search.PredmetNazivEdit, "Predmet", "Naziv"},
+        };
+        for (const auto &f : fields) {
+            const int limit = limitOf(f.table, f.column);
+            QVERIFY2(limit > 0, f.column);
+            f.field->setText(QString(limit + 20, u'%'));
+            QCOMPARE(f.field->text().size(), limit);
+        }
     }
 
     // A view is chosen with the arrow keys and Enter or Space.

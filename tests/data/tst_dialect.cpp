@@ -1,5 +1,6 @@
 // The statements' dialect, run against SQLite: each construct by its meaning.
 #include "TestSupport.h"
+#include "dashboard/SearchFilters.h"
 #include "data/DbError.h"
 #include "data/JetSql.h"
 #include "data/Query.h"
@@ -186,6 +187,66 @@ private slots:
                 details += plan.fieldByName("detail").toString();
             QVERIFY2(details.contains("INDEX Rociste_Datum"), qPrintable(details));
         }
+    }
+
+    // A calendar day given as three DatePart comparisons (the hearings
+    // calendar) is served by the date index and finds what it found before;
+    // where brackets would change the meaning, the condition is left alone.
+    void calendarDayConditionUsesTheDateIndex_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("calendar click") << SearchFilters::BuildRocisteDateFilter(QDate(2026, 1, 31))
+                                        << QList<int>{2, 3} << true;
+        QTest::newRow("last day of a year") << SearchFilters::BuildRocisteDateFilter(QDate(2026, 12, 31))
+                                            << QList<int>{6} << true;
+        const QString rociste = QStringLiteral("SELECT ID_Rocista FROM Rociste WHERE ");
+        QTest::newRow("other order, other case, blanks")
+            << rociste + "datepart(\"m\", [Rociste].[Datum]) = 1 AND DatePart( \"D\",[Rociste].[Datum])=31 AND "
+                         "DatePart(\"yyyy\",[Rociste].[Datum])=2026 ORDER BY Vreme"
+            << QList<int>{2, 3} << true;
+        QTest::newRow("in an OR chain")
+            << rociste + "ID_Rocista = 7 OR DatePart(\"yyyy\",Datum)=2026 AND DatePart(\"d\",Datum)=31 AND "
+                         "DatePart(\"m\",Datum)=1"
+            << QList<int>{2, 3, 7} << false;
+        QTest::newRow("no such day") << SearchFilters::BuildRocisteDateFilter(QDate(2026, 1, 31)).replace("= 31", "= 32")
+                                     << QList<int>{} << false;
+        QTest::newRow("NOT binds to the first part only")
+            << rociste + "NOT DatePart(\"yyyy\",Datum)=2026 AND DatePart(\"d\",Datum)=31 AND DatePart(\"m\",Datum)=1"
+            << QList<int>{5} << false;
+        QTest::newRow("a part twice is not a day")
+            << rociste + "DatePart(\"yyyy\",Datum)=2026 AND DatePart(\"d\",Datum)=31 AND DatePart(\"d\",Datum)=31"
+            << QList<int>{2, 3, 6} << false;
+    }
+
+    void calendarDayConditionUsesTheDateIndex()
+    {
+        QFETCH(QString, jet);
+        QFETCH(QList<int>, expected);
+        QFETCH(bool, indexed);
+        TestDatabase db;
+        fixture(db);
+        db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme) VALUES"
+                " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 09:00:00'),"
+                " (3, 10, '2026-01-31 23:00:00', '1899-12-30 10:00:00'), (4, 10, '2026-02-01 00:00:00', '1899-12-30 10:00:00'),"
+                " (5, 10, '2025-01-31 00:00:00', '1899-12-30 10:00:00'), (6, 10, '2026-12-31 10:00:00', '1899-12-30 10:00:00'),"
+                " (7, 10, '2027-01-01 00:00:00', '1899-12-30 10:00:00');");
+        DQuery q(&db.connection());
+        q.setSql(jet);
+        QList<int> found;
+        for (q.open(); !q.eof(); q.next())
+            found << q.value(0).toInt();
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, expected);
+        if (!indexed)
+            return;
+        DQuery plan(&db.connection());
+        plan.setSql("EXPLAIN QUERY PLAN " + jet);
+        QString details;
+        for (plan.open(); !plan.eof(); plan.next())
+            details += plan.fieldByName("detail").toString();
+        QVERIFY2(details.contains("INDEX Rociste_Datum"), qPrintable(details));
     }
 
     // Every statement the program is written with must translate and prepare.

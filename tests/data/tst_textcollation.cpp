@@ -156,6 +156,7 @@ private slots:
     void likeIgnoresCaseAndComposition_data();
     void likeIgnoresCaseAndComposition();
     void databaseOrdersAndComparesTheSameWay();
+    void databaseLikeReadsEachPatternItsRowsMeet();
 };
 
 void TestTextCollation::followsReferenceOrder()
@@ -335,6 +336,18 @@ void TestTextCollation::likeIgnoresCaseAndComposition_data()
                                                   << "Tóth" << false;
     QTest::newRow("no match") << "%ž%"
                               << "Zoran" << false;
+    QTest::newRow("a run of % is one %") << "%%%ić%%"
+                                         << "Šarić" << true;
+    QTest::newRow("% backs up past a false start") << "%ab%ac"
+                                                   << "xaabxabac" << true;
+    QTest::newRow("% cannot make up a missing end") << "%ab%ac"
+                                                    << "xaabxabad" << false;
+    QTest::newRow("_ needs a character") << "Zoran_%"
+                                         << "Zoran" << false;
+    QTest::newRow("empty pattern, empty text") << ""
+                                               << "" << true;
+    QTest::newRow("only % matches empty text") << "%"
+                                               << "" << true;
 }
 
 void TestTextCollation::likeIgnoresCaseAndComposition()
@@ -343,6 +356,38 @@ void TestTextCollation::likeIgnoresCaseAndComposition()
     QFETCH(QString, text);
     QFETCH(bool, matches);
     QCOMPARE(TextCollation::like(pattern, text), matches);
+    // A pattern read once answers the same, on UTF-16 and on UTF-8 text, again and again.
+    const TextCollation::LikePattern once(pattern);
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(once.matches(text), matches);
+        QCOMPARE(once.matchesUtf8(text.toUtf8()), matches);
+    }
+}
+
+void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
+{
+    // The database keeps a pattern read for a statement; a new pattern, a
+    // pattern that changes from row to row and an escape must not meet an old one.
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Pe%', 'Petrović'), "
+                           "(2, 'Ša%', 'šarić'), (3, 'X%', 'Ćosić'), (4, 'ć%', 'Ćosić'), (5, '10!%%', '10% popusta')"));
+    DQuery q(&db.connection());
+    q.setSql("SELECT count(*) FROM Klijent WHERE Prezime Like :p");
+    const QList<std::pair<QString, int>> patterns = {
+        {QStringLiteral("p%"), 1}, {QStringLiteral("%ić"), 4}, {QString(32767, u'%'), 5},
+        {QStringLiteral("ć%"), 2}, {QStringLiteral("p%"), 1},
+    };
+    for (const auto &[pattern, count] : patterns) {
+        q.setParam("p", pattern);
+        q.open();
+        QCOMPARE(q.value(0).toInt(), count);
+    }
+    q.setSql("SELECT group_concat(ID_Klijenta) FROM Klijent WHERE Prezime Like Ime");
+    q.open();
+    QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,4"));
+    q.setSql("SELECT group_concat(ID_Klijenta) FROM Klijent WHERE Prezime Like Ime ESCAPE '!'");
+    q.open();
+    QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,4,5"));
 }
 
 void TestTextCollation::databaseOrdersAndComparesTheSameWay()

@@ -111,6 +111,22 @@ private slots:
                 > m_tier.cases / 50);
     }
 
+    // Any SQLite tool reads the office (no index needs the program's own
+    // functions or collation), and the client list's status mark is decided
+    // by all three columns of the cases' index, not by case rows.
+    void plainSqliteReadsTheIndexes()
+    {
+        const ReadDb db(m_path);
+        QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        const QString plan =
+            db.rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT k.ID_Klijenta, EXISTS (SELECT * FROM Predmet p WHERE "
+                                   "p.ID_Klijenta = k.ID_Klijenta AND Zavrsen = 1 AND Izmirene_obaveze = 0) FROM Klijent k"))
+                .join(u'\n');
+        QVERIFY2(plan.contains(QStringLiteral(
+                     "INDEX Predmet_Klijent_Status (ID_Klijenta=? AND Zavrsen=? AND Izmirene_obaveze=?)")),
+                 qPrintable(plan));
+    }
+
     void busyClientAndCase()
     {
         const ReadDb db(m_path);

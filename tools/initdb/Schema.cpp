@@ -13,7 +13,11 @@ namespace Schema {
 // times have one form only, "yyyy-MM-dd hh:mm:ss" (a time of day alone on
 // 1899-12-30), so that text order is time order; a bare date would compare
 // as shorter text and fall out of "Datum >= Date()". The checks use only the
-// engine's own GLOB, so any SQLite tool can still write the file.
+// engine's own GLOB, so any SQLite tool can still write the file; for the
+// same reason every index is on plain columns, none on a text column (whose
+// NOCASE the program replaces). The index of a client's cases also holds the
+// two marks of the client list's status, which it then reads from the index
+// alone.
 QString ddl()
 {
     return QStringLiteral(R"SQL(
@@ -71,7 +75,7 @@ CREATE TABLE Sablon (
   Datum_kreiranja DATETIME CHECK (Datum_kreiranja GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
   Opis            TEXT COLLATE NOCASE CHECK (length(Opis) <= 50)
 );
-CREATE INDEX Predmet_ID_Klijenta ON Predmet (ID_Klijenta);
+CREATE INDEX Predmet_Klijent_Status ON Predmet (ID_Klijenta, Zavrsen, Izmirene_obaveze);
 CREATE INDEX Rok_ID_Predmeta ON Rok (ID_Predmeta);
 CREATE INDEX Rok_Datum ON Rok (Datum);
 CREATE INDEX Rociste_ID_Predmeta ON Rociste (ID_Predmeta);
