@@ -73,7 +73,12 @@ struct Bench
         action->trigger();
         Measure::RawStatement raw(connection, sql, params);
         const auto [ms, limit] = Measure::interleaved(
-            runs, [&] { form.FormActivate(); paintList(); }, [&] { raw.run(); });
+            runs,
+            [&] {
+                form.FormActivate();
+                paintList();
+            },
+            [&] { raw.run(); });
         report.add(name, ms, limit, raw.rows(), "<= 1.5x limit");
     }
 
@@ -83,7 +88,15 @@ struct Bench
         Measure::RawStatement hearings(connection, form.Today->TodayRocisteQuery.sql());
         Measure::RawStatement deadlines(connection, form.Today->TodayRokQuery.sql(), {{"daysToWatch", 3}});
         const auto [ms, limit] = Measure::interleaved(
-            runs, [&] { form.FormActivate(); paint(form.Today); }, [&] { hearings.run(); deadlines.run(); });
+            runs,
+            [&] {
+                form.FormActivate();
+                paint(form.Today);
+            },
+            [&] {
+                hearings.run();
+                deadlines.run();
+            });
         report.add("view: today (hearings + deadlines)", ms, limit, hearings.rows() + deadlines.rows(),
                    "<= 1.5x limit");
     }
@@ -96,8 +109,10 @@ struct Bench
         form.FormActivate();
         paintList();
         const int column = columnNamed(form.Frame->listView(), caption);
-        const Measure::Timing ms =
-            Measure::timed(runs, [&] { form.Frame->listViewColumnClick(column); paintList(); });
+        const Measure::Timing ms = Measure::timed(runs, [&] {
+            form.Frame->listViewColumnClick(column);
+            paintList();
+        });
         report.add("sort deadlines by \"" + caption + "\"", ms, {}, listedRows(), "< 50 ms");
     }
 
@@ -174,7 +189,12 @@ struct Bench
         const Statement s = BuildKlijentFilter(QString(), form.Search.KlijentPrezimeEdit->text(), QString(), false);
         Measure::RawStatement raw(connection, withClientStatus(s.sql), s.params);
         const auto [ms, limit] = Measure::interleaved(
-            runs, [&] { form.Search.SearchKlijentButton->click(); paintList(); }, [&] { raw.run(); });
+            runs,
+            [&] {
+                form.Search.SearchKlijentButton->click();
+                paintList();
+            },
+            [&] { raw.run(); });
         report.add("search " + tier + ": client surname " + label, ms, limit, raw.rows(), "<= 1.5x limit");
         form.Frame->searchButton()->click(); // close: back to all clients
     }
@@ -189,7 +209,12 @@ struct Bench
         const Statement s = BuildPredmetFilter(form.Search.PredmetPosBrojEdit->text(), QString());
         Measure::RawStatement raw(connection, s.sql, s.params);
         const auto [ms, limit] = Measure::interleaved(
-            runs, [&] { form.Search.SearchPredmetButton->click(); paintList(); }, [&] { raw.run(); });
+            runs,
+            [&] {
+                form.Search.SearchPredmetButton->click();
+                paintList();
+            },
+            [&] { raw.run(); });
         report.add("search " + tier + ": case number " + label, ms, limit, raw.rows(), "<= 1.5x limit");
         form.Frame->searchButton()->click();
     }

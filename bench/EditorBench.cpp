@@ -12,10 +12,10 @@
 #include "program/EditorFactory.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 namespace {
 
@@ -77,17 +77,26 @@ void benchEditors(DConnection &connection, DOptions &options, QMdiArea &area, Re
     context.makeEditor = [&context](ListViewType kind, quint8 mode, int id) {
         return MakeEditor(context, kind, mode, id);
     };
-    const int client = scalar(connection, "SELECT ID_Klijenta FROM Predmet GROUP BY ID_Klijenta ORDER BY count(*) DESC LIMIT 1");
-    const int matter = scalar(connection, "SELECT ID_Predmeta FROM Rok GROUP BY ID_Predmeta ORDER BY count(*) DESC LIMIT 1");
+    const int client =
+        scalar(connection, "SELECT ID_Klijenta FROM Predmet GROUP BY ID_Klijenta ORDER BY count(*) DESC LIMIT 1");
+    const int matter =
+        scalar(connection, "SELECT ID_Predmeta FROM Rok GROUP BY ID_Predmeta ORDER BY count(*) DESC LIMIT 1");
 
     // The statements as the editors themselves hold them.
     TKlijentForm klijent(context, 1, client);
     TPredmetForm predmet(context, 1, matter);
     const QVariantMap byClient{{"Klijent_Id", client}};
-    const QVariantMap byCase{{"Predmet_Id", matter}, {"Klijent_Id", scalar(connection, QString("SELECT ID_Klijenta FROM Predmet WHERE ID_Predmeta=%1").arg(matter))}};
-    const Figure clientFigure{"open client editor", ListViewType::Klijent, client,
+    const QVariantMap byCase{
+        {"Predmet_Id", matter},
+        {"Klijent_Id",
+         scalar(connection, QString("SELECT ID_Klijenta FROM Predmet WHERE ID_Predmeta=%1").arg(matter))}};
+    const Figure clientFigure{"open client editor",
+                              ListViewType::Klijent,
+                              client,
                               {{klijent.KlijentQuery->sql(), byClient}, {klijent.PredmetQuery.sql(), byClient}}};
-    const Figure caseFigure{"open case editor", ListViewType::Predmet, matter,
+    const Figure caseFigure{"open case editor",
+                            ListViewType::Predmet,
+                            matter,
                             {{predmet.PredmetQuery->sql(), byCase},
                              {predmet.KlijentQuery.sql(), byCase},
                              {predmet.RokQuery.sql(), byCase},

@@ -67,8 +67,7 @@ std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &wor
     return {split(w), split(l)};
 }
 
-RawStatement::RawStatement(DConnection &connection, const QString &jetSql, const QVariantMap &params)
-    : m_params(params)
+RawStatement::RawStatement(DConnection &connection, const QString &jetSql, const QVariantMap &params) : m_params(params)
 {
     sqlite3 *db = connection.handle();
     const QByteArray sql = JetSql::translate(jetSql).toUtf8();

@@ -27,8 +27,7 @@ Timing timed(int runs, const std::function<void()> &work);
 // A figure and its limit, run by run (the figure first in even runs, the
 // limit first in odd ones), so that a busy moment of the machine weighs on
 // both alike and their ratio holds.
-std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &work,
-                                      const std::function<void()> &limit);
+std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &work, const std::function<void()> &limit);
 
 // The limit for a view: the same statement run straight through the SQLite
 // C API on the connection, every row stepped and every column read as text.

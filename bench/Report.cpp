@@ -34,7 +34,10 @@ void Report::add(const QString &what, Measure::Timing ms, Measure::Timing limit,
     m_rows.append(row);
 }
 
-void Report::note(const QString &what, const QString &value) { m_rows.append(QJsonObject{{"what", what}, {"value", value}}); }
+void Report::note(const QString &what, const QString &value)
+{
+    m_rows.append(QJsonObject{{"what", what}, {"value", value}});
+}
 
 void Report::print() const
 {
@@ -42,11 +45,18 @@ void Report::print() const
     QTextStream out(stdout);
     auto number = [](const QJsonObject &r, const char *key, int decimals) {
         return r.contains(key) && r[key].toDouble() >= 0 ? QString::number(r[key].toDouble(), 'f', decimals)
-                                                          : QStringLiteral("-");
+                                                         : QStringLiteral("-");
     };
     out << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
-               .arg("figure", -44).arg("cold ms", 9).arg("limit", 9).arg("ratio", 6)
-               .arg("warm ms", 9).arg("limit", 9).arg("ratio", 6).arg("rows", 8).arg("goal", -12);
+               .arg("figure", -44)
+               .arg("cold ms", 9)
+               .arg("limit", 9)
+               .arg("ratio", 6)
+               .arg("warm ms", 9)
+               .arg("limit", 9)
+               .arg("ratio", 6)
+               .arg("rows", 8)
+               .arg("goal", -12);
     out << "|" << QString(46, '-');
     for (int width : {9, 9, 6, 9, 9, 6, 8})
         out << "|" << QString(width + 1, '-') << ":";
@@ -77,8 +87,8 @@ bool Report::writeJson(const QString &path, const QString &database) const
         return false;
     const QJsonObject doc{{"database", database},
                           {"measured", QDateTime::currentDateTime().toString(Qt::ISODate)},
-                          {"machine", QSysInfo::prettyProductName() + ", " + QSysInfo::currentCpuArchitecture() + ", "
-                                          + QString::number(QThread::idealThreadCount()) + " cores"},
+                          {"machine", QSysInfo::prettyProductName() + ", " + QSysInfo::currentCpuArchitecture() + ", " +
+                                          QString::number(QThread::idealThreadCount()) + " cores"},
                           {"figures", m_rows}};
     f.write(QJsonDocument(doc).toJson());
     return true;

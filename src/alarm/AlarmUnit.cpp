@@ -213,7 +213,8 @@ void TAlarmForm::ZatvoriButtonClick()
     bool ok = false;
     const int minutes = text.trimmed().toInt(&ok, 10);
     if (!ok) {
-        ErrorDisplay::show(QStringLiteral("\"%1\" nije ceo broj. Upisite broj minuta pre rocista.").arg(text), QString(), this);
+        ErrorDisplay::show(QStringLiteral("\"%1\" nije ceo broj. Upisite broj minuta pre rocista.").arg(text),
+                           QString(), this);
         RemindAgain->setFocus();
         RemindAgain->lineEdit()->selectAll();
         return;

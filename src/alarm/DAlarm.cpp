@@ -29,8 +29,9 @@ DAlarm::~DAlarm() = default;
 QStringList DAlarm::DefaultSql()
 {
     return {
-        QStringLiteral(R"(SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, "HH:nn") AS Vreme, Rociste.Alarm, )"
-                       R"(Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & " " & [Prezime] AS Klijent )"),
+        QStringLiteral(
+            R"(SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, "HH:nn") AS Vreme, Rociste.Alarm, )"
+            R"(Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & " " & [Prezime] AS Klijent )"),
         QStringLiteral(R"(FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) )"
                        R"(INNER JOIN Rociste ON Predmet.ID_Predmeta = Rociste.ID_Predmeta )"),
         QStringLiteral(R"(WHERE (((DateDiff("d",Date(),[Rociste].[Datum]))=0) AND )"

@@ -33,7 +33,8 @@ bool copyTree(const QString &from, const QString &to, QProgressDialog &progress,
             *failed = QDir::toNativeSeparators(file);
             return false;
         }
-        progress.setLabelText(QStringLiteral("Kopira se %1").arg(QDir::toNativeSeparators(source.relativeFilePath(file))));
+        progress.setLabelText(
+            QStringLiteral("Kopira se %1").arg(QDir::toNativeSeparators(source.relativeFilePath(file))));
         QCoreApplication::processEvents();
         if (progress.wasCanceled())
             return false;
@@ -61,11 +62,12 @@ QString copyDatabase(const QString &databasePath, const QString &target, QProgre
 
 QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &programFolder)
 {
-    const QString chosen = FileDialogs::getExistingDirectory(parent, QStringLiteral("Izaberite folder za rezervnu kopiju"),
-                                                             QDir::homePath());
+    const QString chosen = FileDialogs::getExistingDirectory(
+        parent, QStringLiteral("Izaberite folder za rezervnu kopiju"), QDir::homePath());
     if (chosen.isEmpty())
         return QString();
-    const QString name = QStringLiteral("vestara-kopija-") + DClock::now().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+    const QString name =
+        QStringLiteral("vestara-kopija-") + DClock::now().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
     const QString final = QDir(chosen).filePath(name);
     const QString partial = final + QStringLiteral(".delimicno");
     if (QFileInfo::exists(final)) {
@@ -94,9 +96,10 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
         if (!error.isEmpty() || progress.wasCanceled())
             break;
         if (!copyTree(program.filePath(QLatin1String(folder)), QDir(partial).filePath(QLatin1String(folder)), progress,
-                      &failedFile)
-            && !failedFile.isEmpty())
-            error = QStringLiteral("Datoteka \"%1\" ne moze da se kopira; rezervna kopija nije napravljena.").arg(failedFile);
+                      &failedFile) &&
+            !failedFile.isEmpty())
+            error = QStringLiteral("Datoteka \"%1\" ne moze da se kopira; rezervna kopija nije napravljena.")
+                        .arg(failedFile);
     }
     const bool cancelled = progress.wasCanceled();
     progress.close();
@@ -108,16 +111,16 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
             Dijalog::Greska(error, parent);
         return QString();
     }
-    Dijalog::Informacija(QStringLiteral("Rezervna kopija je napravljena u \"%1\".").arg(QDir::toNativeSeparators(final)),
-                         parent);
+    Dijalog::Informacija(
+        QStringLiteral("Rezervna kopija je napravljena u \"%1\".").arg(QDir::toNativeSeparators(final)), parent);
     return final;
 }
 
 bool RestoreBackup(QWidget *parent, DConnection &connection, const QString &databasePath, const RestoreSteps &steps)
 {
-    const QString chosen = FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"),
-                                                        DBackup::folderFor(databasePath),
-                                                        QStringLiteral("podaci (*.mdb)|*.mdb"));
+    const QString chosen =
+        FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"),
+                                     DBackup::folderFor(databasePath), QStringLiteral("podaci (*.mdb)|*.mdb"));
     if (chosen.isEmpty())
         return false;
     if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath()) {
@@ -128,11 +131,12 @@ bool RestoreBackup(QWidget *parent, DConnection &connection, const QString &data
         Dijalog::Greska(problem + QStringLiteral(" Trenutna baza nije promenjena."), parent);
         return false;
     }
-    if (!Dijalog::Potvrda(QStringLiteral("Trenutna baza podataka bice zamenjena izabranom kopijom \"%1\". Trenutna baza "
-                                         "se prethodno cuva u folderu rezervne_kopije. Svi otvoreni prozori bice "
-                                         "zatvoreni. Da li zelite da nastavite?")
-                              .arg(QDir::toNativeSeparators(chosen)),
-                          parent))
+    if (!Dijalog::Potvrda(
+            QStringLiteral("Trenutna baza podataka bice zamenjena izabranom kopijom \"%1\". Trenutna baza "
+                           "se prethodno cuva u folderu rezervne_kopije. Svi otvoreni prozori bice "
+                           "zatvoreni. Da li zelite da nastavite?")
+                .arg(QDir::toNativeSeparators(chosen)),
+            parent))
         return false;
 
     // The current database is kept first; without that copy nothing is replaced.
@@ -146,8 +150,8 @@ bool RestoreBackup(QWidget *parent, DConnection &connection, const QString &data
     QFile::remove(incoming);
     if (!QFile::copy(chosen, incoming)) {
         QFile::remove(incoming);
-        Dijalog::Greska(QStringLiteral("Kopija ne moze da se prenese pored baze podataka. Trenutna baza nije promenjena."),
-                        parent);
+        Dijalog::Greska(
+            QStringLiteral("Kopija ne moze da se prenese pored baze podataka. Trenutna baza nije promenjena."), parent);
         return false;
     }
     steps.closeWindows();

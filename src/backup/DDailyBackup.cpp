@@ -7,8 +7,7 @@
 
 DDailyBackup::DDailyBackup(const QString &databasePath, int days, QObject *parent)
     : QObject(parent), m_databasePath(databasePath), m_days(days)
-{
-}
+{}
 
 DDailyBackup::~DDailyBackup()
 {
@@ -27,7 +26,8 @@ void DDailyBackup::start()
     m_thread = QThread::create([this, now] {
         const QString error = DBackup::takeDailyCopy(m_databasePath, now, m_days, &m_cancel);
         if (!m_cancel)
-            QMetaObject::invokeMethod(this, [this, error] { emit finished(error); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, error] { emit finished(error); }, Qt::QueuedConnection);
     });
     m_thread->start(QThread::LowPriority);
 }

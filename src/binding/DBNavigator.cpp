@@ -32,13 +32,13 @@ DDBNavigator::DDBNavigator(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_post);
     layout->addWidget(m_cancel);
     connect(m_post, &QToolButton::clicked, this, guarded([this] {
-        if (m_source && m_source->dataSet())
-            m_source->dataSet()->post();
-    }));
+                if (m_source && m_source->dataSet())
+                    m_source->dataSet()->post();
+            }));
     connect(m_cancel, &QToolButton::clicked, this, guarded([this] {
-        if (m_source && m_source->dataSet())
-            m_source->dataSet()->cancel();
-    }));
+                if (m_source && m_source->dataSet())
+                    m_source->dataSet()->cancel();
+            }));
     follow();
 }
 

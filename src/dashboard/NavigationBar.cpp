@@ -8,11 +8,11 @@ TNavigationBar::TNavigationBar(QWidget *parent) : QToolBox(parent)
 {
     setObjectName(QStringLiteral("FEGXOutlookBar1"));
     setFixedWidth(97);
-    setStyleSheet(QStringLiteral(
-        "QToolBox { background: palette(dark); }"
-        "QToolBox::tab { background: palette(button); color: black; font: 8pt 'Verdana'; }"
-        "QListWidget { background: palette(dark); color: white; border: none; font: 8pt 'Verdana'; }"
-        "QListWidget::item:hover { background: transparent; }"));
+    setStyleSheet(
+        QStringLiteral("QToolBox { background: palette(dark); }"
+                       "QToolBox::tab { background: palette(button); color: black; font: 8pt 'Verdana'; }"
+                       "QListWidget { background: palette(dark); color: white; border: none; font: 8pt 'Verdana'; }"
+                       "QListWidget::item:hover { background: transparent; }"));
 }
 
 int TNavigationBar::addGroup(const QString &caption)

@@ -7,11 +7,13 @@ namespace SearchFilters {
 
 const char *const KlijentSql = "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime;";
 const char *const PredmetSql =
-    "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], [Prezime], "
+    "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
+    "[Prezime], "
     "[Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]\nFROM Klijent, Predmet\n"
     "WHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta]\n";
 const char *const RokSql =
-    "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS [Poslovni broj], "
+    "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS [Poslovni "
+    "broj], "
     "[Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE [Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta]\n"
     "ORDER BY [Rok].[Datum]; ";
 const char *const RocisteSql =
@@ -29,7 +31,8 @@ const char *const SablonSql =
     "SELECT ID_Sablona, Ime_sablona AS [Ime sablona], Datum_kreiranja AS [Datum kreiranja]\nFROM Sablon;";
 const char *const KlijentBaseSql = "select Id_klijenta, Ime,Prezime,Naziv from klijent";
 const char *const PredmetBaseSql =
-    "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], [Prezime], "
+    "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
+    "[Prezime], "
     "[Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze] FROM Klijent, Predmet WHERE "
     "Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta]";
 const char *const RocisteBaseSql =
@@ -52,8 +55,9 @@ Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const Q
     beginsWith(QStringLiteral("Prezime"), prezime);
     beginsWith(QStringLiteral("Naziv"), naziv);
     if (samoUradu)
-        conditions << QStringLiteral("Exists (Select * from Predmet where Predmet.[ID_Klijenta] = klijent.[Id_klijenta] "
-                                     "AND Predmet.[Zavrsen]=No)<>False");
+        conditions << QStringLiteral(
+            "Exists (Select * from Predmet where Predmet.[ID_Klijenta] = klijent.[Id_klijenta] "
+            "AND Predmet.[Zavrsen]=No)<>False");
     if (!conditions.isEmpty())
         s.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return s;
@@ -75,12 +79,12 @@ Statement BuildPredmetFilter(const QString &poslovniBroj, const QString &naziv)
 
 QString BuildRocisteDateFilter(const QDate &day)
 {
-    return QLatin1String(RocisteBaseSql)
-        + QStringLiteral(" AND DatePart(\"yyyy\",Rociste.[Datum])= %1 AND DatePart(\"d\",Rociste.[Datum])= %2"
-                         " AND DatePart(\"m\",Rociste.[Datum])= %3 ORDER BY Rociste.[Vreme]")
-              .arg(day.year())
-              .arg(day.day())
-              .arg(day.month());
+    return QLatin1String(RocisteBaseSql) +
+           QStringLiteral(" AND DatePart(\"yyyy\",Rociste.[Datum])= %1 AND DatePart(\"d\",Rociste.[Datum])= %2"
+                          " AND DatePart(\"m\",Rociste.[Datum])= %3 ORDER BY Rociste.[Vreme]")
+               .arg(day.year())
+               .arg(day.day())
+               .arg(day.month());
 }
 
 QString withClientStatus(const QString &klijentSql)

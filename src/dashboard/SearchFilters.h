@@ -14,12 +14,12 @@ struct Statement
     QVariantMap params;
 };
 
-extern const char *const KlijentSql;      // all clients by surname
-extern const char *const PredmetSql;      // all cases with their client
-extern const char *const RokSql;          // all deadlines by date
-extern const char *const RocisteSql;      // hearings from today on
-extern const char *const PodnesakSql;     // all filings
-extern const char *const SablonSql;       // all templates
+extern const char *const KlijentSql;  // all clients by surname
+extern const char *const PredmetSql;  // all cases with their client
+extern const char *const RokSql;      // all deadlines by date
+extern const char *const RocisteSql;  // hearings from today on
+extern const char *const PodnesakSql; // all filings
+extern const char *const SablonSql;   // all templates
 extern const char *const KlijentBaseSql;
 extern const char *const PredmetBaseSql;
 extern const char *const RocisteBaseSql;

@@ -49,19 +49,17 @@ TTodayView::TTodayView(DConnection *connection, QWidget *parent)
     TodayRocisteQuery.setSql(QStringList{
         "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], [Predmet].[Sudija], "
         "[Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], [Rociste].[Odrzano]",
-        "FROM Predmet, Rociste",
-        "WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] ",
+        "FROM Predmet, Rociste", "WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] ",
         "AND DatePart(\"d\",[Rociste].[Datum])=DatePart(\"d\",Date())",
         "AND DatePart(\"m\",[Rociste].[Datum])=DatePart(\"m\",Date())",
-        "AND DatePart(\"yyyy\",[Rociste].[Datum])=DatePart(\"yyyy\",Date())",
-        "ORDER BY Rociste.[Vreme];"});
-    TodayRokQuery.setSql(QStringList{
-        "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS "
-        "[Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]",
-        "FROM Predmet, Rok",
-        "WHERE [Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta] AND [Rok].[Datum]>= Date() AND [Rok].[Datum]<= "
-        "DateAdd(\"d\",1+:daysToWatch, Date())",
-        "ORDER BY [Rok].[Datum];"});
+        "AND DatePart(\"yyyy\",[Rociste].[Datum])=DatePart(\"yyyy\",Date())", "ORDER BY Rociste.[Vreme];"});
+    TodayRokQuery.setSql(
+        QStringList{"SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS "
+                    "[Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]",
+                    "FROM Predmet, Rok",
+                    "WHERE [Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta] AND [Rok].[Datum]>= Date() AND [Rok].[Datum]<= "
+                    "DateAdd(\"d\",1+:daysToWatch, Date())",
+                    "ORDER BY [Rok].[Datum];"});
 
     RocisteFrame = todayFrame(this, "RocisteFrame", connection, ListViewType::Rociste);
     RocisteFrame->setFixedHeight(208);
@@ -73,8 +71,8 @@ TTodayView::TTodayView(DConnection *connection, QWidget *parent)
     layout->addWidget(captionStrip(this, "RocistePanel", QStringLiteral(":/icons/dashboard/rociste16.png"),
                                    QStringLiteral("Rocista")));
     layout->addWidget(RocisteFrame);
-    layout->addWidget(captionStrip(this, "RokPanel", QStringLiteral(":/icons/dashboard/rokovi.png"),
-                                   QStringLiteral("Rokovi")));
+    layout->addWidget(
+        captionStrip(this, "RokPanel", QStringLiteral(":/icons/dashboard/rokovi.png"), QStringLiteral("Rokovi")));
     layout->addWidget(RokFrame, 1);
 }
 

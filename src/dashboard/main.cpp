@@ -39,9 +39,9 @@ TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
     m_subWindow->resize(700, 480);
     m_subWindow->installEventFilter(this);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, guarded([this](QMdiSubWindow *w) {
-        if (w == m_subWindow && w)
-            FormActivate();
-    }));
+                if (w == m_subWindow && w)
+                    FormActivate();
+            }));
 }
 
 TMainForm::~TMainForm() = default;
@@ -64,40 +64,40 @@ void TMainForm::buildActions()
     ShowSablon = action("ShowSablon", QStringLiteral("Sabloni"));
 
     connect(ShowKlijent, &QAction::triggered, this, guarded([this] {
-        showList(Search.KlijentSearchPanel, KlijentSearchOpen, TSearchPanels::KlijentOpenHeight, true);
-        LoadKlijentList();
-        CurrentView = ShowKlijent; // only once the list is up: a failed view is not retried on activation
-    }));
+                showList(Search.KlijentSearchPanel, KlijentSearchOpen, TSearchPanels::KlijentOpenHeight, true);
+                LoadKlijentList();
+                CurrentView = ShowKlijent; // only once the list is up: a failed view is not retried on activation
+            }));
     connect(ShowPredmet, &QAction::triggered, this, guarded([this] {
-        showList(Search.PredmetSearchPanel, PredmetSearchOpen, TSearchPanels::PredmetOpenHeight, true);
-        LoadPredmetList();
-        CurrentView = ShowPredmet; // only once the list is up: a failed view is not retried on activation
-    }));
+                showList(Search.PredmetSearchPanel, PredmetSearchOpen, TSearchPanels::PredmetOpenHeight, true);
+                LoadPredmetList();
+                CurrentView = ShowPredmet; // only once the list is up: a failed view is not retried on activation
+            }));
     connect(ShowRok, &QAction::triggered, this, guarded([this] {
-        showList(nullptr, false, 0, false);
-        LoadRokList();
-        CurrentView = ShowRok; // only once the list is up: a failed view is not retried on activation
-    }));
+                showList(nullptr, false, 0, false);
+                LoadRokList();
+                CurrentView = ShowRok; // only once the list is up: a failed view is not retried on activation
+            }));
     connect(ShowRociste, &QAction::triggered, this, guarded([this] {
-        showList(Search.RocisteSearchPanel, RocisteSearchOpen, TSearchPanels::RocisteOpenHeight, true);
-        LoadRocisteList();
-        CurrentView = ShowRociste; // only once the list is up: a failed view is not retried on activation
-    }));
+                showList(Search.RocisteSearchPanel, RocisteSearchOpen, TSearchPanels::RocisteOpenHeight, true);
+                LoadRocisteList();
+                CurrentView = ShowRociste; // only once the list is up: a failed view is not retried on activation
+            }));
     connect(ShowPodnesak, &QAction::triggered, this, guarded([this] {
-        showList(nullptr, false, 0, false);
-        LoadPodnesakList();
-        CurrentView = ShowPodnesak; // only once the list is up: a failed view is not retried on activation
-    }));
+                showList(nullptr, false, 0, false);
+                LoadPodnesakList();
+                CurrentView = ShowPodnesak; // only once the list is up: a failed view is not retried on activation
+            }));
     connect(ShowSablon, &QAction::triggered, this, guarded([this] {
-        showList(nullptr, false, 0, false);
-        LoadSablonList();
-        CurrentView = ShowSablon; // only once the list is up: a failed view is not retried on activation
-    }));
+                showList(nullptr, false, 0, false);
+                LoadSablonList();
+                CurrentView = ShowSablon; // only once the list is up: a failed view is not retried on activation
+            }));
     connect(ShowToday, &QAction::triggered, this, guarded([this] {
-        m_views->setCurrentWidget(Today);
-        Today->LoadTodayLists(m_options.DAYS_TO_WATCH);
-        CurrentView = ShowToday;
-    }));
+                m_views->setCurrentWidget(Today);
+                Today->LoadTodayLists(m_options.DAYS_TO_WATCH);
+                CurrentView = ShowToday;
+            }));
 }
 
 void TMainForm::buildLayout()
@@ -105,7 +105,9 @@ void TMainForm::buildLayout()
     FEGXOutlookBar1 = new TNavigationBar(this);
     const int obaveze = FEGXOutlookBar1->addGroup(QStringLiteral("Obaveze"));
     const int podaci = FEGXOutlookBar1->addGroup(QStringLiteral("Podaci"));
-    auto icon = [](const char *name) { return QIcon(QStringLiteral(":/icons/dashboard/%1.png").arg(QLatin1String(name))); };
+    auto icon = [](const char *name) {
+        return QIcon(QStringLiteral(":/icons/dashboard/%1.png").arg(QLatin1String(name)));
+    };
     FEGXOutlookBar1->addItem(obaveze, ShowToday, icon("danas"));
     FEGXOutlookBar1->addItem(podaci, ShowKlijent, icon("klijenti"));
     FEGXOutlookBar1->addItem(podaci, ShowPredmet, icon("predmeti"));
@@ -144,8 +146,10 @@ void TMainForm::buildLayout()
 
     Frame->searchButton()->setCheckable(true);
     connect(Frame->searchButton(), &QToolButton::clicked, this, guarded(this, &TMainForm::FramePretragaButtonClick));
-    connect(Search.SearchKlijentButton, &QToolButton::clicked, this, guarded(this, &TMainForm::SearchKlijentButtonClick));
-    connect(Search.SearchPredmetButton, &QToolButton::clicked, this, guarded(this, &TMainForm::SearchPredmetButtonClick));
+    connect(Search.SearchKlijentButton, &QToolButton::clicked, this,
+            guarded(this, &TMainForm::SearchKlijentButtonClick));
+    connect(Search.SearchPredmetButton, &QToolButton::clicked, this,
+            guarded(this, &TMainForm::SearchPredmetButtonClick));
     connect(Search.MonthCalendar, &QCalendarWidget::clicked, this, guarded(this, &TMainForm::MonthCalendarClick));
     Frame->setDoubleClickHandler([this] { FrameListViewDblClick(); });
 }
@@ -212,7 +216,8 @@ void TMainForm::showList(QWidget *ownPanel, bool searchOpen, int openHeight, boo
 
 void TMainForm::loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth)
 {
-    Frame->showList({kind, &query, 1, hidden, firstWidth, 100, kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0});
+    Frame->showList(
+        {kind, &query, 1, hidden, firstWidth, 100, kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0});
     Frame->searchButton()->setEnabled(m_searchable);
 }
 
@@ -223,7 +228,10 @@ void TMainForm::LoadKlijentList()
     loadList(ListViewType::Klijent, KlijentQuery, {QStringLiteral("Status")}, 150);
 }
 
-void TMainForm::LoadPredmetList() { loadList(ListViewType::Predmet, PredmetQuery, {QStringLiteral("Izmirene_obaveze")}, 120); }
+void TMainForm::LoadPredmetList()
+{
+    loadList(ListViewType::Predmet, PredmetQuery, {QStringLiteral("Izmirene_obaveze")}, 120);
+}
 void TMainForm::LoadRokList() { loadList(ListViewType::Rok, RokQuery, {}, 120); }
 void TMainForm::LoadRocisteList() { loadList(ListViewType::Rociste, RocisteQuery, {}, 120); }
 void TMainForm::LoadPodnesakList() { loadList(ListViewType::Podnesak, PodnesakQuery, {}, 120); }
@@ -274,8 +282,7 @@ void TMainForm::FramePretragaButtonClick()
         }
         LoadRocisteList();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

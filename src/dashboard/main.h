@@ -5,8 +5,8 @@
 #include "lists/DListViewUnit.h"
 
 #include <QAction>
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 class DOptions;
 class QMdiArea;

@@ -20,16 +20,15 @@ QString engineText(sqlite3 *db) { return db ? QString::fromUtf8(sqlite3_errmsg(d
 
 QString writeFailed(const QString &target, const QString &detail)
 {
-    return QStringLiteral("Rezervna kopija \"%1\" nije napravljena: %2")
-        .arg(QDir::toNativeSeparators(target), detail);
+    return QStringLiteral("Rezervna kopija \"%1\" nije napravljena: %2").arg(QDir::toNativeSeparators(target), detail);
 }
 
 bool integrityOk(sqlite3 *db, QString *detail)
 {
     sqlite3_stmt *stmt = nullptr;
     bool ok = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
         const QString result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
         ok = result == QLatin1String("ok");
         if (!ok && detail)
@@ -154,8 +153,8 @@ QString check(const QString &path, bool withIntegrity)
             const QByteArray sql = QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table).toUtf8();
             if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
                 while (sqlite3_step(stmt) == SQLITE_ROW)
-                    present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
-                                       .toLower());
+                    present.insert(
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))).toLower());
             }
             sqlite3_finalize(stmt);
             for (const QString &column : DbNames::columnsOf(table)) {

@@ -2,8 +2,8 @@
 
 #include "DbError.h"
 #include "DbNames.h"
-#include "Statement.h"
 #include "SqlFunctions.h"
+#include "Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +65,8 @@ QString openFailureMessage(int code, const QString &path)
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("Baza podataka \"%1\" je zauzeta: koristi je drugi program. Zatvorite ga i pokusajte ponovo.")
+        return QStringLiteral(
+                   "Baza podataka \"%1\" je zauzeta: koristi je drugi program. Zatvorite ga i pokusajte ponovo.")
             .arg(shown);
     case SQLITE_READONLY: return readOnlyFileMessage(path);
     case SQLITE_CORRUPT:
@@ -101,14 +102,12 @@ QString DConnection::open(const QString &path, const QString &password)
     if (!info.isFile() || !info.isReadable())
         return QStringLiteral("Baza podataka \"%1\" ne moze da se procita.").arg(shown);
     switch (fileKind(path)) {
-    case FileKind::SQLite:
-        break;
+    case FileKind::SQLite: break;
     case FileKind::Access:
         return QStringLiteral("Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
                               "otvori. Podatke treba preneti u novu bazu napravljenu alatom vestara-initdb.")
             .arg(shown);
-    case FileKind::Other:
-        return notOurDatabaseMessage(path);
+    case FileKind::Other: return notOurDatabaseMessage(path);
     }
     if (!info.isWritable() || !hasAnyWriteBit(info))
         return readOnlyFileMessage(path);

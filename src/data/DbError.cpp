@@ -14,9 +14,9 @@ QString dbErrorMessage(int code)
         return QStringLiteral("Zapis je povezan sa drugim zapisima i zato ne moze da se obrise.");
     case SQLITE_CONSTRAINT_CHECK:
     case SQLITE_CONSTRAINT_NOTNULL:
-        return QStringLiteral("Podaci nisu ispravni: neki tekst je duzi nego sto polje dozvoljava ili vrednost nije dozvoljena.");
-    default:
-        break;
+        return QStringLiteral(
+            "Podaci nisu ispravni: neki tekst je duzi nego sto polje dozvoljava ili vrednost nije dozvoljena.");
+    default: break;
     }
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
@@ -34,9 +34,10 @@ QString damagedDatabaseMessage(const QString &path)
 {
     const QString copies = QStringLiteral("rezervne_kopije");
     if (path.isEmpty())
-        return QStringLiteral("Baza podataka je ostecena i ne moze pouzdano da se koristi. Zatvorite program i zamenite "
-                              "datoteku baze poslednjom ispravnom kopijom iz foldera \"%1\" pored nje (ostecenu datoteku "
-                              "prvo sacuvajte pod drugim imenom).")
+        return QStringLiteral(
+                   "Baza podataka je ostecena i ne moze pouzdano da se koristi. Zatvorite program i zamenite "
+                   "datoteku baze poslednjom ispravnom kopijom iz foldera \"%1\" pored nje (ostecenu datoteku "
+                   "prvo sacuvajte pod drugim imenom).")
             .arg(copies);
     const QFileInfo info(path);
     return QStringLiteral("Baza podataka \"%1\" je ostecena i ne moze da se koristi. Zatvorite program i zamenite je "

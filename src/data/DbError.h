@@ -9,7 +9,8 @@ class DbError : public std::runtime_error
 {
 public:
     DbError(const QString &message, const QString &detail = QString(), int code = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail), m_code(code) {}
+        : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail), m_code(code)
+    {}
 
     QString message() const { return m_message; }
     QString detail() const { return m_detail; }

@@ -66,8 +66,8 @@ QVector<Token> tokenize(const QString &s)
             while (j < n && isWordChar(s[j]))
                 ++j;
             kind = Kind::Word;
-        } else if ((c == u'<' || c == u'>' || c == u'!' || c == u'|') && j < n
-                   && (s[j] == u'=' || s[j] == u'>' || s[j] == u'|')) {
+        } else if ((c == u'<' || c == u'>' || c == u'!' || c == u'|') && j < n &&
+                   (s[j] == u'=' || s[j] == u'>' || s[j] == u'|')) {
             ++j;
         }
         tokens.push_back({kind, s.mid(i, j - i)});
@@ -101,8 +101,10 @@ qsizetype matchingClose(const QVector<Token> &t, qsizetype open)
 {
     int depth = 0;
     for (qsizetype i = open; i < t.size(); ++i) {
-        if (isSymbol(t[i], "(")) ++depth;
-        else if (isSymbol(t[i], ")") && --depth == 0) return i;
+        if (isSymbol(t[i], "("))
+            ++depth;
+        else if (isSymbol(t[i], ")") && --depth == 0)
+            return i;
     }
     return t.size() - 1;
 }
@@ -111,8 +113,10 @@ qsizetype matchingOpen(const QVector<Token> &t, qsizetype close)
 {
     int depth = 0;
     for (qsizetype i = close; i >= 0; --i) {
-        if (isSymbol(t[i], ")")) ++depth;
-        else if (isSymbol(t[i], "(") && --depth == 0) return i;
+        if (isSymbol(t[i], ")"))
+            ++depth;
+        else if (isSymbol(t[i], "(") && --depth == 0)
+            return i;
     }
     return 0;
 }
@@ -155,25 +159,25 @@ qsizetype operandEnd(const QVector<Token> &t, qsizetype start)
 // tighter than comparisons, so each side of it reaches over + - * / \ ^ Mod.
 bool isArithmetic(const Token &t)
 {
-    return isSymbol(t, "+") || isSymbol(t, "-") || isSymbol(t, "*") || isSymbol(t, "/") || isSymbol(t, "\\")
-        || isSymbol(t, "^") || isWord(t, "Mod");
+    return isSymbol(t, "+") || isSymbol(t, "-") || isSymbol(t, "*") || isSymbol(t, "/") || isSymbol(t, "\\") ||
+           isSymbol(t, "^") || isWord(t, "Mod");
 }
 
 bool isKeyword(const Token &t)
 {
     static const QSet<QString> keywords = {
-        QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("and"),  QStringLiteral("or"),
-        QStringLiteral("not"),    QStringLiteral("on"),    QStringLiteral("from"), QStringLiteral("as"),
-        QStringLiteral("by"),     QStringLiteral("when"),  QStringLiteral("then"), QStringLiteral("else"),
-        QStringLiteral("case"),   QStringLiteral("like"),  QStringLiteral("in"),   QStringLiteral("is"),
+        QStringLiteral("select"), QStringLiteral("where"),  QStringLiteral("and"),     QStringLiteral("or"),
+        QStringLiteral("not"),    QStringLiteral("on"),     QStringLiteral("from"),    QStringLiteral("as"),
+        QStringLiteral("by"),     QStringLiteral("when"),   QStringLiteral("then"),    QStringLiteral("else"),
+        QStringLiteral("case"),   QStringLiteral("like"),   QStringLiteral("in"),      QStringLiteral("is"),
         QStringLiteral("set"),    QStringLiteral("having"), QStringLiteral("between"), QStringLiteral("mod")};
     return t.kind == Kind::Word && keywords.contains(t.text.toLower());
 }
 
 bool endsOperand(const Token &t)
 {
-    return t.kind == Kind::Number || t.kind == Kind::String || t.kind == Kind::Parameter
-        || (isName(t) && !isKeyword(t)) || isSymbol(t, ")");
+    return t.kind == Kind::Number || t.kind == Kind::String || t.kind == Kind::Parameter ||
+           (isName(t) && !isKeyword(t)) || isSymbol(t, ")");
 }
 
 qsizetype arithmeticStart(const QVector<Token> &t, qsizetype end)
@@ -251,9 +255,10 @@ QString withDayRanges(const QString &jet)
 {
     static const QString column = QStringLiteral(R"(((?:\[\w+\]|\w+)(?:\.(?:\[\w+\]|\w+))?))");
     static const QString part = QStringLiteral(R"re(DatePart\(\s*"(yyyy|m|d)"\s*,\s*%1\s*\)\s*=\s*(\d{1,4})\b)re");
-    static const QRegularExpression dayParts(part.arg(column) + QStringLiteral(R"(\s+AND\s+)") + part.arg(QStringLiteral(R"(\2)"))
-                                                 + QStringLiteral(R"(\s+AND\s+)") + part.arg(QStringLiteral(R"(\2)"))
-                                                 + QStringLiteral(R"((?=\s*(?:$|\)|;|(?:AND|OR|ORDER|GROUP)\b)))"),
+    static const QRegularExpression dayParts(part.arg(column) + QStringLiteral(R"(\s+AND\s+)") +
+                                                 part.arg(QStringLiteral(R"(\2)")) + QStringLiteral(R"(\s+AND\s+)") +
+                                                 part.arg(QStringLiteral(R"(\2)")) +
+                                                 QStringLiteral(R"((?=\s*(?:$|\)|;|(?:AND|OR|ORDER|GROUP)\b)))"),
                                              QRegularExpression::CaseInsensitiveOption);
     // Only a condition that stands as a term of an AND/OR chain can take the
     // brackets of the rewrite without changing what it means ("NOT a AND b").
@@ -295,15 +300,14 @@ QString withTodayRanges(const QString &jet)
 {
     static const QString column = QStringLiteral(R"(((?:\[\w+\]|\w+)(?:\.(?:\[\w+\]|\w+))?))");
     static const QString range = QStringLiteral("%1 >= Date() AND %1 < DateAdd(\"d\",1,Date())");
-    static const QRegularExpression dateDiff(
-        QStringLiteral(R"((\()?DateDiff\(\s*"d"\s*,\s*Date\(\s*\)\s*,\s*)") + column
-            + QStringLiteral(R"(\s*\)(?(1)\))\s*=\s*0)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dateDiff(QStringLiteral(R"((\()?DateDiff\(\s*"d"\s*,\s*Date\(\s*\)\s*,\s*)") +
+                                                 column + QStringLiteral(R"(\s*\)(?(1)\))\s*=\s*0)"),
+                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dateParts(
-        QStringLiteral(R"(DatePart\(\s*"d"\s*,\s*)") + column
-            + QStringLiteral(R"(\s*\)\s*=\s*DatePart\(\s*"d"\s*,\s*Date\(\s*\)\s*\)\s+AND\s+)"
-                             R"(DatePart\(\s*"m"\s*,\s*\1\s*\)\s*=\s*DatePart\(\s*"m"\s*,\s*Date\(\s*\)\s*\)\s+AND\s+)"
-                             R"(DatePart\(\s*"yyyy"\s*,\s*\1\s*\)\s*=\s*DatePart\(\s*"yyyy"\s*,\s*Date\(\s*\)\s*\))"),
+        QStringLiteral(R"(DatePart\(\s*"d"\s*,\s*)") + column +
+            QStringLiteral(R"(\s*\)\s*=\s*DatePart\(\s*"d"\s*,\s*Date\(\s*\)\s*\)\s+AND\s+)"
+                           R"(DatePart\(\s*"m"\s*,\s*\1\s*\)\s*=\s*DatePart\(\s*"m"\s*,\s*Date\(\s*\)\s*\)\s+AND\s+)"
+                           R"(DatePart\(\s*"yyyy"\s*,\s*\1\s*\)\s*=\s*DatePart\(\s*"yyyy"\s*,\s*Date\(\s*\)\s*\))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = jet;
     QRegularExpressionMatch m = dateDiff.match(out);

@@ -251,10 +251,10 @@ qint64 DRowSet::insertRow(const QString &table)
             values << m_row[i];
         }
     }
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(quoted(table), columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table))
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(quoted(table), columns.join(u','),
+                                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
     run(m_statement.connection(), sql, values);
     return sqlite3_last_insert_rowid(m_statement.connection()->handle());
 }

@@ -61,15 +61,24 @@ Moment addInterval(const QString &interval, qint64 n, Moment x)
 {
     const QString i = interval.toLower();
     qint64 seconds = 0;
-    if (i == u"d" || i == u"y" || i == u"w") x.date = x.date.addDays(n);
-    else if (i == u"ww") x.date = x.date.addDays(7 * n);
-    else if (i == u"m") x.date = x.date.addMonths(int(n));
-    else if (i == u"q") x.date = x.date.addMonths(int(3 * n));
-    else if (i == u"yyyy") x.date = x.date.addYears(int(n));
-    else if (i == u"h") seconds = 3600 * n;
-    else if (i == u"n") seconds = 60 * n;
-    else if (i == u"s") seconds = n;
-    else return {};
+    if (i == u"d" || i == u"y" || i == u"w")
+        x.date = x.date.addDays(n);
+    else if (i == u"ww")
+        x.date = x.date.addDays(7 * n);
+    else if (i == u"m")
+        x.date = x.date.addMonths(int(n));
+    else if (i == u"q")
+        x.date = x.date.addMonths(int(3 * n));
+    else if (i == u"yyyy")
+        x.date = x.date.addYears(int(n));
+    else if (i == u"h")
+        seconds = 3600 * n;
+    else if (i == u"n")
+        seconds = 60 * n;
+    else if (i == u"s")
+        seconds = n;
+    else
+        return {};
     if (seconds) {
         const qint64 total = x.secs + seconds;
         qint64 days = total / 86400;
@@ -104,15 +113,24 @@ void jetDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
     const QString i = textArg(argv[0]).toLower();
     const QDate d = x.date;
     qint64 part;
-    if (i == u"d") part = d.day();
-    else if (i == u"m") part = d.month();
-    else if (i == u"yyyy") part = d.year();
-    else if (i == u"q") part = (d.month() - 1) / 3 + 1;
-    else if (i == u"y") part = d.dayOfYear();
-    else if (i == u"w") part = d.dayOfWeek() % 7 + 1; // Sunday is 1
-    else if (i == u"h") part = x.secs / 3600;
-    else if (i == u"n") part = x.secs / 60 % 60;
-    else if (i == u"s") part = x.secs % 60;
+    if (i == u"d")
+        part = d.day();
+    else if (i == u"m")
+        part = d.month();
+    else if (i == u"yyyy")
+        part = d.year();
+    else if (i == u"q")
+        part = (d.month() - 1) / 3 + 1;
+    else if (i == u"y")
+        part = d.dayOfYear();
+    else if (i == u"w")
+        part = d.dayOfWeek() % 7 + 1; // Sunday is 1
+    else if (i == u"h")
+        part = x.secs / 3600;
+    else if (i == u"n")
+        part = x.secs / 60 % 60;
+    else if (i == u"s")
+        part = x.secs % 60;
     else {
         sqlite3_result_null(ctx);
         return;
@@ -132,13 +150,20 @@ void jetDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
     // Calendar units count the boundaries crossed, not the time elapsed.
     auto minutes = [](const Moment &x) { return x.date.toJulianDay() * 1440 + x.secs / 60; };
     qint64 diff;
-    if (i == u"d" || i == u"y" || i == u"w") diff = a.date.daysTo(b.date);
-    else if (i == u"ww") diff = a.date.daysTo(b.date) / 7;
-    else if (i == u"m") diff = (b.date.year() - a.date.year()) * 12 + b.date.month() - a.date.month();
-    else if (i == u"yyyy") diff = b.date.year() - a.date.year();
-    else if (i == u"h") diff = minutes(b) / 60 - minutes(a) / 60;
-    else if (i == u"n") diff = minutes(b) - minutes(a);
-    else if (i == u"s") diff = (b.date.toJulianDay() - a.date.toJulianDay()) * 86400 + b.secs - a.secs;
+    if (i == u"d" || i == u"y" || i == u"w")
+        diff = a.date.daysTo(b.date);
+    else if (i == u"ww")
+        diff = a.date.daysTo(b.date) / 7;
+    else if (i == u"m")
+        diff = (b.date.year() - a.date.year()) * 12 + b.date.month() - a.date.month();
+    else if (i == u"yyyy")
+        diff = b.date.year() - a.date.year();
+    else if (i == u"h")
+        diff = minutes(b) / 60 - minutes(a) / 60;
+    else if (i == u"n")
+        diff = minutes(b) - minutes(a);
+    else if (i == u"s")
+        diff = (b.date.toJulianDay() - a.date.toJulianDay()) * 86400 + b.secs - a.secs;
     else {
         sqlite3_result_null(ctx);
         return;
@@ -160,16 +185,26 @@ QString formatDate(const Moment &x, const QString &fmt)
         qsizetype run = 1;
         while (i + run < fmt.size() && fmt[i + run].toLower() == c)
             ++run;
-        if (c == u'y') out += run >= 4 ? QString::number(d.year()) : two(d.year() % 100);
-        else if (c == u'm' && afterHour) out += run >= 2 ? two(minute) : QString::number(minute);
-        else if (c == u'm') out += run >= 2 ? two(d.month()) : QString::number(d.month());
-        else if (c == u'd') out += run >= 2 ? two(d.day()) : QString::number(d.day());
-        else if (c == u'h') out += run >= 2 ? two(hour) : QString::number(hour);
-        else if (c == u'n') out += run >= 2 ? two(minute) : QString::number(minute);
-        else if (c == u's') out += run >= 2 ? two(second) : QString::number(second);
-        else out += fmt.mid(i, run);
-        if (c == u'h') afterHour = true;
-        else if (c != u':' && c != u' ') afterHour = false;
+        if (c == u'y')
+            out += run >= 4 ? QString::number(d.year()) : two(d.year() % 100);
+        else if (c == u'm' && afterHour)
+            out += run >= 2 ? two(minute) : QString::number(minute);
+        else if (c == u'm')
+            out += run >= 2 ? two(d.month()) : QString::number(d.month());
+        else if (c == u'd')
+            out += run >= 2 ? two(d.day()) : QString::number(d.day());
+        else if (c == u'h')
+            out += run >= 2 ? two(hour) : QString::number(hour);
+        else if (c == u'n')
+            out += run >= 2 ? two(minute) : QString::number(minute);
+        else if (c == u's')
+            out += run >= 2 ? two(second) : QString::number(second);
+        else
+            out += fmt.mid(i, run);
+        if (c == u'h')
+            afterHour = true;
+        else if (c != u':' && c != u' ')
+            afterHour = false;
         i += run;
     }
     return out;
@@ -219,8 +254,8 @@ void jetLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const char *patternText = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const QByteArrayView pattern(patternText, sqlite3_value_bytes(argv[0]));
     auto *cached = static_cast<CachedLike *>(sqlite3_get_auxdata(ctx, 0));
-    const bool same = cached && cached->escape == escape && cached->pattern.size() == pattern.size()
-                      && (cached->seenAt == patternText || QByteArrayView(cached->pattern) == pattern);
+    const bool same = cached && cached->escape == escape && cached->pattern.size() == pattern.size() &&
+                      (cached->seenAt == patternText || QByteArrayView(cached->pattern) == pattern);
     if (same) {
         cached->seenAt = patternText;
     } else {
@@ -251,15 +286,24 @@ namespace SqlFunctions {
 
 int registerAll(sqlite3 *db)
 {
-    struct Fn { const char *name; int args; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
+    struct Fn
+    {
+        const char *name;
+        int args;
+        void (*fn)(sqlite3_context *, int, sqlite3_value **);
+    };
     // The clock's value is constant within one statement's run, so even
     // jet_date and jet_now may be marked deterministic; SQLite then computes
     // them once per statement instead of once per row.
     static const Fn functions[] = {
-        {"jet_date", 0, jetDate},         {"jet_now", 0, jetNow},
-        {"jet_dateadd", 3, jetDateAdd},   {"jet_datepart", 2, jetDatePart},
-        {"jet_datediff", 3, jetDateDiff}, {"jet_format", 2, jetFormat},
-        {"like", 2, jetLike},             {"like", 3, jetLike},
+        {"jet_date", 0, jetDate},
+        {"jet_now", 0, jetNow},
+        {"jet_dateadd", 3, jetDateAdd},
+        {"jet_datepart", 2, jetDatePart},
+        {"jet_datediff", 3, jetDateDiff},
+        {"jet_format", 2, jetFormat},
+        {"like", 2, jetLike},
+        {"like", 3, jetLike},
     };
     for (const Fn &f : functions) {
         const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

@@ -79,7 +79,8 @@ void DStatement::prepare()
     if (!db)
         throw DbError(QStringLiteral("Veza sa bazom podataka nije otvorena."));
     const QByteArray sql = JetSql::translate(m_sql).toUtf8();
-    const int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
     if (rc != SQLITE_OK) {
         m_stmt = nullptr;
         raise(rc);
@@ -97,11 +98,16 @@ void DStatement::prepare()
         m_origins << (origin ? QString::fromUtf8(origin) : QString());
         const QString decl = QString::fromUtf8(sqlite3_column_decltype(m_stmt, i)).toUpper();
         FieldKind kind = FieldKind::Unknown;
-        if (decl.startsWith(u"BOOL")) kind = FieldKind::Boolean;
-        else if (decl.startsWith(u"DATE")) kind = FieldKind::DateTime;
-        else if (decl.contains(u"INT")) kind = FieldKind::Integer;
-        else if (decl.startsWith(u"TEXT") || decl.contains(u"CHAR")) kind = FieldKind::Text;
-        else if (decl.contains(u"REAL") || decl.contains(u"DOUB") || decl.contains(u"FLOA")) kind = FieldKind::Float;
+        if (decl.startsWith(u"BOOL"))
+            kind = FieldKind::Boolean;
+        else if (decl.startsWith(u"DATE"))
+            kind = FieldKind::DateTime;
+        else if (decl.contains(u"INT"))
+            kind = FieldKind::Integer;
+        else if (decl.startsWith(u"TEXT") || decl.contains(u"CHAR"))
+            kind = FieldKind::Text;
+        else if (decl.contains(u"REAL") || decl.contains(u"DOUB") || decl.contains(u"FLOA"))
+            kind = FieldKind::Float;
         kind = m_kindOverrides.value(m_names.last().toLower(), kind);
         m_kinds << kind;
     }

@@ -80,4 +80,3 @@ private:
 
 // Binds a program value (bool, date, time, text, number, null) as the engine stores it.
 int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value);
-

@@ -23,15 +23,11 @@
 // whose upper half is one of a few reserved values. In a sort key a weight is
 // two bytes, or four for an escape, so numeric order and byte order agree.
 
-namespace
-{
+namespace {
 
 // ---- weights ---------------------------------------------------------------
 
-constexpr quint32 major(quint16 value)
-{
-    return quint32(value) << 16;
-}
+constexpr quint32 major(quint16 value) { return quint32(value) << 16; }
 
 constexpr quint16 BlankBase = 0x0200;    // tab .. carriage return, then spaces
 constexpr quint16 SpaceWeight = 0x0210;  // space and every other blank
@@ -44,15 +40,9 @@ constexpr quint16 CyrillicBase = 0x6000;
 constexpr quint16 CyrillicRest = 0x6800; // Cyrillic beyond the basic letters, by code
 constexpr quint16 OtherEscape = 0xF000;  // + (code >> 16); everything else
 
-bool isEscape(quint16 m)
-{
-    return (m & 0xFFE0) == SymbolEscape || (m & 0xFFE0) == OtherEscape;
-}
+bool isEscape(quint16 m) { return (m & 0xFFE0) == SymbolEscape || (m & 0xFFE0) == OtherEscape; }
 
-quint32 escape(quint16 base, char32_t c)
-{
-    return major(quint16(base + (c >> 16))) | (c & 0xFFFF);
-}
+quint32 escape(quint16 base, char32_t c) { return major(quint16(base + (c >> 16))) | (c & 0xFFFF); }
 
 // The Latin alphabet in Serbian order; ǆ, ǉ, ǌ stand for the letters dž, lj,
 // nj however they are written.
@@ -76,7 +66,8 @@ constexpr char32_t CyrillicOrder[] = {
 constexpr char AsciiPunctuation[] = "_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
 
 // Rank in LatinOrder of the characters below U+0250, -1 for the others.
-struct LatinRanks {
+struct LatinRanks
+{
     std::array<qint8, 0x250> rank;
     LatinRanks()
     {
@@ -92,12 +83,10 @@ int latinRank(char32_t letter)
     return letter < 0x250 ? ranks.rank[letter] : -1;
 }
 
-quint32 latinWeight(char32_t letter)
-{
-    return major(quint16(LatinBase + latinRank(letter) * 16));
-}
+quint32 latinWeight(char32_t letter) { return major(quint16(LatinBase + latinRank(letter) * 16)); }
 
-struct AsciiTable {
+struct AsciiTable
+{
     std::array<quint16, 128> weight{}; // 0: passed over
     AsciiTable()
     {
@@ -177,7 +166,8 @@ constexpr quint8 StrokeRank = 0xF0; // ø, ł, ħ, ð and the like: their base l
 // Bytes that are not UTF-8 read as code points of their own, never as ASCII.
 constexpr char32_t BadByte = 0xDC00;
 
-struct Utf16Reader {
+struct Utf16Reader
+{
     const char16_t *p;
     const char16_t *end;
     bool atEnd() const { return p >= end; }
@@ -191,7 +181,8 @@ struct Utf16Reader {
     }
 };
 
-struct Utf8Reader {
+struct Utf8Reader
+{
     const unsigned char *p;
     const unsigned char *end;
     bool atEnd() const { return p >= end; }
@@ -217,7 +208,8 @@ struct Utf8Reader {
 
 // Canonical decompositions of the precomposed Latin, Greek and Cyrillic
 // letters, taken once from Qt's Unicode data: base letter and marks.
-struct Decomposition {
+struct Decomposition
+{
     char32_t base = 0;
     char16_t marks[3] = {};
 };
@@ -277,10 +269,7 @@ const Decomposition *decompositionOf(char32_t c)
     return table.find(c);
 }
 
-bool isMark(char32_t c)
-{
-    return c >= 0x0300 && QChar::combiningClass(c) != 0;
-}
+bool isMark(char32_t c) { return c >= 0x0300 && QChar::combiningClass(c) != 0; }
 
 char32_t fold(char32_t c)
 {
@@ -291,7 +280,8 @@ char32_t fold(char32_t c)
 
 // One combining sequence, lower case and decomposed, marks in canonical order.
 // A mark with no character before it has base 0.
-struct Sequence {
+struct Sequence
+{
     static constexpr int MaxMarks = 8; // marks beyond these are dropped
     char32_t base = 0;
     int markCount = 0;
@@ -310,7 +300,8 @@ struct Sequence {
     }
 };
 
-template <typename Reader> class Sequences
+template <typename Reader>
+class Sequences
 {
 public:
     explicit Sequences(Reader r) : m_r(r) {}
@@ -353,7 +344,8 @@ private:
 };
 
 // The canonical characters of a text, one by one: the last tie-break.
-template <typename Reader> class CodePoints
+template <typename Reader>
+class CodePoints
 {
 public:
     explicit CodePoints(Reader r) : m_seqs(r) {}
@@ -377,7 +369,8 @@ private:
     int m_count = 0;
 };
 
-struct Element {
+struct Element
+{
     quint32 primary;
     quint16 secondary;
 };
@@ -428,7 +421,8 @@ quint32 plainWeight(char32_t c)
 }
 
 // Collation elements of a text.
-template <typename Reader> class Elements
+template <typename Reader>
+class Elements
 {
 public:
     explicit Elements(Reader r) : m_seqs(r) {}
@@ -590,7 +584,8 @@ private:
     quint32 m_pending = 0;
 };
 
-template <typename Reader> int compareCodePoints(Reader a, Reader b)
+template <typename Reader>
+int compareCodePoints(Reader a, Reader b)
 {
     CodePoints<Reader> ca(a), cb(b);
     for (;;) {
@@ -603,7 +598,8 @@ template <typename Reader> int compareCodePoints(Reader a, Reader b)
     }
 }
 
-template <typename Reader> int compareFull(Reader a, Reader b)
+template <typename Reader>
+int compareFull(Reader a, Reader b)
 {
     Elements<Reader> ea(a), eb(b);
     int secondary = 0;
@@ -623,15 +619,13 @@ template <typename Reader> int compareFull(Reader a, Reader b)
     return secondary ? secondary : compareCodePoints(a, b);
 }
 
-bool startsDigraph(unsigned u)
-{
-    return u == 'l' || u == 'L' || u == 'n' || u == 'N' || u == 'd' || u == 'D';
-}
+bool startsDigraph(unsigned u) { return u == 'l' || u == 'L' || u == 'n' || u == 'N' || u == 'd' || u == 'D'; }
 
 // Where both texts begin a new element, at or before `i` within their common
 // start: an ASCII unit that does not follow a possible first letter of lj,
 // nj or dž (marks and the second letters attach to what is before them).
-template <typename Unit> qsizetype restartPoint(const Unit *a, qsizetype i)
+template <typename Unit>
+qsizetype restartPoint(const Unit *a, qsizetype i)
 {
     qsizetype p = i;
     while (p > 0 && !(a[p] < 0x80 && !startsDigraph(a[p - 1])))
@@ -642,7 +636,8 @@ template <typename Unit> qsizetype restartPoint(const Unit *a, qsizetype i)
 // Common starts are passed unit by unit (ASCII letters in either case), and
 // two different ASCII characters decide at once; the full comparison starts
 // where that cannot decide, from a point where both texts begin an element.
-template <typename Unit, typename Reader> int compareUnits(const Unit *a, qsizetype la, const Unit *b, qsizetype lb)
+template <typename Unit, typename Reader>
+int compareUnits(const Unit *a, qsizetype la, const Unit *b, qsizetype lb)
 {
     const auto &weight = ascii().weight;
     const qsizetype n = std::min(la, lb);
@@ -724,12 +719,14 @@ private:
 // Primary weights; a separator below every weight; the secondary weights that
 // are not zero as (inverted element index, weight), ended by two zero bytes;
 // the canonical characters in UTF-8, whose byte order is their code order.
-template <typename Reader> void appendKey(Reader r, QByteArray &out)
+template <typename Reader>
+void appendKey(Reader r, QByteArray &out)
 {
     KeyWriter key(out);
     // The secondary weights are kept on the way when there are few of them,
     // otherwise read again.
-    struct Secondary {
+    struct Secondary
+    {
         quint16 invertedIndex, weight;
     };
     Secondary secondaries[32];
@@ -789,8 +786,7 @@ Utf16Reader readerOf(QStringView s)
 
 } // namespace
 
-namespace TextCollation
-{
+namespace TextCollation {
 
 int compare(QStringView a, QStringView b)
 {
@@ -818,10 +814,7 @@ void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out)
     appendKey(Utf8Reader{p, p + utf8.size()}, out);
 }
 
-bool like(QStringView pattern, QStringView text, char32_t escape)
-{
-    return LikePattern(pattern, escape).matches(text);
-}
+bool like(QStringView pattern, QStringView text, char32_t escape) { return LikePattern(pattern, escape).matches(text); }
 
 LikePattern::LikePattern(QStringView pattern, char32_t escape)
 {
@@ -844,10 +837,7 @@ LikePattern::LikePattern(QStringView pattern, char32_t escape)
     m_items.shrink_to_fit();
 }
 
-bool LikePattern::matches(QStringView text) const
-{
-    return matchText(readerOf(text));
-}
+bool LikePattern::matches(QStringView text) const { return matchText(readerOf(text)); }
 
 bool LikePattern::matchesUtf8(QByteArrayView text) const
 {
@@ -855,7 +845,8 @@ bool LikePattern::matchesUtf8(QByteArrayView text) const
     return matchText(Utf8Reader{p, p + text.size()});
 }
 
-template <typename Reader> bool LikePattern::matchText(Reader reader) const
+template <typename Reader>
+bool LikePattern::matchText(Reader reader) const
 {
     // The text's sequences are read as the match needs them; a backtrack
     // to the last '%' goes back in what was read.

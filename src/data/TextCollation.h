@@ -55,11 +55,13 @@ public:
 
 private:
     enum Kind : quint8 { Literal, AnyRun, AnyOne };
-    struct Item {
+    struct Item
+    {
         quint64 token;
         Kind kind;
     };
-    template <typename Reader> bool matchText(Reader text) const;
+    template <typename Reader>
+    bool matchText(Reader text) const;
 
     std::vector<Item> m_items;
 };

@@ -74,7 +74,10 @@ QString DPodnesakLogic::SablonPath(const QString &basePath, int sablonId)
 
 bool DPodnesakLogic::DocumentExists() const { return !DocumentPath.isEmpty() && QFileInfo(DocumentPath).isFile(); }
 
-bool DPodnesakLogic::CopyFromSablon(int sablonId) const { return copyNew(SablonPath(BasePath, sablonId), DocumentPath); }
+bool DPodnesakLogic::CopyFromSablon(int sablonId) const
+{
+    return copyNew(SablonPath(BasePath, sablonId), DocumentPath);
+}
 
 bool DPodnesakLogic::CopyToSablon(int sablonId) const
 {

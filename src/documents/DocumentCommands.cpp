@@ -79,9 +79,9 @@ QToolButton *documentButton(QWidget *parent, const char *name, const QString &te
 
 QToolButton *attachButton(QWidget *parent, const char *name)
 {
-    QToolButton *button = flatButton(parent, name, QStringLiteral("Povezi..."),
-                                     QStringLiteral("Povezi sa spoljnim dokumentom"),
-                                     QStringLiteral(":/icons/documents/povezi.png"));
+    QToolButton *button =
+        flatButton(parent, name, QStringLiteral("Povezi..."), QStringLiteral("Povezi sa spoljnim dokumentom"),
+                   QStringLiteral(":/icons/documents/povezi.png"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return button;
 }

@@ -19,7 +19,7 @@ struct AttachTexts
 {
     QString replaceQuestion; // asked when a document exists
     QString dialogTitle;
-    QString filter;          // empty: every file
+    QString filter; // empty: every file
     QString done;
 };
 // "Povezi...": replaces the document by a file the user picks in the

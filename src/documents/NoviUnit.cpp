@@ -25,7 +25,8 @@ TNoviForm::TNoviForm(DConnection &connection, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("Verdana"), 8));
     resize(501, 385);
-    Query.setSql(QStringList{QStringLiteral("SELECT Sablon.ID_Sablona, Sablon.Ime_sablona"), QStringLiteral("FROM Sablon;")});
+    Query.setSql(
+        QStringList{QStringLiteral("SELECT Sablon.ID_Sablona, Sablon.Ime_sablona"), QStringLiteral("FROM Sablon;")});
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -82,7 +83,8 @@ void TNoviForm::FormShow()
         const QVariant id = Query.fieldByName(QStringLiteral("ID_Sablona"));
         if (Mode == 1 && id.toInt() == ExcludedId)
             continue;
-        auto *item = new QListWidgetItem(sablonIcon(), Query.fieldByName(QStringLiteral("Ime_sablona")).toString(), ListView);
+        auto *item =
+            new QListWidgetItem(sablonIcon(), Query.fieldByName(QStringLiteral("Ime_sablona")).toString(), ListView);
         item->setData(Qt::UserRole, id.toString());
     }
     Query.close();

@@ -176,7 +176,8 @@ void TpodnesakForm::DokumentButtonClick()
 
 void TpodnesakForm::AttachButtonClick()
 {
-    const DPodnesakLogic logic = DPodnesakLogic::CreateForPodnesak(RecordId, TempQuery, context().options.PUTANJA_PROGRAMA);
+    const DPodnesakLogic logic =
+        DPodnesakLogic::CreateForPodnesak(RecordId, TempQuery, context().options.PUTANJA_PROGRAMA);
     DocumentCommands::attachDocument(
         logic,
         {QStringLiteral("Podnesak vec postoji! Da li ste sigurni da zelite da vezete novi podnesak?"),
@@ -187,7 +188,8 @@ void TpodnesakForm::AttachButtonClick()
 
 void TpodnesakForm::SaveAsSablonButtonClick()
 {
-    const DPodnesakLogic logic = DPodnesakLogic::CreateForPodnesak(RecordId, TempQuery, context().options.PUTANJA_PROGRAMA);
+    const DPodnesakLogic logic =
+        DPodnesakLogic::CreateForPodnesak(RecordId, TempQuery, context().options.PUTANJA_PROGRAMA);
     if (!logic.DocumentExists()) {
         Dijalog::Greska(QStringLiteral("Morate najpre otvoriti zeljeni podnesak klikom na dugme Dokument, pa tek onda "
                                        "pokusati da od tog podneska kreirate Sablon!"),

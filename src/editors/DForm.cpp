@@ -6,8 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-DForm::DForm(const DEditorContext &context, ListViewType kind, quint8 mode, int id)
-    : m_context(context), m_kind(kind)
+DForm::DForm(const DEditorContext &context, ListViewType kind, quint8 mode, int id) : m_context(context), m_kind(kind)
 {
     Mode = mode;
     if (mode == 1)
@@ -96,8 +95,8 @@ void OpenRecordEditor(const DEditorContext &context, ListViewType kind, int id)
         return;
     }
     const QMdiSubWindow *active = area.currentSubWindow();
-    const Qt::WindowStates state = active ? active->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)
-                                          : Qt::WindowNoState;
+    const Qt::WindowStates state =
+        active ? active->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized) : Qt::WindowNoState;
     DForm *form = context.makeEditor ? context.makeEditor(kind, 1, id) : nullptr;
     if (!form)
         return;

@@ -99,7 +99,8 @@ void paintEditing(const QList<QWidget *> &fields, bool editing)
 {
     for (QWidget *field : fields) {
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, editing ? QColor(0, 255, 255) : QApplication::palette(field).color(QPalette::Base));
+        palette.setColor(QPalette::Base,
+                         editing ? QColor(0, 255, 255) : QApplication::palette(field).color(QPalette::Base));
         field->setPalette(palette);
     }
 }

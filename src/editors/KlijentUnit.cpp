@@ -28,12 +28,14 @@ TKlijentForm::TKlijentForm(const DEditorContext &context, quint8 mode, int id)
     AllKlijentQuery->setSql(QStringLiteral("select * from klijent;"));
     KlijentQuery->setObjectName(QStringLiteral("KlijentQuery"));
     KlijentQuery->setSql(QStringList{
-        QStringLiteral("SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime, Klijent.Naziv, Klijent.Broj_licne_karte, "
-                       "Klijent.Broj_pasosa, Klijent.Adresa, Klijent.Telefon, Klijent.Ziro_racun, Klijent.Napomena"),
+        QStringLiteral(
+            "SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime, Klijent.Naziv, Klijent.Broj_licne_karte, "
+            "Klijent.Broj_pasosa, Klijent.Adresa, Klijent.Telefon, Klijent.Ziro_racun, Klijent.Napomena"),
         QStringLiteral("FROM Klijent"), QStringLiteral("WHERE Id_Klijenta=:Klijent_id;")});
     PredmetQuery.setSql(QStringList{
-        QStringLiteral("SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], "
-                       "[Ime], [Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]"),
+        QStringLiteral(
+            "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], "
+            "[Ime], [Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]"),
         QStringLiteral("FROM Klijent, Predmet"),
         QStringLiteral("WHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta] AND Klijent.[ID_Klijenta]=:Klijent_Id;")});
     setUpQueries(AllKlijentQuery, KlijentQuery, QStringLiteral("ID_Klijenta"), QStringLiteral("Klijent_Id"),
@@ -71,7 +73,13 @@ TKlijentForm::TKlijentForm(const DEditorContext &context, quint8 mode, int id)
     NapomenaEdit = boundEdit("DBEdit9", QStringLiteral("Napomena"));
 
     // Each field under its label, three to a row, in the order Tab visits them.
-    struct Cell { DDBEdit *edit; const char *label; QString text; int row, column, span; };
+    struct Cell
+    {
+        DDBEdit *edit;
+        const char *label;
+        QString text;
+        int row, column, span;
+    };
     const Cell cells[] = {
         {ImeEdit, "Label1", QStringLiteral("Ime"), 0, 0, 1},
         {PrezimeEdit, "Label2", QStringLiteral("Prezime"), 0, 1, 1},

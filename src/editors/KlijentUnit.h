@@ -23,8 +23,8 @@ public:
     QWidget *General, *tabPredmet;
     DDBNavigator *DBNavigator1;
     QToolButton *ExitButton;
-    DDBEdit *ImeEdit, *PrezimeEdit, *NazivEdit, *TelefonEdit, *AdresaEdit, *LicnaKartaEdit, *PasosEdit,
-        *ZiroRacunEdit, *NapomenaEdit;
+    DDBEdit *ImeEdit, *PrezimeEdit, *NazivEdit, *TelefonEdit, *AdresaEdit, *LicnaKartaEdit, *PasosEdit, *ZiroRacunEdit,
+        *NapomenaEdit;
     TDFrame *Frame;
     DRowSet *AllKlijentQuery, *KlijentQuery;
     DQuery PredmetQuery;

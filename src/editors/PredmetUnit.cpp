@@ -58,8 +58,9 @@ TPredmetForm::TPredmetForm(const DEditorContext &context, quint8 mode, int id)
         QStringLiteral("SELECT [Podnesak].[ID_Podneska], [Podnesak].[Ime_podneska] AS [Ime podneska], "
                        "[Podnesak].[Datum_kreiranja] AS [Datum kreiranja], [Klijent].[Ime] AS [Ime klijenta], "
                        "[Klijent].[Prezime] AS [Prezime klijenta], [Klijent].[Naziv] AS [Naziv klijenta]"),
-        QStringLiteral("FROM (Klijent INNER JOIN Predmet ON [Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) INNER JOIN "
-                       "Podnesak ON [Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta]"),
+        QStringLiteral(
+            "FROM (Klijent INNER JOIN Predmet ON [Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) INNER JOIN "
+            "Podnesak ON [Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta]"),
         QStringLiteral("WHERE [Podnesak].[ID_Predmeta]=:Predmet_ID"),
         QStringLiteral("ORDER BY [Podnesak].[Datum_kreiranja];")});
     setUpQueries(AllPredmetQuery, PredmetQuery, QStringLiteral("ID_Predmeta"), QStringLiteral("Predmet_Id"),
@@ -171,8 +172,17 @@ void TPredmetForm::buildGeneralTab()
     layout->addLayout(bar);
     layout->addLayout(fields, 1);
 
-    const QList<QWidget *> order{DBEdit1, DBEdit2, DBEdit4, DBEdit5, DBEdit6, DBObaveze, DBZavrsen, DBMemo1,
-                                 DBNavigator->postButton(), DBNavigator->cancelButton(), DateTimePicker};
+    const QList<QWidget *> order{DBEdit1,
+                                 DBEdit2,
+                                 DBEdit4,
+                                 DBEdit5,
+                                 DBEdit6,
+                                 DBObaveze,
+                                 DBZavrsen,
+                                 DBMemo1,
+                                 DBNavigator->postButton(),
+                                 DBNavigator->cancelButton(),
+                                 DateTimePicker};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     setEditingLook({DBEdit1, DBEdit2, DBEdit4, DBEdit5, DBEdit6, DBMemo1, DateTimePicker});
@@ -270,10 +280,17 @@ void TPredmetForm::RefreshLists()
         QStringList hidden;
         int width;
     } lists[] = {
-        {RokFrame, &RokQuery, ListViewType::Rok, {QStringLiteral("Poslovni broj"), QStringLiteral("Naziv predmeta")}, 150},
+        {RokFrame,
+         &RokQuery,
+         ListViewType::Rok,
+         {QStringLiteral("Poslovni broj"), QStringLiteral("Naziv predmeta")},
+         150},
         {RocisteFrame, &RocisteQuery, ListViewType::Rociste, {}, 150},
-        {PodnesakFrame, &PodnesakQuery, ListViewType::Podnesak,
-         {QStringLiteral("Ime klijenta"), QStringLiteral("Prezime klijenta"), QStringLiteral("Naziv klijenta")}, 200},
+        {PodnesakFrame,
+         &PodnesakQuery,
+         ListViewType::Podnesak,
+         {QStringLiteral("Ime klijenta"), QStringLiteral("Prezime klijenta"), QStringLiteral("Naziv klijenta")},
+         200},
     };
     for (const auto &list : lists) {
         list.query->setParam(QStringLiteral("Predmet_Id"), RecordId);

@@ -81,8 +81,8 @@ void DRecordEditor::QueryPostError(const DbError &error, DRowSet::PostErrorActio
     if (error.isConstraint() || error.code() == 0)
         Dijalog::Greska(QStringLiteral("Nekorektni podaci!"), this);
     else
-        Dijalog::Greska(error.message()
-                            + QStringLiteral(" Podaci nisu sacuvani; uneto je zadrzano i cuvanje moze da se ponovi."),
+        Dijalog::Greska(error.message() +
+                            QStringLiteral(" Podaci nisu sacuvani; uneto je zadrzano i cuvanje moze da se ponovi."),
                         this);
     *action = DRowSet::PostErrorAction::Abort;
 }
@@ -108,10 +108,7 @@ void DRecordEditor::InsertAfterCancel()
     });
 }
 
-void DRecordEditor::DataSourceStateChange()
-{
-    EditorFrame::paintEditing(m_lookFields, m_dataSource->isEditing());
-}
+void DRecordEditor::DataSourceStateChange() { EditorFrame::paintEditing(m_lookFields, m_dataSource->isEditing()); }
 
 void DRecordEditor::FormClose()
 {

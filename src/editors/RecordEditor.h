@@ -32,8 +32,8 @@ public:
 protected:
     // Sets up the two row sets (statements as the editor writes them), the
     // key column, the parameter of the stored record and the discard message.
-    void setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, const QString &keyField,
-                      const QString &recordParam, const QString &discardMessage);
+    void setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, const QString &keyField, const QString &recordParam,
+                      const QString &discardMessage);
     // The fields painted aqua while editing or inserting.
     void setEditingLook(const QList<QWidget *> &fields) { m_lookFields = fields; }
 

@@ -50,8 +50,7 @@ void DListView::fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherW
 
 void DListView::fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth)
 {
-    fill([&hiddenFieldNames](const DQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth,
-         otherWidth);
+    fill([&hiddenFieldNames](const DQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth, otherWidth);
 }
 
 void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth)

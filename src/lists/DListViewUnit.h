@@ -69,8 +69,8 @@ public:
     QString captionText(int row) const { return cellText(row, 0); }
     QString cellText(int row, int column) const;
     int rowImage(int row) const;
-    int stateImage(int row) const;             // -1: none
-    int cellImage(int row, int column) const;  // 8 for a true boolean, else -1
+    int stateImage(int row) const;            // -1: none
+    int cellImage(int row, int column) const; // 8 for a true boolean, else -1
     int columnCount() const;
     QString columnCaption(int column) const;
 

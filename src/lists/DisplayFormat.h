@@ -56,8 +56,8 @@ private:
     QLocale m_locale;
     QString m_dateFormat;
     QString m_timeFormat;
-    QHash<qint64, QString> m_dates; // by Julian day
-    QHash<int, QString> m_times;    // by milliseconds since midnight
+    QHash<qint64, QString> m_dates;          // by Julian day
+    QHash<int, QString> m_times;             // by milliseconds since midnight
     QHash<qint64, QByteArray> m_momentsUtf8; // by Julian day and milliseconds
 };
 

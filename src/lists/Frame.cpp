@@ -1,10 +1,10 @@
 #include "Frame.h"
 
-#include "shell/SlotGuard.h"
 #include "ListImages.h"
 #include "ListKinds.h"
 #include "ListMessages.h"
 #include "RecordEditorOpener.h"
+#include "shell/SlotGuard.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -56,7 +56,8 @@ TDFrame::TDFrame(QWidget *parent) : QWidget(parent)
     // A reload or a delete can drop the selection without a selection change.
     connect(m_listView->model(), &QAbstractItemModel::modelReset, this, [this] { listViewSelectItem(); });
     connect(m_listView->model(), &QAbstractItemModel::rowsRemoved, this, [this] { listViewSelectItem(); });
-    connect(m_listView->header(), &QHeaderView::sectionClicked, this, [this](int column) { listViewColumnClick(column); });
+    connect(m_listView->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { listViewColumnClick(column); });
     connect(m_listView, &QAbstractItemView::doubleClicked, this, guarded([this] { activateSelected(); }));
     // Enter on a row does what a double-click does, so a keyboard reaches every record and add-new row.
     m_listView->installEventFilter(this);
@@ -118,16 +119,16 @@ void TDFrame::buildToolBar()
     makeButton("DeleteButton", QStringLiteral("&Obrisi"), QStringLiteral("Obrisi podatak"), ListImages::TbDelete,
                m_deleteAction);
     m_toolBar->addSeparator();
-    makeButton("KlijentButton", QStringLiteral("&Klijent"), QStringLiteral("Podaci o klijentu"),
-               ListImages::TbClient, m_klijentAction);
+    makeButton("KlijentButton", QStringLiteral("&Klijent"), QStringLiteral("Podaci o klijentu"), ListImages::TbClient,
+               m_klijentAction);
     makeButton("PredmetButton", QStringLiteral("&Predmet"), QStringLiteral("Podaci o predmetu"), ListImages::TbCase,
                m_predmetAction);
     makeButton("RokButton", QStringLiteral("&Rok"), QStringLiteral("Podaci o roku"), ListImages::TbDeadline,
                m_rokAction);
-    makeButton("RocisteButton", QStringLiteral("Ro&ciste"), QStringLiteral("Podaci o rocistu"),
-               ListImages::TbHearing, m_rocisteAction);
-    makeButton("PodnesakButton", QStringLiteral("Po&dnesak"), QStringLiteral("Podaci o podnesku"),
-               ListImages::TbFiling, m_podnesakAction);
+    makeButton("RocisteButton", QStringLiteral("Ro&ciste"), QStringLiteral("Podaci o rocistu"), ListImages::TbHearing,
+               m_rocisteAction);
+    makeButton("PodnesakButton", QStringLiteral("Po&dnesak"), QStringLiteral("Podaci o podnesku"), ListImages::TbFiling,
+               m_podnesakAction);
     m_toolBar->addSeparator();
     m_searchButton = makeButton("SearchButton", QStringLiteral("Pre&traga"), QStringLiteral("Pronadji podatak"),
                                 ListImages::TbSearch, nullptr);
@@ -137,8 +138,8 @@ void TDFrame::buildPopupMenu()
 {
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    for (QAction *action : {m_deleteAction, m_klijentAction, m_predmetAction, m_rokAction, m_rocisteAction,
-                            m_podnesakAction})
+    for (QAction *action :
+         {m_deleteAction, m_klijentAction, m_predmetAction, m_rokAction, m_rocisteAction, m_podnesakAction})
         m_popupMenu->addAction(action);
 }
 
@@ -169,8 +170,8 @@ void TDFrame::setSearchPressed(bool pressed)
 
 void TDFrame::disableActions()
 {
-    for (QAction *action : {m_deleteAction, m_klijentAction, m_predmetAction, m_rokAction, m_rocisteAction,
-                            m_podnesakAction})
+    for (QAction *action :
+         {m_deleteAction, m_klijentAction, m_predmetAction, m_rokAction, m_rocisteAction, m_podnesakAction})
         action->setEnabled(false);
     m_searchButton->setEnabled(false);
 }
@@ -219,8 +220,8 @@ void TDFrame::listViewSelectItem()
 {
     const int row = m_listView->selectedRow();
     if (row < 0 || !m_listView->isRecordRow(row)) {
-        for (QAction *action : {m_deleteAction, m_klijentAction, m_predmetAction, m_rokAction, m_rocisteAction,
-                                m_podnesakAction})
+        for (QAction *action :
+             {m_deleteAction, m_klijentAction, m_predmetAction, m_rokAction, m_rocisteAction, m_podnesakAction})
             action->setEnabled(false);
         return;
     }
@@ -270,8 +271,8 @@ int TDFrame::targetPrimaryKey(ListViewType target, ListViewType source, int id)
     if (target != ListViewType::Sablon && source != ListViewType::Sablon) {
         // The id is an integer, so the statement text holds nothing typed by the user.
         m_goQuery.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4 ;")
-                             .arg(ListKinds::keyName(target), ListKinds::tableName(source),
-                                  ListKinds::keyName(source), QString::number(id)));
+                             .arg(ListKinds::keyName(target), ListKinds::tableName(source), ListKinds::keyName(source),
+                                  QString::number(id)));
         m_goQuery.open();
         if (!m_goQuery.eof() && !m_goQuery.isNull(0)) {
             const int found = int(m_goQuery.value(0).toLongLong());

@@ -104,8 +104,7 @@ private:
     void activateSelected();
     QAction *makeAction(const char *name, const QString &caption, const QString &hint, int icon,
                         void (TDFrame::*handler)());
-    QToolButton *makeButton(const char *name, const QString &caption, const QString &hint, int icon,
-                            QAction *action);
+    QToolButton *makeButton(const char *name, const QString &caption, const QString &hint, int icon, QAction *action);
     void buildToolBar();
     void buildPopupMenu();
     // The id of the selected record row, or -1 when none is selected.

@@ -28,11 +28,11 @@ ListField ListField::read(const DQuery &query, int i)
         }
     }
     switch (query.storageType(i)) {
-    case StorageType::Null:
-        return field;
+    case StorageType::Null: return field;
     case StorageType::Text:
         // A well-formed stored date is parsed from the engine's bytes.
-        if (query.columnKind(i) == FieldKind::DateTime && DbValue::parseStored(query.utf8(i), &field.date, &field.time)) {
+        if (query.columnKind(i) == FieldKind::DateTime &&
+            DbValue::parseStored(query.utf8(i), &field.date, &field.time)) {
             field.kind = Moment;
             return field;
         }

@@ -5,7 +5,9 @@
 #include <QTime>
 
 class DQuery;
-namespace DisplayFormat { class Formatter; }
+namespace DisplayFormat {
+class Formatter;
+}
 
 // One field of a query's current row as a list needs it. Dates and times
 // are read straight from their stored text into a day and a time of day:

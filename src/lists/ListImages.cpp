@@ -6,13 +6,12 @@
 namespace {
 
 const char *const smallFiles[ListImages::SmallImageCount] = {
-    "list_00_client", "list_01_case",     "list_02_deadline", "list_03_hearing",
-    "list_04_add_new", "list_05_sort_up", "list_06_empty",    "list_07_sort_down",
-    "list_08_check",  "list_09_filing",   "list_10_template",
+    "list_00_client", "list_01_case",      "list_02_deadline", "list_03_hearing", "list_04_add_new",  "list_05_sort_up",
+    "list_06_empty",  "list_07_sort_down", "list_08_check",    "list_09_filing",  "list_10_template",
 };
 const char *const stateFiles[ListImages::StateImageCount] = {"state_00_question", "state_01_exclamation"};
 const char *const toolbarFiles[ListImages::ToolbarImageCount] = {
-    "tb_00_add", "tb_01_delete", "tb_02_client", "tb_03_case",
+    "tb_00_add",      "tb_01_delete",  "tb_02_client", "tb_03_case",
     "tb_04_deadline", "tb_05_hearing", "tb_06_filing", "tb_07_search",
 };
 

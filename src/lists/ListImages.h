@@ -36,8 +36,8 @@ enum ToolbarImage {
     ToolbarImageCount = 8
 };
 
-QPixmap smallImage(int index);   // null for an index out of range
-QPixmap stateImage(int index);   // null for an index out of range
+QPixmap smallImage(int index); // null for an index out of range
+QPixmap stateImage(int index); // null for an index out of range
 QPixmap toolbarImage(int index, bool grey);
 
 // Grey at rest, in colour under the mouse (toolbar buttons).

@@ -65,8 +65,7 @@ QString deleteRefusedMessage(ListViewType kind)
     case ListViewType::Predmet:
         return QStringLiteral("Predmet ne moze da se obrise jer ima rokove, rocista ili podneske. "
                               "Prvo obrisite njih.");
-    default:
-        return QStringLiteral("Podatak ne moze da se obrise jer je povezan sa drugim podacima.");
+    default: return QStringLiteral("Podatak ne moze da se obrise jer je povezan sa drugim podacima.");
     }
 }
 

@@ -153,10 +153,7 @@ void ListRowModel::setHeaderImage(int column, int image)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-int ListRowModel::headerImage(int column) const
-{
-    return column == m_headerImageColumn ? m_headerImage : -1;
-}
+int ListRowModel::headerImage(int column) const { return column == m_headerImageColumn ? m_headerImage : -1; }
 
 int ListRowModel::compareRows(int first, int second, int column, int direction) const
 {

@@ -43,12 +43,9 @@ int ListStateRule::stateOf(const DQuery &query, DisplayFormat::Formatter &format
 {
     const auto first = [&] { return known ? *known : ListField::read(query, m_first); };
     switch (m_kind) {
-    case ListViewType::Klijent:
-        return first().isTrue() ? ListImages::ObligationsOpen : -1;
+    case ListViewType::Klijent: return first().isTrue() ? ListImages::ObligationsOpen : -1;
     case ListViewType::Predmet:
-        return first().isTrue() && !ListField::read(query, m_second).isTrue()
-                   ? ListImages::ObligationsOpen
-                   : -1;
+        return first().isTrue() && !ListField::read(query, m_second).isTrue() ? ListImages::ObligationsOpen : -1;
     case ListViewType::Rok: {
         // Both ends of the watch window count.
         const QDate due = first().day(format);
@@ -58,11 +55,11 @@ int ListStateRule::stateOf(const DQuery &query, DisplayFormat::Formatter &format
         // Compared as shown: a hearing whose date carries a time of day is not "today".
         const ListField date = first();
         if (date.kind == ListField::Moment)
-            return format.dateTimeUtf8(date.date, date.time) == format.dateTimeUtf8(m_today, QTime()) ? ListImages::DueNow
-                                                                                                        : -1;
+            return format.dateTimeUtf8(date.date, date.time) == format.dateTimeUtf8(m_today, QTime())
+                       ? ListImages::DueNow
+                       : -1;
         return date.shown(format) == format.dateText(m_today) ? ListImages::DueNow : -1;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }

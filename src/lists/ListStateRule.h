@@ -5,7 +5,9 @@
 
 class DQuery;
 struct ListField;
-namespace DisplayFormat { class Formatter; }
+namespace DisplayFormat {
+class Formatter;
+}
 
 // Decides the state image of a row by the rule of its kind: the blue
 // question mark for a client or a finished case with obligations not

@@ -28,9 +28,10 @@ class DProgram : public QObject
 {
 public:
     DProgram(TMainForm *dashboard, DOptions &options, QMdiArea &area)
-        : QObject(dashboard),
-          m_context{options, *dashboard->Connection(), area,
-                    [this](ListViewType kind, quint8 mode, int id) { return MakeEditor(m_context, kind, mode, id); }}
+        : QObject(dashboard), m_context{options, *dashboard->Connection(), area,
+                                        [this](ListViewType kind, quint8 mode, int id) {
+                                            return MakeEditor(m_context, kind, mode, id);
+                                        }}
     {
         setRecordEditorOpener([this](ListViewType kind, int id) { OpenRecordEditor(m_context, kind, id); });
     }
@@ -45,12 +46,8 @@ private:
 void newRecordRequested(const DEditorContext &context, ListViewType kind)
 {
     switch (kind) {
-    case ListViewType::Klijent:
-        OpenNewRecordEditor(context, ListViewType::Klijent, 0);
-        return;
-    case ListViewType::Sablon:
-        OpenNewRecordEditor(context, ListViewType::Sablon, 0);
-        return;
+    case ListViewType::Klijent: OpenNewRecordEditor(context, ListViewType::Klijent, 0); return;
+    case ListViewType::Sablon: OpenNewRecordEditor(context, ListViewType::Sablon, 0); return;
     case ListViewType::Predmet:
     case ListViewType::Rok:
     case ListViewType::Rociste:
@@ -58,8 +55,7 @@ void newRecordRequested(const DEditorContext &context, ListViewType kind)
         // A case needs a client, the others a case: the chooser leads to them first.
         OpenChooser(context, kind);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -81,22 +77,21 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
 {
     frame->addDocumentCommand(QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
                               QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options] {
-        BackupUnit::MakeBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA);
-    });
-    frame->addDocumentCommand(QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
-                              QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"),
-                              [frame, dashboard, &options] {
-        const BackupUnit::RestoreSteps steps{
-            [frame] {
-                for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
-                    if (window != frame->dashboardWindow())
-                        window->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            },
-            [dashboard] { dashboard->Connection()->close(); },
-            [dashboard] { return dashboard->FormCreate(); }};
-        BackupUnit::RestoreBackup(frame, *dashboard->Connection(), options.PUTANJA_BAZE, steps);
-    });
+                                  BackupUnit::MakeBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA);
+                              });
+    frame->addDocumentCommand(
+        QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
+        QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"), [frame, dashboard, &options] {
+            const BackupUnit::RestoreSteps steps{
+                [frame] {
+                    for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
+                        if (window != frame->dashboardWindow())
+                            window->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                },
+                [dashboard] { dashboard->Connection()->close(); }, [dashboard] { return dashboard->FormCreate(); }};
+            BackupUnit::RestoreBackup(frame, *dashboard->Connection(), options.PUTANJA_BAZE, steps);
+        });
 }
 
 } // namespace

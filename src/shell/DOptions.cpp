@@ -37,10 +37,7 @@ std::unique_ptr<QSettings> openKey(const QString &keyPath)
 #endif
 }
 
-QString programFolder()
-{
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/');
-}
+QString programFolder() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'); }
 
 QString withTrailingSeparator(const QString &folder)
 {

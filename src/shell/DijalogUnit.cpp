@@ -1,7 +1,7 @@
 #include "DijalogUnit.h"
 
-#include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
 #include <array>
 #include <utility>
 
@@ -36,8 +36,8 @@ QWidget *ownerOr(QWidget *parent) { return parent ? parent : QApplication::activ
 
 } // namespace
 
-int MessageDlg(const QString &msg, TMsgDlgType type, QMessageBox::StandardButtons buttons,
-               const QStringList &captions, const QString &caption, QWidget *parent)
+int MessageDlg(const QString &msg, TMsgDlgType type, QMessageBox::StandardButtons buttons, const QStringList &captions,
+               const QString &caption, QWidget *parent)
 {
     QMessageBox box(iconFor(type), caption, msg, QMessageBox::NoButton, ownerOr(parent));
     box.setObjectName(QStringLiteral("MessageDlg"));
@@ -63,8 +63,7 @@ namespace Dijalog {
 bool Potvrda(const QString &msg, QWidget *parent)
 {
     return MessageDlg(msg, mtConfirmation, QMessageBox::Yes | QMessageBox::No,
-                      {QStringLiteral("Da"), QStringLiteral("Ne")}, QStringLiteral("Potvrda"), parent)
-           == mrYes;
+                      {QStringLiteral("Da"), QStringLiteral("Ne")}, QStringLiteral("Potvrda"), parent) == mrYes;
 }
 
 void Informacija(const QString &msg, QWidget *parent)

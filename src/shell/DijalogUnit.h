@@ -29,8 +29,8 @@ inline constexpr int mrClose = 11;
 // YesToAll, Close), get the captions of `captions` one after another; a
 // button beyond the end of the list keeps its standard caption and surplus
 // captions are ignored. Returns the pressed button (mrYes, mrOk, ...).
-int MessageDlg(const QString &msg, TMsgDlgType type, QMessageBox::StandardButtons buttons,
-               const QStringList &captions, const QString &caption, QWidget *parent = nullptr);
+int MessageDlg(const QString &msg, TMsgDlgType type, QMessageBox::StandardButtons buttons, const QStringList &captions,
+               const QString &caption, QWidget *parent = nullptr);
 
 namespace Dijalog {
 // "Da"/"Ne" under "Potvrda"; true only for "Da".

@@ -18,7 +18,7 @@ TVSFixedFileInfo readFixed(QByteArrayView bytes)
     std::array<quint32, 13> words{};
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = qFromLittleEndian<quint32>(bytes.data() + i * 4);
-    return TVSFixedFileInfo{words[0], words[1], words[2], words[3], words[4],  words[5], words[6],
+    return TVSFixedFileInfo{words[0], words[1], words[2], words[3],  words[4],  words[5], words[6],
                             words[7], words[8], words[9], words[10], words[11], words[12]};
 }
 
@@ -34,9 +34,8 @@ const VersionBlock *stringTable(const VersionBlock &root)
         for (qsizetype at = 0; at + 4 <= pairs.size(); at += 4) {
             const quint16 language = qFromLittleEndian<quint16>(pairs.data() + at);
             const quint16 codePage = qFromLittleEndian<quint16>(pairs.data() + at + 2);
-            const QString name = QStringLiteral("%1%2")
-                                     .arg(language, 4, 16, QLatin1Char('0'))
-                                     .arg(codePage, 4, 16, QLatin1Char('0'));
+            const QString name =
+                QStringLiteral("%1%2").arg(language, 4, 16, QLatin1Char('0')).arg(codePage, 4, 16, QLatin1Char('0'));
             if (const VersionBlock *table = tables->find(name))
                 return table;
         }
@@ -50,12 +49,12 @@ void fillStrings(const VersionBlock &root, TFileVersionInfo &info)
     if (!table)
         return;
     const std::pair<const char *, QString *> strings[] = {
-        {"CompanyName", &info.CompanyName},         {"FileDescription", &info.FileDescription},
-        {"FileVersion", &info.FileVersion},         {"InternalName", &info.InternalName},
-        {"LegalCopyright", &info.LegalCopyright},   {"LegalTrademarks", &info.LegalTradeMarks},
+        {"CompanyName", &info.CompanyName},           {"FileDescription", &info.FileDescription},
+        {"FileVersion", &info.FileVersion},           {"InternalName", &info.InternalName},
+        {"LegalCopyright", &info.LegalCopyright},     {"LegalTrademarks", &info.LegalTradeMarks},
         {"OriginalFilename", &info.OriginalFileName}, {"ProductName", &info.ProductName},
-        {"ProductVersion", &info.ProductVersion},   {"Comments", &info.Comments},
-        {"SpecialBuild", &info.SpecialBuildStr},    {"PrivateBuild", &info.PrivateBuildStr},
+        {"ProductVersion", &info.ProductVersion},     {"Comments", &info.Comments},
+        {"SpecialBuild", &info.SpecialBuildStr},      {"PrivateBuild", &info.PrivateBuildStr},
     };
     for (const auto &[name, field] : strings) {
         // A string entry is text whatever its type word says (some tools write 0).
@@ -112,8 +111,8 @@ bool ReadFileVersionInfo(const QString &path, TFileVersionInfo &info)
     // Mapped rather than read: the program's own file can be large.
     const qint64 size = file.size();
     uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
-    const QByteArray image = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size)
-                                    : file.readAll();
+    const QByteArray image =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size) : file.readAll();
     const bool found = ReadVersionInfoFromImage(image, info);
     info.FileType = typeName;
     return found;
@@ -121,9 +120,9 @@ bool ReadFileVersionInfo(const QString &path, TFileVersionInfo &info)
 
 QString FileTypeText(const TVSFixedFileInfo &fixed)
 {
-    static const char *const drivers[] = {"Unknown Driver",  "Printer Driver", "Keyboard Driver",
-                                          "Language Driver", "Display Driver", "Mouse Driver",
-                                          "Network Driver",  "System Driver",  "InstallableDriver",
+    static const char *const drivers[] = {"Unknown Driver",  "Printer Driver",       "Keyboard Driver",
+                                          "Language Driver", "Display Driver",       "Mouse Driver",
+                                          "Network Driver",  "System Driver",        "InstallableDriver",
                                           "Sound Driver",    "Communications Driver"};
     static const char *const fonts[] = {"Unknown Font", "Raster Font", "Vector Font", "Truetype Font"};
     const quint32 subtype = fixed.dwFileSubtype;
@@ -134,8 +133,8 @@ QString FileTypeText(const TVSFixedFileInfo &fixed)
     case 3: return subtype < std::size(drivers) ? QLatin1String(drivers[subtype]) : QString();
     case 4: return subtype < std::size(fonts) ? QLatin1String(fonts[subtype]) : QString();
     case 5:
-        return QStringLiteral("Virtual Defice Identifier = ")
-               + QStringLiteral("%1").arg(subtype, 8, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("Virtual Defice Identifier = ") +
+               QStringLiteral("%1").arg(subtype, 8, 16, QLatin1Char('0')).toUpper();
     case 7: return QStringLiteral("Static-link Library");
     default: return QString();
     }

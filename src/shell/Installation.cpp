@@ -15,14 +15,11 @@ DInstallation DInstallation::read(const QString &folder)
 {
     const QSettings file(QDir(folder).filePath(fileName()), QSettings::IniFormat);
     DInstallation result;
-    result.databasePassword = fromEnvironment("VESTARA_DB_PASSWORD",
-                                              file.value(QStringLiteral("Vestara/DatabasePassword")).toString());
-    result.fallbackPassword = fromEnvironment("VESTARA_FALLBACK_PASSWORD",
-                                              file.value(QStringLiteral("Vestara/FallbackPassword")).toString());
+    result.databasePassword =
+        fromEnvironment("VESTARA_DB_PASSWORD", file.value(QStringLiteral("Vestara/DatabasePassword")).toString());
+    result.fallbackPassword =
+        fromEnvironment("VESTARA_FALLBACK_PASSWORD", file.value(QStringLiteral("Vestara/FallbackPassword")).toString());
     return result;
 }
 
-DInstallation DInstallation::forProgram()
-{
-    return read(QCoreApplication::applicationDirPath());
-}
+DInstallation DInstallation::forProgram() { return read(QCoreApplication::applicationDirPath()); }

@@ -16,8 +16,8 @@ constexpr int MaxIterations = 10000000;
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, HashBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              HashBytes);
 }
 
 std::optional<QByteArray> strictBase64(const QString &text, int expectedBytes)
@@ -51,8 +51,8 @@ bool looksLikeRecord(const QString &text) { return text.startsWith(Scheme + u'$'
 
 QString make(const QString &password, const QByteArray &salt, int iterations)
 {
-    return Scheme + u'$' + QString::number(iterations) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$'
-           + QString::fromLatin1(derive(password, salt, iterations).toBase64());
+    return Scheme + u'$' + QString::number(iterations) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$' +
+           QString::fromLatin1(derive(password, salt, iterations).toBase64());
 }
 
 QString make(const QString &password)

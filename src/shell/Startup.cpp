@@ -12,8 +12,8 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 namespace Startup {
 
@@ -52,9 +52,9 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
         return 0;
 
     if (!QFileInfo(options.PUTANJA_BAZE).isFile()) {
-        const QString chosen = FileDialogs::getOpenFileName(nullptr, QStringLiteral("Pronadji bazu podataka"),
-                                                            options.PUTANJA_PROGRAMA,
-                                                            QStringLiteral("podaci (*.mdb)|*.mdb"));
+        const QString chosen =
+            FileDialogs::getOpenFileName(nullptr, QStringLiteral("Pronadji bazu podataka"), options.PUTANJA_PROGRAMA,
+                                         QStringLiteral("podaci (*.mdb)|*.mdb"));
         if (chosen.isEmpty())
             return 0;
         options.PUTANJA_BAZE = chosen; // stored by the next full Save only

@@ -35,8 +35,7 @@ QToolButton *navigationButton(const QString &name, const QString &caption, const
 }
 } // namespace
 
-TUputstvoForma::TUputstvoForma(const QString &programFolder, QWidget *owner)
-    : QWidget(owner, Qt::Window)
+TUputstvoForma::TUputstvoForma(const QString &programFolder, QWidget *owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("UputstvoForma"));
     setWindowTitle(QStringLiteral("Uputstvo"));

@@ -1,18 +1,18 @@
 #include "main_B.h"
 
-#include "SlotGuard.h"
 #include "DOptions.h"
 #include "DijalogUnit.h"
 #include "MdiArrange.h"
 #include "OpcijeUnit.h"
+#include "SlotGuard.h"
 #include "UputstvoUnit.h"
 #include "intro.h"
 
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -74,8 +74,9 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
                         QStringLiteral("Uputstvo za koriscenje programa"), QStringLiteral("manual"));
     WindowCascade1 = command(QStringLiteral("WindowCascade1"), QStringLiteral("&Kaskadno"),
                              QStringLiteral("Kaskadno uredjenje prozora"), QStringLiteral("cascade"));
-    WindowTileHorizontal1 = command(QStringLiteral("WindowTileHorizontal1"), QStringLiteral("&Horizontalno"),
-                                    QStringLiteral("Horizontalno uredjenje prozora"), QStringLiteral("tile-horizontal"));
+    WindowTileHorizontal1 =
+        command(QStringLiteral("WindowTileHorizontal1"), QStringLiteral("&Horizontalno"),
+                QStringLiteral("Horizontalno uredjenje prozora"), QStringLiteral("tile-horizontal"));
     WindowMinimizeAll1 = command(QStringLiteral("WindowMinimizeAll1"), QStringLiteral("&Minimiziraj sve"),
                                  QStringLiteral("Minimiziraj sve"), QStringLiteral("minimize-all"));
 
@@ -112,7 +113,8 @@ void TMain_BForm::buildMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu *dokument = topMenu(bar, QStringLiteral("Dokument1"), QStringLiteral("&Dokument"), QStringLiteral("Glavne komande"));
+    QMenu *dokument =
+        topMenu(bar, QStringLiteral("Dokument1"), QStringLiteral("&Dokument"), QStringLiteral("Glavne komande"));
     DokumentMenu = dokument;
     NoviSubMenu = dokument->addMenu(QIcon(iconPath(QStringLiteral("new"))), QStringLiteral("&Novi..."));
     NoviSubMenu->setObjectName(QStringLiteral("Novi1"));
@@ -120,10 +122,12 @@ void TMain_BForm::buildMenus()
     m_documentSeparator = dokument->addSeparator();
     dokument->addAction(FileExit1);
 
-    QMenu *opcije = topMenu(bar, QStringLiteral("Opcije1"), QStringLiteral("&Opcije"), QStringLiteral("Opcije u programu"));
+    QMenu *opcije =
+        topMenu(bar, QStringLiteral("Opcije1"), QStringLiteral("&Opcije"), QStringLiteral("Opcije u programu"));
     opcije->addAction(Podesavanja);
 
-    ProzorMenu = topMenu(bar, QStringLiteral("Prozor1"), QStringLiteral("&Prozor"), QStringLiteral("Komande nad prozorima"));
+    ProzorMenu =
+        topMenu(bar, QStringLiteral("Prozor1"), QStringLiteral("&Prozor"), QStringLiteral("Komande nad prozorima"));
     ProzorMenu->addAction(WindowCascade1);
     ProzorMenu->addAction(WindowTileHorizontal1);
     ProzorMenu->addAction(WindowMinimizeAll1);
@@ -171,8 +175,8 @@ QAction *TMain_BForm::addNewRecordCommand(const QString &name, std::function<voi
         if (name != QLatin1String(c.name))
             continue;
         delete m_newCommands.take(name);
-        QAction *action = command(name, QString::fromLatin1(c.caption), QString::fromLatin1(c.hint),
-                                  QString::fromLatin1(c.icon));
+        QAction *action =
+            command(name, QString::fromLatin1(c.caption), QString::fromLatin1(c.hint), QString::fromLatin1(c.icon));
         connect(action, &QAction::triggered, this, guarded([run = std::move(run)] { run(); }));
         m_newCommands.insert(name, action);
         RebuildNewMenus();
@@ -182,7 +186,7 @@ QAction *TMain_BForm::addNewRecordCommand(const QString &name, std::function<voi
 }
 
 QAction *TMain_BForm::addDocumentCommand(const QString &name, const QString &caption, const QString &hint,
-                                        std::function<void()> run)
+                                         std::function<void()> run)
 {
     auto *action = new QAction(caption, this);
     action->setObjectName(name);
@@ -284,8 +288,8 @@ bool TMain_BForm::eventFilter(QObject *watched, QEvent *event)
         }
         // Remember the size it has in the normal state, so that the size
         // stored at the end is never that of its minimized or maximized form.
-        if (event->type() == QEvent::Resize
-            && !(m_dashboard->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        if (event->type() == QEvent::Resize &&
+            !(m_dashboard->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
             m_dashboardNormalSize = static_cast<QResizeEvent *>(event)->size();
     }
     return QMainWindow::eventFilter(watched, event);

@@ -73,9 +73,9 @@ private:
                 qWarning("the modal window is not an alarm window: %s", qPrintable(modal->windowTitle()));
                 return;
             }
-            shown << Shown{form->VremeLabel->text(), form->PredmetLabel->text(), form->SudijaLabel->text(),
-                           form->SudLabel->text(), form->KlijentLabel->text(), form->OpisDBEdit->text(),
-                           visibleAlarmWindows(), m_alarm.AlarmTimer->isActive()};
+            shown << Shown{form->VremeLabel->text(), form->PredmetLabel->text(),    form->SudijaLabel->text(),
+                           form->SudLabel->text(),   form->KlijentLabel->text(),    form->OpisDBEdit->text(),
+                           visibleAlarmWindows(),    m_alarm.AlarmTimer->isActive()};
             const int index = int(shown.size()) - 1;
             if (index < m_answers.size())
                 m_answers[index](form);
@@ -126,7 +126,10 @@ struct Office
     {
         db.exec(QString("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm)"
                         " VALUES (%1, 10, '%2 00:00:00', '1899-12-30 %3:00', 'rociste %1', %4, %5)")
-                    .arg(id).arg(datum, vreme).arg(odrzano ? 1 : 0).arg(alarm));
+                    .arg(id)
+                    .arg(datum, vreme)
+                    .arg(odrzano ? 1 : 0)
+                    .arg(alarm));
     }
     // A hearing today at `vreme` (hh:mm).
     void today(int id, const QString &vreme, int alarm) { hearing(id, "2026-03-10", vreme, QString::number(alarm)); }
@@ -134,8 +137,8 @@ struct Office
     QVariant alarmOf(int id)
     {
         return db.scalar(QString("SELECT COUNT(*) FROM Rociste WHERE ID_Rocista=%1 AND Alarm IS NULL").arg(id))
-            ? QVariant()
-            : QVariant(db.scalar(QString("SELECT Alarm FROM Rociste WHERE ID_Rocista=%1").arg(id)));
+                   ? QVariant()
+                   : QVariant(db.scalar(QString("SELECT Alarm FROM Rociste WHERE ID_Rocista=%1").arg(id)));
     }
 
     // Runs one check at `moment`, answering its windows; returns the descriptions shown.
@@ -168,22 +171,40 @@ private slots:
         QTest::addColumn<bool>("odrzano");
         QTest::addColumn<bool>("raised");
         const QString today = "2026-03-10";
-        QTest::newRow("lead 30: at 09:30:00") << at(9, 30) << today << "10:00" << "30" << false << true;
-        QTest::newRow("lead 30: not at 09:29:59") << at(9, 29, 59) << today << "10:00" << "30" << false << false;
-        QTest::newRow("lead 30: at 09:59:59") << at(9, 59, 59) << today << "10:00" << "30" << false << true;
-        QTest::newRow("not at the start minute") << at(10, 0) << today << "10:00" << "30" << false << false;
-        QTest::newRow("not late in the start minute") << at(10, 0, 30) << today << "10:00" << "30" << false << false;
-        QTest::newRow("not after the start") << at(10, 30) << today << "10:00" << "30" << false << false;
-        QTest::newRow("tomorrow's hearing") << at(9, 45) << "2026-03-11" << "10:00" << "30" << false << false;
-        QTest::newRow("yesterday's hearing") << at(9, 45) << "2026-03-09" << "10:00" << "30" << false << false;
-        QTest::newRow("lead 0") << at(9, 59) << today << "10:00" << "0" << false << false;
-        QTest::newRow("negative lead") << at(9, 59) << today << "10:00" << "-30" << false << false;
-        QTest::newRow("no lead at all") << at(9, 59) << today << "10:00" << "NULL" << false << false;
-        QTest::newRow("a held hearing too") << at(9, 45) << today << "10:00" << "30" << true << true;
-        QTest::newRow("23:58 at 23:50, lead past midnight") << at(23, 50) << today << "23:58" << "30" << false << true;
-        QTest::newRow("23:59 at 23:58:59, lead 1") << at(23, 58, 59) << today << "23:59" << "1" << false << true;
-        QTest::newRow("00:10 at midnight") << at(0, 0) << today << "00:10" << "30" << false << true;
-        QTest::newRow("negative lead reaching back before midnight") << at(0, 10) << today << "01:00" << "-30" << false << false;
+        QTest::newRow("lead 30: at 09:30:00") << at(9, 30) << today << "10:00"
+                                              << "30" << false << true;
+        QTest::newRow("lead 30: not at 09:29:59") << at(9, 29, 59) << today << "10:00"
+                                                  << "30" << false << false;
+        QTest::newRow("lead 30: at 09:59:59") << at(9, 59, 59) << today << "10:00"
+                                              << "30" << false << true;
+        QTest::newRow("not at the start minute") << at(10, 0) << today << "10:00"
+                                                 << "30" << false << false;
+        QTest::newRow("not late in the start minute") << at(10, 0, 30) << today << "10:00"
+                                                      << "30" << false << false;
+        QTest::newRow("not after the start") << at(10, 30) << today << "10:00"
+                                             << "30" << false << false;
+        QTest::newRow("tomorrow's hearing") << at(9, 45) << "2026-03-11"
+                                            << "10:00"
+                                            << "30" << false << false;
+        QTest::newRow("yesterday's hearing") << at(9, 45) << "2026-03-09"
+                                             << "10:00"
+                                             << "30" << false << false;
+        QTest::newRow("lead 0") << at(9, 59) << today << "10:00"
+                                << "0" << false << false;
+        QTest::newRow("negative lead") << at(9, 59) << today << "10:00"
+                                       << "-30" << false << false;
+        QTest::newRow("no lead at all") << at(9, 59) << today << "10:00"
+                                        << "NULL" << false << false;
+        QTest::newRow("a held hearing too") << at(9, 45) << today << "10:00"
+                                            << "30" << true << true;
+        QTest::newRow("23:58 at 23:50, lead past midnight") << at(23, 50) << today << "23:58"
+                                                            << "30" << false << true;
+        QTest::newRow("23:59 at 23:58:59, lead 1") << at(23, 58, 59) << today << "23:59"
+                                                   << "1" << false << true;
+        QTest::newRow("00:10 at midnight") << at(0, 0) << today << "00:10"
+                                           << "30" << false << true;
+        QTest::newRow("negative lead reaching back before midnight") << at(0, 10) << today << "01:00"
+                                                                     << "-30" << false << false;
     }
     void selectionRule()
     {
@@ -233,7 +254,8 @@ private slots:
     {
         QTest::addColumn<AlarmWindows::Answer>("answer");
         QTest::addColumn<int>("stored");
-        QTest::newRow("Zatvori with the proposed 5") << AlarmWindows::Answer([](TAlarmForm *f) { pressButton(f, "Zatvori"); }) << 5;
+        QTest::newRow("Zatvori with the proposed 5")
+            << AlarmWindows::Answer([](TAlarmForm *f) { pressButton(f, "Zatvori"); }) << 5;
         QTest::newRow("15 chosen from the list") << AlarmWindows::Answer([](TAlarmForm *f) {
             f->RemindAgain->setCurrentIndex(f->RemindAgain->findText("15"));
             pressButton(f, "Zatvori");
@@ -273,13 +295,13 @@ private slots:
         bool stayedOpen = false;
         ModalDriver errorBox;
         const QStringList shown = o.checkAt(at(9, 30), {[&](TAlarmForm *form) {
-            form->RemindAgain->setCurrentText("pet");
-            errorBox.pressOnNextModal("OK");
-            pressButton(form, "Zatvori");
-            stayedOpen = form->isVisible() && o.alarmOf(1) == QVariant(30);
-            form->RemindAgain->setCurrentText("45");
-            pressButton(form, "Zatvori");
-        }});
+                                                form->RemindAgain->setCurrentText("pet");
+                                                errorBox.pressOnNextModal("OK");
+                                                pressButton(form, "Zatvori");
+                                                stayedOpen = form->isVisible() && o.alarmOf(1) == QVariant(30);
+                                                form->RemindAgain->setCurrentText("45");
+                                                pressButton(form, "Zatvori");
+                                            }});
         QCOMPARE(shown.size(), 1);
         QVERIFY(errorBox.handled());
         QCOMPARE(errorBox.seenTitle(), QString("Greska"));
@@ -318,54 +340,68 @@ private slots:
         o.today(1, "09:05", 30);
         bool checked = false;
         o.checkAt(at(8, 50), {[&](TAlarmForm *form) {
-            auto close = qScopeGuard([form] { pressButton(form, "Zatvori"); });
-            QCOMPARE(form->windowTitle(), QString("Alarm"));
-            QCOMPARE(form->size(), QSize(427, 280));
-            const Qt::WindowFlags flags = form->windowFlags();
-            QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-            QVERIFY(!(flags & Qt::WindowSystemMenuHint));
-            const QRect screen = form->screen()->availableGeometry();
-            // Centred; before the window manager frames it, Qt allows for a guessed frame.
-            const QPoint offset = form->frameGeometry().center() - screen.center();
-            QVERIFY2(qAbs(offset.x()) <= 10 && qAbs(offset.y()) <= 40, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
-            QTRY_COMPARE(QApplication::activeWindow(), form); // the window system activates it a moment later
-            QCOMPARE(QApplication::focusWidget(), form->RemindAgain);
+                      auto close = qScopeGuard([form] { pressButton(form, "Zatvori"); });
+                      QCOMPARE(form->windowTitle(), QString("Alarm"));
+                      QCOMPARE(form->size(), QSize(427, 280));
+                      const Qt::WindowFlags flags = form->windowFlags();
+                      QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowMaximizeButtonHint)));
+                      QVERIFY(!(flags & Qt::WindowSystemMenuHint));
+                      const QRect screen = form->screen()->availableGeometry();
+                      // Centred; before the window manager frames it, Qt allows for a guessed frame.
+                      const QPoint offset = form->frameGeometry().center() - screen.center();
+                      QVERIFY2(qAbs(offset.x()) <= 10 && qAbs(offset.y()) <= 40,
+                               qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+                      QTRY_COMPARE(QApplication::activeWindow(), form); // the window system activates it a moment later
+                      QCOMPARE(QApplication::focusWidget(), form->RemindAgain);
 
-            QCOMPARE(form->VremeLabel->text(), QString("09:05"));
-            QCOMPARE(form->KlijentLabel->text(), QString("Ana Ilić"));
-            QCOMPARE(form->PredmetLabel->text(), QString("Naknada štete"));
-            QCOMPARE(form->SudijaLabel->text(), QString("Jovanović"));
-            QCOMPARE(form->SudLabel->text(), QString("Osnovni sud u Nišu"));
-            QCOMPARE(form->OpisDBEdit->text(), QString("rociste 1"));
-            QVERIFY(form->OpisDBEdit->isReadOnly());
-            QCOMPARE(form->GroupBox->title(), QString("Detalji"));
-            QCOMPARE(form->GroupBox1->title(), QString("Opis rocista"));
+                      QCOMPARE(form->VremeLabel->text(), QString("09:05"));
+                      QCOMPARE(form->KlijentLabel->text(), QString("Ana Ilić"));
+                      QCOMPARE(form->PredmetLabel->text(), QString("Naknada štete"));
+                      QCOMPARE(form->SudijaLabel->text(), QString("Jovanović"));
+                      QCOMPARE(form->SudLabel->text(), QString("Osnovni sud u Nišu"));
+                      QCOMPARE(form->OpisDBEdit->text(), QString("rociste 1"));
+                      QVERIFY(form->OpisDBEdit->isReadOnly());
+                      QCOMPARE(form->GroupBox->title(), QString("Detalji"));
+                      QCOMPARE(form->GroupBox1->title(), QString("Opis rocista"));
 
-            QStringList items;
-            for (int i = 0; i < form->RemindAgain->count(); ++i)
-                items << form->RemindAgain->itemText(i);
-            QCOMPARE(items, (QStringList{"5", "10", "15", "20", "25", "30"}));
-            QCOMPARE(form->RemindAgain->currentText(), QString("5"));
-            QVERIFY(form->RemindAgain->isEditable());
-            QCOMPARE(form->Label5->buddy(), form->RemindAgain);
-            QCOMPARE(form->ZatvoriButton->text(), QString("&Zatvori"));
-            QCOMPARE(form->OpozoviButton->text(), QString("Zatvori i &opozovi"));
+                      QStringList items;
+                      for (int i = 0; i < form->RemindAgain->count(); ++i)
+                          items << form->RemindAgain->itemText(i);
+                      QCOMPARE(items, (QStringList{"5", "10", "15", "20", "25", "30"}));
+                      QCOMPARE(form->RemindAgain->currentText(), QString("5"));
+                      QVERIFY(form->RemindAgain->isEditable());
+                      QCOMPARE(form->Label5->buddy(), form->RemindAgain);
+                      QCOMPARE(form->ZatvoriButton->text(), QString("&Zatvori"));
+                      QCOMPARE(form->OpozoviButton->text(), QString("Zatvori i &opozovi"));
 
-            // Found by name, and named for a screen reader.
-            const QList<QPair<QString, QString>> named{
-                {"Panel1", ""}, {"VremeLabel", "Vreme rocista"}, {"GroupBox", ""}, {"Label4", ""},
-                {"PredmetLabel", "Predmet"}, {"Label1", ""}, {"SudijaLabel", "Sudija"}, {"Label2", ""},
-                {"SudLabel", "Nadlezni sud"}, {"Label3", ""}, {"KlijentLabel", "Klijent"}, {"GroupBox1", ""},
-                {"OpisDBEdit", "Opis rocista"}, {"Label5", ""}, {"RemindAgain", ""}, {"Label6", ""},
-                {"ZatvoriButton", ""}, {"OpozoviButton", ""}};
-            for (const auto &[name, accessible] : named) {
-                QWidget *w = form->findChild<QWidget *>(name);
-                QVERIFY2(w, qPrintable(name));
-                if (!accessible.isEmpty())
-                    QCOMPARE(w->accessibleName(), accessible);
-            }
-            checked = true;
-        }});
+                      // Found by name, and named for a screen reader.
+                      const QList<QPair<QString, QString>> named{{"Panel1", ""},
+                                                                 {"VremeLabel", "Vreme rocista"},
+                                                                 {"GroupBox", ""},
+                                                                 {"Label4", ""},
+                                                                 {"PredmetLabel", "Predmet"},
+                                                                 {"Label1", ""},
+                                                                 {"SudijaLabel", "Sudija"},
+                                                                 {"Label2", ""},
+                                                                 {"SudLabel", "Nadlezni sud"},
+                                                                 {"Label3", ""},
+                                                                 {"KlijentLabel", "Klijent"},
+                                                                 {"GroupBox1", ""},
+                                                                 {"OpisDBEdit", "Opis rocista"},
+                                                                 {"Label5", ""},
+                                                                 {"RemindAgain", ""},
+                                                                 {"Label6", ""},
+                                                                 {"ZatvoriButton", ""},
+                                                                 {"OpozoviButton", ""}};
+                      for (const auto &[name, accessible] : named) {
+                          QWidget *w = form->findChild<QWidget *>(name);
+                          QVERIFY2(w, qPrintable(name));
+                          if (!accessible.isEmpty())
+                              QCOMPARE(w->accessibleName(), accessible);
+                      }
+                      checked = true;
+                  }});
         QVERIFY(checked);
         // The sound, once, from beside the program file, where the build puts it.
         QCOMPARE(o.sounds, QStringList{QDir(QCoreApplication::applicationDirPath()).filePath("Notify.wav")});
@@ -380,12 +416,15 @@ private slots:
     {
         Office o;
         o.today(1, "10:00", 30);
-        o.db.exec("CREATE TRIGGER Rociste_locked BEFORE UPDATE ON Rociste BEGIN SELECT RAISE(ABORT, 'zakljucano'); END;");
+        o.db.exec(
+            "CREATE TRIGGER Rociste_locked BEFORE UPDATE ON Rociste BEGIN SELECT RAISE(ABORT, 'zakljucano'); END;");
         ModalDriver errorBox;
         QCOMPARE(o.checkAt(at(9, 30), {[&](TAlarmForm *form) {
-            errorBox.pressOnNextModal("OK");
-            pressButton(form, "Zatvori i opozovi");
-        }}).size(), 1);
+                               errorBox.pressOnNextModal("OK");
+                               pressButton(form, "Zatvori i opozovi");
+                           }})
+                     .size(),
+                 1);
         QVERIFY(errorBox.handled());
         QCOMPARE(errorBox.seenTitle(), QString("Greska"));
         QCOMPARE(o.alarmOf(1), QVariant(30));
@@ -431,7 +470,8 @@ private slots:
         while (sqlite3_step(stmt) == SQLITE_ROW)
             plan << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
         sqlite3_finalize(stmt);
-        QVERIFY2(plan.join('\n').contains(QRegularExpression("SEARCH Rociste USING INDEX Rociste_Datum \\(Datum>\\? AND Datum<\\?\\)")),
+        QVERIFY2(plan.join('\n').contains(
+                     QRegularExpression("SEARCH Rociste USING INDEX Rociste_Datum \\(Datum>\\? AND Datum<\\?\\)")),
                  qPrintable(plan.join('\n')));
     }
 };

@@ -73,8 +73,9 @@ private slots:
         ModalDriver driver;
         choose(driver, target.path());
         driver.pressOnNextModal("OK");
-        QCOMPARE(runProgram(db.path(), [](TMain_BForm *frame) { command(frame, "RezervnaKopija")->trigger(); },
-                            program.path() + u'/'),
+        QCOMPARE(runProgram(
+                     db.path(), [](TMain_BForm *frame) { command(frame, "RezervnaKopija")->trigger(); },
+                     program.path() + u'/'),
                  0);
         QVERIFY(driver.handled());
         QVERIFY2(driver.seenText().startsWith("Rezervna kopija je napravljena"), qPrintable(driver.seenText()));
@@ -83,7 +84,8 @@ private slots:
         QVERIFY(made.first().startsWith("vestara-kopija-") && !made.first().endsWith(".delimicno"));
         const QDir copy(QDir(target.path()).filePath(made.first()));
         QCOMPARE(DBackup::check(copy.filePath(QFileInfo(db.path()).fileName())), QString());
-        QCOMPARE(digest(copy.filePath("dokumenti/1/2.doc")), digest(QDir(program.path()).filePath("dokumenti/1/2.doc")));
+        QCOMPARE(digest(copy.filePath("dokumenti/1/2.doc")),
+                 digest(QDir(program.path()).filePath("dokumenti/1/2.doc")));
         QVERIFY(QFile::exists(copy.filePath("sabloni/0.doc")));
     }
 
@@ -131,20 +133,21 @@ private slots:
         driver.pressOnNextModal("Da");
         driver.pressOnNextModal("OK");
         QStringList listed;
-        QCOMPARE(runProgram(db.path(), [&](TMain_BForm *frame) {
-                     QCOMPARE(db.connection().handle() != nullptr, true);
-                     db.connection().close(); // the test's own connection lets go, as another program would
-                     frame->FileNew1->trigger(); // an editor open while restoring is closed
-                     command(frame, "VratiKopiju")->trigger();
-                     QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
-                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
-                     QCOMPARE(dashboard->CurrentView, dashboard->ShowToday);
-                     dashboard->ShowKlijent->trigger();
-                     DListView *list = dashboard->Frame->listView();
-                     for (int row = 0; row < list->rowCount(); ++row)
-                         if (list->isRecordRow(row))
-                             listed << list->cellText(row, 2);
-                 }),
+        QCOMPARE(runProgram(db.path(),
+                            [&](TMain_BForm *frame) {
+                                QCOMPARE(db.connection().handle() != nullptr, true);
+                                db.connection().close(); // the test's own connection lets go, as another program would
+                                frame->FileNew1->trigger(); // an editor open while restoring is closed
+                                command(frame, "VratiKopiju")->trigger();
+                                QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
+                                auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                                QCOMPARE(dashboard->CurrentView, dashboard->ShowToday);
+                                dashboard->ShowKlijent->trigger();
+                                DListView *list = dashboard->Frame->listView();
+                                for (int row = 0; row < list->rowCount(); ++row)
+                                    if (list->isRecordRow(row))
+                                        listed << list->cellText(row, 2);
+                            }),
                  0);
         QVERIFY(driver.handled());
         QCOMPARE(driver.seenTitles(), (QStringList{"Izaberite rezervnu kopiju baze", "Potvrda", "Informacija"}));

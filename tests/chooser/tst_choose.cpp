@@ -79,10 +79,7 @@ QList<DForm *> editorsBesides(const Office &o)
     return forms;
 }
 
-bool isEmptyChoice(QLineEdit *field)
-{
-    return field->text().isEmpty() && !field->isEnabled() && baseOf(field) == Grey;
-}
+bool isEmptyChoice(QLineEdit *field) { return field->text().isEmpty() && !field->isEnabled() && baseOf(field) == Grey; }
 
 } // namespace
 
@@ -244,9 +241,9 @@ private slots:
         QList<std::tuple<ListViewType, quint8, int>> opened;
         for (DForm *f : editorsBesides(o))
             opened << std::make_tuple(f->editorKind(), f->Mode, f->Mode == 1 ? f->RecordId : f->ParentId);
-        QCOMPARE(opened, (QList<std::tuple<ListViewType, quint8, int>>{{ListViewType::Klijent, 1, 1},
-                                                                       {ListViewType::Klijent, 0, 0},
-                                                                       {ListViewType::Predmet, 0, 3}}));
+        QCOMPARE(opened,
+                 (QList<std::tuple<ListViewType, quint8, int>>{
+                     {ListViewType::Klijent, 1, 1}, {ListViewType::Klijent, 0, 0}, {ListViewType::Predmet, 0, 3}}));
         QCOMPARE(o.editors<TChooseForm>(), QList<TChooseForm *>{c});
     }
 
@@ -267,15 +264,31 @@ private slots:
         QTest::addColumn<QString>("naziv");
         QTest::addColumn<bool>("aktivan");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("nothing typed") << "" << "" << "" << false << QList<int>{1, 2, 3, 4, 5};
-        QTest::newRow("only clients with an unfinished case") << "" << "" << "" << true << QList<int>{1, 2};
-        QTest::newRow("first name and surname together") << "Ana" << "Per" << "" << false << QList<int>{1};
-        QTest::newRow("surname in any letter case") << "" << "pe" << "" << false << QList<int>{1, 3, 4};
-        QTest::newRow("surname and unfinished case") << "" << "Pe" << "" << true << QList<int>{1};
-        QTest::newRow("company name") << "" << "" << "zad" << false << QList<int>{3};
-        QTest::newRow("a quote") << "" << "O'B" << "" << false << QList<int>{5};
+        QTest::newRow("nothing typed") << ""
+                                       << ""
+                                       << "" << false << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("only clients with an unfinished case") << ""
+                                                              << ""
+                                                              << "" << true << QList<int>{1, 2};
+        QTest::newRow("first name and surname together") << "Ana"
+                                                         << "Per"
+                                                         << "" << false << QList<int>{1};
+        QTest::newRow("surname in any letter case") << ""
+                                                    << "pe"
+                                                    << "" << false << QList<int>{1, 3, 4};
+        QTest::newRow("surname and unfinished case") << ""
+                                                     << "Pe"
+                                                     << "" << true << QList<int>{1};
+        QTest::newRow("company name") << ""
+                                      << ""
+                                      << "zad" << false << QList<int>{3};
+        QTest::newRow("a quote") << ""
+                                 << "O'B"
+                                 << "" << false << QList<int>{5};
         QTest::newRow("a percent keeps its meaning") << "" << QString("%vić") << "" << false << QList<int>{3, 4};
-        QTest::newRow("a blank counts") << "Ana " << "" << "" << false << QList<int>{};
+        QTest::newRow("a blank counts") << "Ana "
+                                        << ""
+                                        << "" << false << QList<int>{};
     }
 
     void searchListsTheMatchingClients()
@@ -364,22 +377,23 @@ private slots:
         QCOMPARE(c->PreviusButton->text().remove('&'), QString("<<Nazad"));
         QCOMPARE(c->NextButton->text().remove('&'), QString("Dalje>>"));
         QVERIFY(c->NextButton->font().bold() && c->NextButton->isFlat());
-        for (const char *name : {"KlijentEdit", "PredmetEdit", "PreviusButton", "NextButton", "KlijentSearchPanel",
-                                 "KlijentImeEdit", "KlijentPrezimeEdit", "KlijentNazivEdit", "AktivanKlijent",
-                                 "SearchKlijentButton", "Frame"})
+        for (const char *name :
+             {"KlijentEdit", "PredmetEdit", "PreviusButton", "NextButton", "KlijentSearchPanel", "KlijentImeEdit",
+              "KlijentPrezimeEdit", "KlijentNazivEdit", "AktivanKlijent", "SearchKlijentButton", "Frame"})
             QVERIFY2(c->findChild<QWidget *>(name), name);
         for (QWidget *field : std::initializer_list<QWidget *>{c->Search.KlijentImeEdit, c->Search.KlijentPrezimeEdit,
-                                                                c->Search.KlijentNazivEdit, c->Search.AktivanKlijent,
-                                                                c->Search.SearchKlijentButton})
+                                                               c->Search.KlijentNazivEdit, c->Search.AktivanKlijent,
+                                                               c->Search.SearchKlijentButton})
             QVERIFY(!field->accessibleName().isEmpty() || !field->property("text").toString().isEmpty());
         // Tab goes from the stage buttons to the search fields, then to the list's toolbar.
         QWidgetList tabStops;
         for (QWidget *w = c->NextButton; tabStops.size() < 7; w = w->nextInFocusChain())
             if (w->focusPolicy() & Qt::TabFocus)
                 tabStops << w;
-        QCOMPARE(tabStops, (QWidgetList{c->NextButton, c->Search.KlijentImeEdit, c->Search.KlijentPrezimeEdit,
-                                        c->Search.KlijentNazivEdit, c->Search.AktivanKlijent,
-                                        c->Search.SearchKlijentButton, c->Frame->findChild<QWidget *>("DeleteButton")}));
+        QCOMPARE(tabStops,
+                 (QWidgetList{c->NextButton, c->Search.KlijentImeEdit, c->Search.KlijentPrezimeEdit,
+                              c->Search.KlijentNazivEdit, c->Search.AktivanKlijent, c->Search.SearchKlijentButton,
+                              c->Frame->findChild<QWidget *>("DeleteButton")}));
     }
 };
 

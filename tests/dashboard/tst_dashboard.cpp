@@ -1,17 +1,18 @@
 // The dashboard: its views, activation, client status, search panels and today view.
 #include "TestSupport.h"
 #include "dashboard/NavigationBar.h"
-#include "data/Query.h"
 #include "dashboard/SearchPanels.h"
 #include "dashboard/SlidePanel.h"
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
+#include "data/Query.h"
 #include "lists/Frame.h"
 #include "lists/RecordEditorOpener.h"
 #include "shell/DOptions.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -21,7 +22,6 @@
 #include <QStackedWidget>
 #include <QToolBox>
 #include <QToolButton>
-#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace TestSupport;
@@ -44,25 +44,26 @@ const QDateTime March10(QDate(2026, 3, 10), QTime(9, 30));
 // A small office: clients, cases, deadlines and hearings around 10 March 2026.
 void office(TestDatabase &db)
 {
-    db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
-            " (1, 'Petar', 'Petrović', NULL), (2, 'Ana', 'Perić', 'Agencija'), (3, 'Ivan', 'Stepić', NULL),"
-            " (4, 'Đorđe', 'Ćosić', NULL), (5, 'Sean', 'O''Brien', NULL), (6, 'Maja', 'Cvetić', NULL);"
-            "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Sudija, Zavrsen, Izmirene_obaveze) VALUES"
-            " (10, 1, 'P 100/2025', 'Naknada stete', 'Jovanović', 1, 0),"
-            " (11, 2, 'P 200/2025', 'Razvod', 'Ilić', 0, 0),"
-            " (12, 3, 'K 5/2024', 'Kradja', 'Ilić', 1, 1),"
-            " (13, 4, 'I 7/2026', 'Izvrsenje', 'Lazić', 1, 1);"
-            "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES"
-            " (20, 10, '2026-03-09 00:00:00', 'juce'), (21, 10, '2026-03-10 00:00:00', 'danas'),"
-            " (22, 11, '2026-03-13 00:00:00', 'plus tri'), (23, 11, '2026-03-14 00:00:00', 'plus cetiri'),"
-            " (24, 12, '2026-03-15 00:00:00', 'plus pet'), (25, 12, '2024-01-05 00:00:00', 'davno'),"
-            " (26, 10, '2026-03-11 00:00:00', 'sutra');"
-            "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Alarm) VALUES"
-            " (30, 10, '2026-03-10 00:00:00', '1899-12-30 13:00:00', 'popodne', 15),"
-            " (31, 11, '2026-03-10 00:00:00', '1899-12-30 08:30:00', 'jutro', 15),"
-            " (32, 11, '2026-03-09 00:00:00', '1899-12-30 10:00:00', 'juce', 15),"
-            " (33, 12, '2026-03-11 00:00:00', '1899-12-30 09:00:00', 'sutra', 15),"
-            " (34, 12, '2026-04-01 00:00:00', '1899-12-30 08:00:00', 'april', 15);");
+    db.exec(
+        "INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
+        " (1, 'Petar', 'Petrović', NULL), (2, 'Ana', 'Perić', 'Agencija'), (3, 'Ivan', 'Stepić', NULL),"
+        " (4, 'Đorđe', 'Ćosić', NULL), (5, 'Sean', 'O''Brien', NULL), (6, 'Maja', 'Cvetić', NULL);"
+        "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Sudija, Zavrsen, Izmirene_obaveze) VALUES"
+        " (10, 1, 'P 100/2025', 'Naknada stete', 'Jovanović', 1, 0),"
+        " (11, 2, 'P 200/2025', 'Razvod', 'Ilić', 0, 0),"
+        " (12, 3, 'K 5/2024', 'Kradja', 'Ilić', 1, 1),"
+        " (13, 4, 'I 7/2026', 'Izvrsenje', 'Lazić', 1, 1);"
+        "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES"
+        " (20, 10, '2026-03-09 00:00:00', 'juce'), (21, 10, '2026-03-10 00:00:00', 'danas'),"
+        " (22, 11, '2026-03-13 00:00:00', 'plus tri'), (23, 11, '2026-03-14 00:00:00', 'plus cetiri'),"
+        " (24, 12, '2026-03-15 00:00:00', 'plus pet'), (25, 12, '2024-01-05 00:00:00', 'davno'),"
+        " (26, 10, '2026-03-11 00:00:00', 'sutra');"
+        "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Alarm) VALUES"
+        " (30, 10, '2026-03-10 00:00:00', '1899-12-30 13:00:00', 'popodne', 15),"
+        " (31, 11, '2026-03-10 00:00:00', '1899-12-30 08:30:00', 'jutro', 15),"
+        " (32, 11, '2026-03-09 00:00:00', '1899-12-30 10:00:00', 'juce', 15),"
+        " (33, 12, '2026-03-11 00:00:00', '1899-12-30 09:00:00', 'sutra', 15),"
+        " (34, 12, '2026-04-01 00:00:00', '1899-12-30 08:00:00', 'april', 15);");
 }
 
 struct Dashboard
@@ -132,7 +133,8 @@ private slots:
         Dashboard d(QStringLiteral("NORMAL"), 3, stored);
         const QSize screen = d.form->subWindow()->screen()->availableGeometry().size();
         const QSize shown = d.form->subWindow()->size();
-        QVERIFY2(shown.width() >= 200 && shown.height() >= 150, qPrintable(QString("%1x%2").arg(shown.width()).arg(shown.height())));
+        QVERIFY2(shown.width() >= 200 && shown.height() >= 150,
+                 qPrintable(QString("%1x%2").arg(shown.width()).arg(shown.height())));
         QVERIFY(shown.width() <= screen.width() && shown.height() <= screen.height());
         QCOMPARE(QSize(d.options.MAIN_WIDTH, d.options.MAIN_HEIGHT), shown);
     }
@@ -216,13 +218,20 @@ private slots:
         QTest::addColumn<QString>("prezime");
         QTest::addColumn<bool>("uRadu");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("all fields empty") << "" << "" << false << QList<int>{1, 2, 3, 4, 5, 6};
-        QTest::newRow("surname prefix, other case") << "" << "pe" << false << QList<int>{1, 2};
-        QTest::newRow("c-acute in lower case") << "" << "ćo" << false << QList<int>{4};
-        QTest::newRow("only clients in work") << "" << "Pe" << true << QList<int>{2};
-        QTest::newRow("two conditions") << "ana" << "pe" << false << QList<int>{2};
-        QTest::newRow("a quote in the text") << "" << "O'" << false << QList<int>{5};
-        QTest::newRow("a leading blank counts") << "" << " pe" << false << QList<int>{};
+        QTest::newRow("all fields empty") << ""
+                                          << "" << false << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("surname prefix, other case") << ""
+                                                    << "pe" << false << QList<int>{1, 2};
+        QTest::newRow("c-acute in lower case") << ""
+                                               << "ćo" << false << QList<int>{4};
+        QTest::newRow("only clients in work") << ""
+                                              << "Pe" << true << QList<int>{2};
+        QTest::newRow("two conditions") << "ana"
+                                        << "pe" << false << QList<int>{2};
+        QTest::newRow("a quote in the text") << ""
+                                             << "O'" << false << QList<int>{5};
+        QTest::newRow("a leading blank counts") << ""
+                                                << " pe" << false << QList<int>{};
     }
 
     void clientSearch()
@@ -371,8 +380,8 @@ private slots:
     {
         Dashboard d;
         d.form->ShowKlijent->trigger();
-        for (QWidget *panel : {d.form->Search.KlijentSearchPanel, d.form->Search.PredmetSearchPanel,
-                               d.form->Search.RocisteSearchPanel})
+        for (QWidget *panel :
+             {d.form->Search.KlijentSearchPanel, d.form->Search.PredmetSearchPanel, d.form->Search.RocisteSearchPanel})
             QVERIFY(panel->isHidden());
     }
 
@@ -390,7 +399,12 @@ private slots:
             const QRegularExpressionMatch m = check.match(q.value(0).toString());
             return m.hasMatch() ? m.captured(1).toInt() : -1;
         };
-        const struct { QLineEdit *field; const char *table; const char *column; } fields[] = {
+        const struct
+        {
+            QLineEdit *field;
+            const char *table;
+            const char *column;
+        } fields[] = {
             {d.form->Search.KlijentImeEdit, "Klijent", "Ime"},
             {d.form->Search.KlijentPrezimeEdit, "Klijent", "Prezime"},
             {d.form->Search.KlijentNazivEdit, "Klijent", "Naziv"},

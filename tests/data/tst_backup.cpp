@@ -48,8 +48,8 @@ private slots:
             sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &w, SQLITE_OPEN_READWRITE, nullptr);
             sqlite3_busy_timeout(w, 2000);
             for (int id = 2; id < 3000 && !stop; ++id) {
-                const QByteArray sql = QByteArray("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (")
-                                       + QByteArray::number(id) + ", 'klijent sa dosta dugim imenom za vise stranica')";
+                const QByteArray sql = QByteArray("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (") +
+                                       QByteArray::number(id) + ", 'klijent sa dosta dugim imenom za vise stranica')";
                 if (sqlite3_exec(w, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
                     committed = id;
             }

@@ -60,7 +60,7 @@ private slots:
         QVERIFY2(error.contains(expected), qPrintable(error));
         QVERIFY(!c.isOpen());
         QCOMPARE(QFileInfo::exists(path), !content.isEmpty()); // nothing created
-        QCOMPARE(checksum(path), before);                       // nothing written
+        QCOMPARE(checksum(path), before);                      // nothing written
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), content.isEmpty() ? 0 : 1);
     }
 
@@ -95,8 +95,8 @@ private slots:
         if (blockJournal)
             QVERIFY(QFile::link(QDir(made.folder()).filePath("nema/nista"), made.path() + "-journal"));
         else
-            QVERIFY(QFile::setPermissions(made.folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser
-                                                             | QFile::ExeUser));
+            QVERIFY(QFile::setPermissions(made.folder(),
+                                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
         const QStringList entries = QDir(made.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
         DConnection c;

@@ -27,15 +27,15 @@ private:
 
     static void fixture(TestDatabase &db)
     {
-        db.exec(QStringLiteral(
-            "INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
-            " (1, 'Ana', 'ĆOSIĆ', NULL), (2, NULL, 'Čolić', 'Firma'), (3, 'Đorđe', 'Cvetković', NULL),"
-            " (4, 'Sava', 'Šarić', NULL), (5, 'Sima', 'Savić', NULL), (6, 'Dara', 'Davidović', NULL),"
-            " (7, 'Zoran', 'Žikić', NULL), (8, 'Đura', 'Đurić', NULL);"
-            "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv, Zavrsen, Izmirene_obaveze) VALUES"
-            " (10, 1, 'Spor', 1, 0), (11, 2, 'Ugovor', 0, 0);"
-            "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES"
-            " (17, 10, '2026-01-31 00:00:00', 'a'), (18, 10, '2026-02-01 00:00:00', 'b');"));
+        db.exec(
+            QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
+                           " (1, 'Ana', 'ĆOSIĆ', NULL), (2, NULL, 'Čolić', 'Firma'), (3, 'Đorđe', 'Cvetković', NULL),"
+                           " (4, 'Sava', 'Šarić', NULL), (5, 'Sima', 'Savić', NULL), (6, 'Dara', 'Davidović', NULL),"
+                           " (7, 'Zoran', 'Žikić', NULL), (8, 'Đura', 'Đurić', NULL);"
+                           "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv, Zavrsen, Izmirene_obaveze) VALUES"
+                           " (10, 1, 'Spor', 1, 0), (11, 2, 'Ugovor', 0, 0);"
+                           "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES"
+                           " (17, 10, '2026-01-31 00:00:00', 'a'), (18, 10, '2026-02-01 00:00:00', 'b');"));
     }
 
 private slots:
@@ -49,15 +49,18 @@ private slots:
         const QDateTime late(QDate(2026, 1, 31), QTime(23, 59));
         QTest::newRow("Date() is today at midnight") << eve << "SELECT Date()" << QVariant("2026-01-31 00:00:00");
         QTest::newRow("Now()") << eve << "SELECT Now()" << QVariant("2026-01-31 23:30:15");
-        QTest::newRow("DateAdd d across month end") << eve << "SELECT DateAdd(\"d\", 1, Date())" << QVariant("2026-02-01 00:00:00");
-        QTest::newRow("DateAdd n across midnight") << eve << "SELECT DateAdd(\"n\",45,Now())" << QVariant("2026-02-01 00:15:15");
+        QTest::newRow("DateAdd d across month end")
+            << eve << "SELECT DateAdd(\"d\", 1, Date())" << QVariant("2026-02-01 00:00:00");
+        QTest::newRow("DateAdd n across midnight")
+            << eve << "SELECT DateAdd(\"n\",45,Now())" << QVariant("2026-02-01 00:15:15");
         QTest::newRow("DatePart d") << eve << "SELECT DatePart(\"d\",Date())" << QVariant(31);
         QTest::newRow("DatePart m") << eve << "SELECT DatePart(\"m\",Date())" << QVariant(1);
         QTest::newRow("DatePart yyyy") << eve << "SELECT DatePart(\"yyyy\",Date())" << QVariant(2026);
-        QTest::newRow("DateDiff across midnight") << eve
-            << "SELECT DateDiff(\"d\", \"2026-01-31 23:59:00\", \"2026-02-01 00:01:00\")" << QVariant(1);
+        QTest::newRow("DateDiff across midnight")
+            << eve << "SELECT DateDiff(\"d\", \"2026-01-31 23:59:00\", \"2026-02-01 00:01:00\")" << QVariant(1);
         QTest::newRow("DateDiff same day") << eve << "SELECT DateDiff(\"d\",Date(),Now())" << QVariant(0);
-        QTest::newRow("DateDiff backwards") << eve << "SELECT DateDiff(\"d\",Now(),\"2026-01-30 12:00:00\")" << QVariant(-1);
+        QTest::newRow("DateDiff backwards")
+            << eve << "SELECT DateDiff(\"d\",Now(),\"2026-01-30 12:00:00\")" << QVariant(-1);
         QTest::newRow("Format hhnn at 00:05") << early << "SELECT Format(Now(),\"hhnn\")" << QVariant("0005");
         QTest::newRow("Format hhnn at 23:59") << late << "SELECT Format(Now(),\"hhnn\")" << QVariant("2359");
         QTest::newRow("Format HH:nn") << early << "SELECT Format(Now(), \"HH:nn\")" << QVariant("00:05");
@@ -69,12 +72,14 @@ private slots:
         QTest::newRow("& around * and -") << eve << "SELECT \"x\" & 2 * 3 - 1 & \"y\"" << QVariant("x5y");
         QTest::newRow("& before a signed number") << eve << "SELECT \"a\" & -1" << QVariant("a-1");
         QTest::newRow("& with arithmetic under =") << eve << "SELECT \"n\" & 7 - 2 = \"n5\"" << QVariant(1);
-        QTest::newRow("& of a function call") << eve << "SELECT \"[\" & Format(Now(),\"hhnn\") & \"]\"" << QVariant("[2330]");
+        QTest::newRow("& of a function call")
+            << eve << "SELECT \"[\" & Format(Now(),\"hhnn\") & \"]\"" << QVariant("[2330]");
         QTest::newRow("Yes/No/True/False") << eve << "SELECT Yes + 2*True + 4*No + 8*False" << QVariant(3);
         QTest::newRow("Like prefix, other case") << eve << "SELECT \"Petrović\" Like \"pet%\"" << QVariant(1);
         QTest::newRow("Like prefix with c-acute") << eve << "SELECT \"Ćosić\" Like \"ćo%\"" << QVariant(1);
         QTest::newRow("Like does not confuse c and c-acute") << eve << "SELECT \"Ćosić\" Like \"co%\"" << QVariant(0);
-        QTest::newRow("= ignores case for every letter") << eve << "SELECT \"ŠARIĆ\" = \"šarić\" COLLATE NOCASE" << QVariant(1);
+        QTest::newRow("= ignores case for every letter")
+            << eve << "SELECT \"ŠARIĆ\" = \"šarić\" COLLATE NOCASE" << QVariant(1);
         QTest::newRow("quote inside a literal") << eve << "SELECT \"O'Brien\" & \"\"\"\"" << QVariant("O'Brien\"");
         QTest::newRow("trailing ; and blank lines") << eve << "SELECT 7 ; \n\n  \n" << QVariant(7);
     }
@@ -115,11 +120,15 @@ private slots:
                  QVariant(1));
 
         // A parameter inside arithmetic, named in another letter case.
-        QCOMPARE(scalar(c, "SELECT count(*) FROM Rok WHERE [Rok].[Datum]>= Date() AND [Rok].[Datum]<= "
-                           "DateAdd(\"d\",1+:daysToWatch, Date())", {{"DAYSTOWATCH", 0}}),
+        QCOMPARE(scalar(c,
+                        "SELECT count(*) FROM Rok WHERE [Rok].[Datum]>= Date() AND [Rok].[Datum]<= "
+                        "DateAdd(\"d\",1+:daysToWatch, Date())",
+                        {{"DAYSTOWATCH", 0}}),
                  QVariant(2));
-        QCOMPARE(scalar(c, "SELECT count(*) FROM Rok WHERE [Rok].[Datum]>= Date() AND [Rok].[Datum]<= "
-                           "DateAdd(\"d\",1+:daysToWatch, Date())", {{"daysToWatch", -1}}),
+        QCOMPARE(scalar(c,
+                        "SELECT count(*) FROM Rok WHERE [Rok].[Datum]>= Date() AND [Rok].[Datum]<= "
+                        "DateAdd(\"d\",1+:daysToWatch, Date())",
+                        {{"daysToWatch", -1}}),
                  QVariant(1));
 
         // Names sort as a Serbian reader expects.
@@ -135,7 +144,8 @@ private slots:
     {
         const QStringList sorted{"cvet", "Čolić", "čvor", "Ćosić", "Dara", "Đurić", "Sava", "Šarić", "zec", "Žikić"};
         for (int i = 0; i + 1 < sorted.size(); ++i)
-            QVERIFY2(TextCollation::compare(sorted[i], sorted[i + 1]) < 0, qPrintable(sorted[i] + " < " + sorted[i + 1]));
+            QVERIFY2(TextCollation::compare(sorted[i], sorted[i + 1]) < 0,
+                     qPrintable(sorted[i] + " < " + sorted[i + 1]));
         QCOMPARE(TextCollation::compare(u"ĆOSIĆ", u"ćosić"), 0);
         QVERIFY(TextCollation::compare(u"Ana", u"Ana Marija") < 0);
     }
@@ -169,8 +179,10 @@ private slots:
         TestDatabase db;
         fixture(db);
         db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme) VALUES"
-                " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 10:00:00'),"
-                " (3, 10, '2026-01-31 23:00:00', '1899-12-30 10:00:00'), (4, 10, '2026-02-01 00:00:00', '1899-12-30 10:00:00'),"
+                " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 "
+                "10:00:00'),"
+                " (3, 10, '2026-01-31 23:00:00', '1899-12-30 10:00:00'), (4, 10, '2026-02-01 00:00:00', '1899-12-30 "
+                "10:00:00'),"
                 " (5, 10, '2025-01-31 00:00:00', '1899-12-30 10:00:00');");
         FixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(9, 0)));
         const QStringList statements{
@@ -197,10 +209,10 @@ private slots:
         QTest::addColumn<QString>("jet");
         QTest::addColumn<QList<int>>("expected");
         QTest::addColumn<bool>("indexed");
-        QTest::newRow("calendar click") << SearchFilters::BuildRocisteDateFilter(QDate(2026, 1, 31))
-                                        << QList<int>{2, 3} << true;
-        QTest::newRow("last day of a year") << SearchFilters::BuildRocisteDateFilter(QDate(2026, 12, 31))
-                                            << QList<int>{6} << true;
+        QTest::newRow("calendar click") << SearchFilters::BuildRocisteDateFilter(QDate(2026, 1, 31)) << QList<int>{2, 3}
+                                        << true;
+        QTest::newRow("last day of a year")
+            << SearchFilters::BuildRocisteDateFilter(QDate(2026, 12, 31)) << QList<int>{6} << true;
         const QString rociste = QStringLiteral("SELECT ID_Rocista FROM Rociste WHERE ");
         QTest::newRow("other order, other case, blanks")
             << rociste + "datepart(\"m\", [Rociste].[Datum]) = 1 AND DatePart( \"D\",[Rociste].[Datum])=31 AND "
@@ -210,8 +222,9 @@ private slots:
             << rociste + "ID_Rocista = 7 OR DatePart(\"yyyy\",Datum)=2026 AND DatePart(\"d\",Datum)=31 AND "
                          "DatePart(\"m\",Datum)=1"
             << QList<int>{2, 3, 7} << false;
-        QTest::newRow("no such day") << SearchFilters::BuildRocisteDateFilter(QDate(2026, 1, 31)).replace("= 31", "= 32")
-                                     << QList<int>{} << false;
+        QTest::newRow("no such day")
+            << SearchFilters::BuildRocisteDateFilter(QDate(2026, 1, 31)).replace("= 31", "= 32") << QList<int>{}
+            << false;
         QTest::newRow("NOT binds to the first part only")
             << rociste + "NOT DatePart(\"yyyy\",Datum)=2026 AND DatePart(\"d\",Datum)=31 AND DatePart(\"m\",Datum)=1"
             << QList<int>{5} << false;
@@ -228,9 +241,12 @@ private slots:
         TestDatabase db;
         fixture(db);
         db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme) VALUES"
-                " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 09:00:00'),"
-                " (3, 10, '2026-01-31 23:00:00', '1899-12-30 10:00:00'), (4, 10, '2026-02-01 00:00:00', '1899-12-30 10:00:00'),"
-                " (5, 10, '2025-01-31 00:00:00', '1899-12-30 10:00:00'), (6, 10, '2026-12-31 10:00:00', '1899-12-30 10:00:00'),"
+                " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 "
+                "09:00:00'),"
+                " (3, 10, '2026-01-31 23:00:00', '1899-12-30 10:00:00'), (4, 10, '2026-02-01 00:00:00', '1899-12-30 "
+                "10:00:00'),"
+                " (5, 10, '2025-01-31 00:00:00', '1899-12-30 10:00:00'), (6, 10, '2026-12-31 10:00:00', '1899-12-30 "
+                "10:00:00'),"
                 " (7, 10, '2027-01-01 00:00:00', '1899-12-30 10:00:00');");
         DQuery q(&db.connection());
         q.setSql(jet);
@@ -255,35 +271,81 @@ private slots:
         QTest::addColumn<QString>("jet");
         const QStringList statements{
             "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime;",
-            "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], [Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]\nFROM Klijent, Predmet\nWHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta]\n",
-            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE [Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta]\nORDER BY [Rok].[Datum]; ",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], [Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], [Rociste].[Odrzano]\nFROM Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND Rociste.[Datum]>=Date()\nORDER BY [Rociste].[Datum], [Rociste].[Vreme];",
-            "SELECT [Podnesak].[ID_Podneska], [Podnesak].[Ime_podneska] AS [Ime podneska], [Podnesak].[Datum_kreiranja] AS [Datum kreiranja], [Klijent].[Ime] AS [Ime klijenta], [Klijent].[Prezime] AS [Prezime klijenta], [Klijent].[Naziv] AS [Naziv klijenta], [Predmet].[poslovni_broj]  AS [Poslovni broj predmeta]\nFROM (Klijent INNER JOIN Predmet ON [Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) INNER JOIN Podnesak ON [Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta];",
+            "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
+            "[Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]\nFROM Klijent, "
+            "Predmet\nWHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta]\n",
+            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS "
+            "[Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE "
+            "[Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta]\nORDER BY [Rok].[Datum]; ",
+            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
+            "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], [Rociste].[Odrzano]\nFROM "
+            "Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND "
+            "Rociste.[Datum]>=Date()\nORDER BY [Rociste].[Datum], [Rociste].[Vreme];",
+            "SELECT [Podnesak].[ID_Podneska], [Podnesak].[Ime_podneska] AS [Ime podneska], "
+            "[Podnesak].[Datum_kreiranja] AS [Datum kreiranja], [Klijent].[Ime] AS [Ime klijenta], [Klijent].[Prezime] "
+            "AS [Prezime klijenta], [Klijent].[Naziv] AS [Naziv klijenta], [Predmet].[poslovni_broj]  AS [Poslovni "
+            "broj predmeta]\nFROM (Klijent INNER JOIN Predmet ON [Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) "
+            "INNER JOIN Podnesak ON [Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta];",
             "SELECT ID_Sablona, Ime_sablona AS [Ime sablona], Datum_kreiranja AS [Datum kreiranja]\nFROM Sablon;",
             "select Id_klijenta, Ime,Prezime,Naziv from klijent\n ORDER BY Prezime",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], [Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], Rociste.Odrzano FROM Predmet, Rociste WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta]\n AND Rociste.[Datum]>=Date() ORDER BY [Rociste].[Datum], [Rociste].[Vreme]",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], [Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], Rociste.Odrzano FROM Predmet, Rociste WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND DatePart(\"yyyy\",Rociste.[Datum])= 2026 AND DatePart(\"d\",Rociste.[Datum])= 5 AND DatePart(\"m\",Rociste.[Datum])= 1 ORDER BY Rociste.[Vreme]",
+            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
+            "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], Rociste.Odrzano FROM Predmet, "
+            "Rociste WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta]\n AND Rociste.[Datum]>=Date() ORDER BY "
+            "[Rociste].[Datum], [Rociste].[Vreme]",
+            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
+            "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], Rociste.Odrzano FROM Predmet, "
+            "Rociste WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND DatePart(\"yyyy\",Rociste.[Datum])= "
+            "2026 AND DatePart(\"d\",Rociste.[Datum])= 5 AND DatePart(\"m\",Rociste.[Datum])= 1 ORDER BY "
+            "Rociste.[Vreme]",
             "Select * from Predmet where [id_klijenta] = 5 AND [Zavrsen]=Yes AND [Izmirene_obaveze]=No",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], [Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], [Rociste].[Odrzano]\nFROM Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] \nAND DatePart(\"d\",[Rociste].[Datum])=DatePart(\"d\",Date())\nAND DatePart(\"m\",[Rociste].[Datum])=DatePart(\"m\",Date())\nAND DatePart(\"yyyy\",[Rociste].[Datum])=DatePart(\"yyyy\",Date())\nORDER BY Rociste.[Vreme];",
-            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE [Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta] AND [Rok].[Datum]>= Date() AND [Rok].[Datum]<= DateAdd(\"d\",1+:daysToWatch, Date())\nORDER BY [Rok].[Datum];",
+            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
+            "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], [Rociste].[Odrzano]\nFROM "
+            "Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] \nAND "
+            "DatePart(\"d\",[Rociste].[Datum])=DatePart(\"d\",Date())\nAND "
+            "DatePart(\"m\",[Rociste].[Datum])=DatePart(\"m\",Date())\nAND "
+            "DatePart(\"yyyy\",[Rociste].[Datum])=DatePart(\"yyyy\",Date())\nORDER BY Rociste.[Vreme];",
+            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS "
+            "[Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE "
+            "[Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta] AND [Rok].[Datum]>= Date() AND [Rok].[Datum]<= "
+            "DateAdd(\"d\",1+:daysToWatch, Date())\nORDER BY [Rok].[Datum];",
             "SELECT * from Rok;",
-            "SELECT Rok.ID_Roka, Rok.Datum, Rok.Opis, Rok.Status, Rok.ID_Predmeta\nFROM Rok\nWHERE Rok.ID_Roka=:Rok_Id;",
+            "SELECT Rok.ID_Roka, Rok.Datum, Rok.Opis, Rok.Status, Rok.ID_Predmeta\nFROM Rok\nWHERE "
+            "Rok.ID_Roka=:Rok_Id;",
             "SELECT Naziv, ID_Klijenta, ID_Predmeta \nFROM Predmet\nWHERE ID_Predmeta=:Predmet_Id;",
             "SELECT ime,prezime,naziv,ID_Klijenta \nFROM Klijent\nWHERE ID_Klijenta=:Klijent_Id;",
-            "SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime, Klijent.Naziv, Klijent.Broj_licne_karte, Klijent.Broj_pasosa, Klijent.Adresa, Klijent.Telefon, Klijent.Ziro_racun, Klijent.Napomena\nFROM Klijent\nWHERE Id_Klijenta=:Klijent_id;",
+            "SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime, Klijent.Naziv, Klijent.Broj_licne_karte, "
+            "Klijent.Broj_pasosa, Klijent.Adresa, Klijent.Telefon, Klijent.Ziro_racun, Klijent.Napomena\nFROM "
+            "Klijent\nWHERE Id_Klijenta=:Klijent_id;",
             "select * from klijent;",
-            "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], [Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]\nFROM Klijent, Predmet\nWHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta] AND Klijent.[ID_Klijenta]=:Klijent_Id;",
-            "SELECT Predmet.ID_Predmeta, Predmet.Poslovni_broj, Predmet.Zavrsen, Predmet.Izmirene_obaveze, Predmet.Datum_formiranja, Predmet.Suprotna_strana, Predmet.Nadlezni_sud, Predmet.Napomena, Predmet.ID_Klijenta, Predmet.Sudija, Predmet.Naziv\nFROM Predmet\nWHERE ID_Predmeta=:Predmet_Id;",
+            "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
+            "[Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]\nFROM Klijent, "
+            "Predmet\nWHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta] AND Klijent.[ID_Klijenta]=:Klijent_Id;",
+            "SELECT Predmet.ID_Predmeta, Predmet.Poslovni_broj, Predmet.Zavrsen, Predmet.Izmirene_obaveze, "
+            "Predmet.Datum_formiranja, Predmet.Suprotna_strana, Predmet.Nadlezni_sud, Predmet.Napomena, "
+            "Predmet.ID_Klijenta, Predmet.Sudija, Predmet.Naziv\nFROM Predmet\nWHERE ID_Predmeta=:Predmet_Id;",
             "select * from predmet;",
             "SELECT ime,prezime,naziv \nFROM Klijent\nWHERE ID_Klijenta=:Klijent_Id;",
-            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE [Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta] AND [Rok].[ID_Predmeta]=:Predmet_Id\nORDER BY [Rok].[Datum];",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], [Rociste].[Odrzano]\nFROM Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND [Rociste].[ID_Predmeta]=:Predmet_id\nORDER BY [Rociste].[Datum];",
-            "SELECT [Podnesak].[ID_Podneska], [Podnesak].[Ime_podneska] AS [Ime podneska], [Podnesak].[Datum_kreiranja] AS [Datum kreiranja], [Klijent].[Ime] AS [Ime klijenta], [Klijent].[Prezime] AS [Prezime klijenta], [Klijent].[Naziv] AS [Naziv klijenta]\nFROM (Klijent INNER JOIN Predmet ON [Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) INNER JOIN Podnesak ON [Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta]\nWHERE [Podnesak].[ID_Predmeta]=:Predmet_ID\nORDER BY [Podnesak].[Datum_kreiranja];",
+            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS "
+            "[Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE "
+            "[Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta] AND [Rok].[ID_Predmeta]=:Predmet_Id\nORDER BY [Rok].[Datum];",
+            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
+            "[Rociste].[Odrzano]\nFROM Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND "
+            "[Rociste].[ID_Predmeta]=:Predmet_id\nORDER BY [Rociste].[Datum];",
+            "SELECT [Podnesak].[ID_Podneska], [Podnesak].[Ime_podneska] AS [Ime podneska], "
+            "[Podnesak].[Datum_kreiranja] AS [Datum kreiranja], [Klijent].[Ime] AS [Ime klijenta], [Klijent].[Prezime] "
+            "AS [Prezime klijenta], [Klijent].[Naziv] AS [Naziv klijenta]\nFROM (Klijent INNER JOIN Predmet ON "
+            "[Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) INNER JOIN Podnesak ON "
+            "[Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta]\nWHERE [Podnesak].[ID_Predmeta]=:Predmet_ID\nORDER BY "
+            "[Podnesak].[Datum_kreiranja];",
             "SELECT * from Rociste;",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis],[Rociste].[ID_Predmeta], [Rociste].[Napomena], [Rociste].[Odrzano]\nFROM Rociste\nWHERE [Rociste].[ID_Rocista]=:Rociste_Id;",
-            "SELECT Predmet.ID_Klijenta FROM Predmet INNER JOIN Podnesak ON Predmet.ID_Predmeta = Podnesak.ID_Predmeta WHERE Podnesak.ID_Podneska=12",
+            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], "
+            "[Rociste].[Opis],[Rociste].[ID_Predmeta], [Rociste].[Napomena], [Rociste].[Odrzano]\nFROM Rociste\nWHERE "
+            "[Rociste].[ID_Rocista]=:Rociste_Id;",
+            "SELECT Predmet.ID_Klijenta FROM Predmet INNER JOIN Podnesak ON Predmet.ID_Predmeta = Podnesak.ID_Predmeta "
+            "WHERE Podnesak.ID_Podneska=12",
             "SELECT * from Podnesak;",
-            "SELECT ID_Podneska, Ime_podneska, Datum_kreiranja, ID_Predmeta\nFROM Podnesak\nWHERE Id_Podneska=:Podnesak_Id;",
+            "SELECT ID_Podneska, Ime_podneska, Datum_kreiranja, ID_Predmeta\nFROM Podnesak\nWHERE "
+            "Id_Podneska=:Podnesak_Id;",
             "SELECT * FROM Sablon\nWHERE Id_Sablona=-1;",
             "SELECT * from Sablon;",
             "SELECT ID_Sablona, Ime_sablona, Datum_kreiranja\nFROM Sablon\nWHERE Id_Sablona=:Sablon_Id;",
@@ -291,9 +353,13 @@ private slots:
             "SELECT ID_Predmeta FROM Rok WHERE ID_Roka=17 ;",
             "SELECT ID_Klijenta FROM Predmet WHERE ID_Predmeta=3 ;",
             "DELETE ID_Roka FROM Rok WHERE ID_Roka=17",
-            "SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, \"HH:nn\") AS Vreme, Rociste.Alarm, Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & \" \" & [Prezime] AS Klijent \n"
-            "FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) INNER JOIN Rociste ON Predmet.ID_Predmeta = Rociste.ID_Predmeta \n"
-            "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND ((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),\"hhnn\") And (Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));",
+            "SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, \"HH:nn\") AS Vreme, Rociste.Alarm, "
+            "Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & \" \" & [Prezime] AS Klijent \n"
+            "FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) INNER JOIN Rociste ON "
+            "Predmet.ID_Predmeta = Rociste.ID_Predmeta \n"
+            "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND "
+            "((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),\"hhnn\") And "
+            "(Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));",
         };
         for (const QString &s : statements)
             QTest::newRow(qPrintable(s.left(60).simplified())) << s;

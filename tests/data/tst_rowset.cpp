@@ -54,7 +54,8 @@ private slots:
         });
         rok.setValue("Opis", "Žalba");
         QVERIFY(rok.post());
-        QCOMPARE(log.events, (QStringList{"state:Browsing", "state:Inserting", "beforePost", "state:Browsing", "afterPost"}));
+        QCOMPARE(log.events,
+                 (QStringList{"state:Browsing", "state:Inserting", "beforePost", "state:Browsing", "afterPost"}));
 
         const qint64 key = rok.value("ID_Roka").toLongLong();
         QVERIFY(key > 0);
@@ -148,8 +149,10 @@ private slots:
             "Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & \" \" & [Prezime] AS Klijent ",
             "FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) INNER JOIN Rociste ON "
             "Predmet.ID_Predmeta = Rociste.ID_Predmeta ",
-            "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND ((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),"
-            "\"hhnn\") And (Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));"});
+            "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND "
+            "((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),"
+            "\"hhnn\") And "
+            "(Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));"});
         alarm.open();
         QVERIFY(!alarm.eof());
         QCOMPARE(alarm.value("Vreme").toString(), QString("10:00"));
@@ -178,7 +181,8 @@ private slots:
         QFETCH(QVariant, written);
         QFETCH(QString, stored);
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (2, 1);");
+        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES "
+                "(2, 1);");
         DRowSet r(&db.connection());
         EventLog log(r);
         r.setSql("SELECT * from Rok;");
@@ -199,14 +203,16 @@ private slots:
     void databaseRefusesABareDate()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (2, 1);");
+        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES "
+                "(2, 1);");
         sqlite3 *h = db.connection().handle();
         for (const char *sql : {"INSERT INTO Rociste (ID_Predmeta, Datum) VALUES (2, '2026-12-15')",
                                 "INSERT INTO Rociste (ID_Predmeta, Vreme) VALUES (2, '10:00:00')",
                                 "INSERT INTO Podnesak (ID_Predmeta, Datum_kreiranja) VALUES (2, '2026-12-15T10:00:00')",
                                 "INSERT INTO Sablon (Datum_kreiranja) VALUES ('2026-12-15 10:00')"})
             QVERIFY2((sqlite3_exec(h, sql, nullptr, nullptr, nullptr) & 0xff) == SQLITE_CONSTRAINT, sql);
-        QVERIFY(sqlite3_exec(h, "INSERT INTO Rociste (ID_Predmeta, Datum, Vreme) VALUES (2, NULL, '1899-12-30 10:00:00')",
+        QVERIFY(sqlite3_exec(h,
+                             "INSERT INTO Rociste (ID_Predmeta, Datum, Vreme) VALUES (2, NULL, '1899-12-30 10:00:00')",
                              nullptr, nullptr, nullptr) == SQLITE_OK);
     }
 };

@@ -13,13 +13,9 @@
 
 using namespace TestSupport;
 
-namespace
-{
+namespace {
 
-int sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
+int sign(int v) { return (v > 0) - (v < 0); }
 
 int keyOrder(const QByteArray &a, const QByteArray &b)
 {

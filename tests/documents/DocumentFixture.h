@@ -53,7 +53,8 @@ struct ProgramFolder
     {
         QStringList found;
         const QDir root(folder.path());
-        QDirIterator it(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             found << root.relativeFilePath(it.next());
         found.sort();

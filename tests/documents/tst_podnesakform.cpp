@@ -127,7 +127,8 @@ private slots:
         driver.onNextModal(chooseTemplate(QString()));
         f->DokumentButton->click();
         QVERIFY(driver.handled());
-        QCOMPARE(o.folder.entries(), (QStringList{"dokumenti", "dokumenti/2", "sabloni", "sabloni/0.doc", "sabloni/7.doc"}));
+        QCOMPARE(o.folder.entries(),
+                 (QStringList{"dokumenti", "dokumenti/2", "sabloni", "sabloni/0.doc", "sabloni/7.doc"}));
         QVERIFY(o.opened.paths.isEmpty());
     }
 
@@ -173,7 +174,8 @@ private slots:
         f->AttachButton->click();
         QVERIFY(driver.handled());
         QCOMPARE(driver.seenTitle(), QString("Potvrda"));
-        QCOMPARE(driver.seenText(), QString("Podnesak vec postoji! Da li ste sigurni da zelite da vezete novi podnesak?"));
+        QCOMPARE(driver.seenText(),
+                 QString("Podnesak vec postoji! Da li ste sigurni da zelite da vezete novi podnesak?"));
         QCOMPARE(driver.seenTitles().size(), 3);
         QCOMPARE(readFile(document), QByteArray("spoljni dokument"));
 

@@ -98,7 +98,8 @@ private slots:
         QCOMPARE(logic.KlijentId, 12);
         QCOMPARE(logic.SablonId, 0);
         QCOMPARE(logic.BasePath, s.folder.base);
-        QCOMPARE(logic.GetDocumentPath(), s.folder.base + QString("dokumenti/12/345.doc").replace(u'/', QDir::separator()));
+        QCOMPARE(logic.GetDocumentPath(),
+                 s.folder.base + QString("dokumenti/12/345.doc").replace(u'/', QDir::separator()));
         QVERIFY(QFileInfo(s.folder.path("dokumenti/12")).isDir());
         QVERIFY(!logic.DocumentExists());
         QVERIFY(!s.query.isOpen());
@@ -214,13 +215,20 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("barrier");
         QTest::addColumn<bool>("result");
-        QTest::newRow("missing source") << "nema.doc" << "" << false;
-        QTest::newRow("a folder as source") << "dokumenti" << "" << false;
-        QTest::newRow("unreadable source") << "zakljucan.doc" << "unreadable" << false;
-        QTest::newRow("the document itself") << "dokumenti/12/345.doc" << "" << true;
-        QTest::newRow("the document by another path") << "dokumenti/12/../12/345.doc" << "" << true;
-        QTest::newRow("read-only folder") << "spolja.doc" << "read-only" << false;
-        QTest::newRow("full disk") << "spolja.doc" << "full" << false;
+        QTest::newRow("missing source") << "nema.doc"
+                                        << "" << false;
+        QTest::newRow("a folder as source") << "dokumenti"
+                                            << "" << false;
+        QTest::newRow("unreadable source") << "zakljucan.doc"
+                                           << "unreadable" << false;
+        QTest::newRow("the document itself") << "dokumenti/12/345.doc"
+                                             << "" << true;
+        QTest::newRow("the document by another path") << "dokumenti/12/../12/345.doc"
+                                                      << "" << true;
+        QTest::newRow("read-only folder") << "spolja.doc"
+                                          << "read-only" << false;
+        QTest::newRow("full disk") << "spolja.doc"
+                                   << "full" << false;
     }
 
     void attachFailuresKeepTheDocument()

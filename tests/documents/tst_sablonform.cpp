@@ -81,7 +81,8 @@ private slots:
         f->DateTimePicker->setDate(QDate(2026, 2, 1));
         QCOMPARE(documentButtons(f), QString("off"));
         post(f->DBNavigator1);
-        QCOMPARE(o.count("SELECT count(*) FROM Sablon WHERE ID_Sablona=8 AND Datum_kreiranja='2026-02-01 00:00:00'"), 1);
+        QCOMPARE(o.count("SELECT count(*) FROM Sablon WHERE ID_Sablona=8 AND Datum_kreiranja='2026-02-01 00:00:00'"),
+                 1);
         QCOMPARE(documentButtons(f), QString("on"));
         type(f->DBEdit2, "x");
         QCOMPARE(documentButtons(f), QString("off"));

@@ -25,8 +25,9 @@ struct Office
     TestSupport::FixedClock clock{Now};
     DOptions options;
     QMdiArea area;
-    DEditorContext context{options, db.connection(), area,
-                           [this](ListViewType kind, quint8 mode, int id) { return MakeEditor(context, kind, mode, id); }};
+    DEditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
+                               return MakeEditor(context, kind, mode, id);
+                           }};
 
     Office()
     {

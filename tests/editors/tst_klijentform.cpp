@@ -43,9 +43,10 @@ private slots:
         QCOMPARE(f->PageControl->currentIndex(), 0);
         QCOMPARE(f->Frame->listView()->rowCount(), 1);
         QCOMPARE(f->Frame->listView()->captionText(0), QString("Dodaj novi predmet"));
-        QCOMPARE(o.count(QString("SELECT count(*) FROM Klijent WHERE ID_Klijenta=%1 AND Naziv='Zadruga' AND Ime IS NULL")
-                             .arg(f->RecordId)),
-                 1);
+        QCOMPARE(
+            o.count(QString("SELECT count(*) FROM Klijent WHERE ID_Klijenta=%1 AND Naziv='Zadruga' AND Ime IS NULL")
+                        .arg(f->RecordId)),
+            1);
 
         // The add-new row opens a new case under this client.
         f->Frame->listView()->selectRow(0);
@@ -98,8 +99,8 @@ private slots:
         Office o;
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 1);
         const QList<QPair<DDBEdit *, QString>> expected{
-            {f->ImeEdit, "Ime"},         {f->PrezimeEdit, "Prezime"},   {f->NazivEdit, "Naziv"},
-            {f->TelefonEdit, "Telefon"}, {f->AdresaEdit, "Adresa"},     {f->LicnaKartaEdit, "Broj licne karte"},
+            {f->ImeEdit, "Ime"},           {f->PrezimeEdit, "Prezime"},      {f->NazivEdit, "Naziv"},
+            {f->TelefonEdit, "Telefon"},   {f->AdresaEdit, "Adresa"},        {f->LicnaKartaEdit, "Broj licne karte"},
             {f->PasosEdit, "Broj pasosa"}, {f->ZiroRacunEdit, "Ziro racun"}, {f->NapomenaEdit, "Napomena"}};
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(expected[i].first->accessibleName(), expected[i].second);

@@ -210,11 +210,13 @@ private slots:
     void storedDateText_data()
     {
         QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<QDate>("readAs");   // invalid: not readable
-        QTest::addColumn<QString>("shown");  // beside the picker
+        QTest::addColumn<QDate>("readAs");  // invalid: not readable
+        QTest::addColumn<QString>("shown"); // beside the picker
         QTest::addColumn<QVariant>("afterOtherSave");
-        QTest::newRow("unreadable") << QVariant("mart 2020") << QDate() << "Upisano: mart 2020" << QVariant("mart 2020");
-        QTest::newRow("another format") << QVariant("2/1/2026") << QDate() << "Upisano: 2/1/2026" << QVariant("2/1/2026");
+        QTest::newRow("unreadable") << QVariant("mart 2020") << QDate() << "Upisano: mart 2020"
+                                    << QVariant("mart 2020");
+        QTest::newRow("another format") << QVariant("2/1/2026") << QDate() << "Upisano: 2/1/2026"
+                                        << QVariant("2/1/2026");
         QTest::newRow("empty") << QVariant("") << QDate() << "Datum nije upisan" << QVariant("");
         QTest::newRow("null") << QVariant() << QDate() << "Datum nije upisan" << QVariant();
         QTest::newRow("two-digit year") << QVariant("1.2.26.") << QDate(2026, 2, 1) << "" << QVariant("1.2.2026.");
@@ -346,9 +348,16 @@ private slots:
         QCOMPARE(f->DBEdit4->accessibleName(), QString("Suprotna strana"));
         QCOMPARE(f->DBMemo1->accessibleName(), QString("Napomena"));
         type(f->DBEdit1, "x"); // the record bar takes the focus only while it is enabled
-        const QList<QWidget *> expected{f->DBEdit2, f->DBEdit4, f->DBEdit5, f->DBEdit6, f->DBObaveze,
-                                        f->DBZavrsen, f->DBMemo1, f->DBNavigator->postButton(),
-                                        f->DBNavigator->cancelButton(), f->DateTimePicker};
+        const QList<QWidget *> expected{f->DBEdit2,
+                                        f->DBEdit4,
+                                        f->DBEdit5,
+                                        f->DBEdit6,
+                                        f->DBObaveze,
+                                        f->DBZavrsen,
+                                        f->DBMemo1,
+                                        f->DBNavigator->postButton(),
+                                        f->DBNavigator->cancelButton(),
+                                        f->DateTimePicker};
         for (QWidget *next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);

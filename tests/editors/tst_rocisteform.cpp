@@ -47,9 +47,10 @@ private slots:
         QVERIFY(barEnabled(f->DBNavigator1));
         post(f->DBNavigator1);
         QCOMPARE(o.count(QString("SELECT Alarm FROM Rociste WHERE ID_Rocista=%1").arg(key)), 45);
-        QCOMPARE(o.count(QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND Vreme='1899-12-30 11:15:00'")
-                             .arg(key)),
-                 1);
+        QCOMPARE(
+            o.count(
+                QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND Vreme='1899-12-30 11:15:00'").arg(key)),
+            1);
     }
 
     void discardingATimeChangePutsBothPickersBack()

@@ -36,7 +36,9 @@ private slots:
         const int key = int(o.count("SELECT max(ID_Roka) FROM Rok"));
         QVERIFY(key > 20);
         QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE ID_Roka=%1 AND ID_Predmeta=10 AND Status=0 AND "
-                                 "Datum='2026-12-15 00:00:00' AND Opis='rok za zalbu'").arg(key)), 1);
+                                 "Datum='2026-12-15 00:00:00' AND Opis='rok za zalbu'")
+                             .arg(key)),
+                 1);
         QCOMPARE(f->Mode, quint8(1));
         QCOMPARE(f->RecordId, key);
         QCOMPARE(f->windowTitle(), QString("Rok: Razvod"));
@@ -50,7 +52,9 @@ private slots:
         QTest::mouseClick(f->DBCheckBox1, Qt::LeftButton, {}, QPoint(4, f->DBCheckBox1->height() / 2));
         post(f->DBNavigator1);
         QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE ID_Roka=%1 AND Status=1 AND "
-                                 "Datum='2026-12-28 00:00:00'").arg(key)), 1);
+                                 "Datum='2026-12-28 00:00:00'")
+                             .arg(key)),
+                 1);
         QCOMPARE(o.count("SELECT count(*) FROM Rok"), 2);
     }
 
@@ -146,7 +150,8 @@ private slots:
         // A new editor takes the window state of the active child.
         f->subWindow()->showMaximized();
         o.area.setActiveSubWindow(f->subWindow());
-        o.db.exec("INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES (21, 10, '2026-12-21 00:00:00', 'drugi')");
+        o.db.exec(
+            "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES (21, 10, '2026-12-21 00:00:00', 'drugi')");
         TRokForm *second = o.open<TRokForm>(ListViewType::Rok, 21);
         QVERIFY(second && second->subWindow()->isMaximized());
     }

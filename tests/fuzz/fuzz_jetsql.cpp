@@ -29,8 +29,8 @@ void literalKeepsItsText(const QString &text)
     FUZZ_CHECK(sqlite3_prepare_v2(engine(), sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK);
     FUZZ_CHECK(sqlite3_column_count(stmt) == 1);
     FUZZ_CHECK(sqlite3_step(stmt) == SQLITE_ROW);
-    const QString read = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
-                                           sqlite3_column_bytes(stmt, 0));
+    const QString read =
+        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0));
     sqlite3_finalize(stmt);
     FUZZ_CHECK(read == text);
 }

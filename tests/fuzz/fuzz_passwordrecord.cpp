@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(parts->salt.size() == PasswordRecord::SaltBytes);
     FUZZ_CHECK(parts->hash.size() == PasswordRecord::HashBytes);
     FUZZ_CHECK(parts->iterations > 0);
-    const QString again = QStringLiteral("pbkdf2-sha256$") + QString::number(parts->iterations) + u'$'
-                          + QString::fromLatin1(parts->salt.toBase64()) + u'$'
-                          + QString::fromLatin1(parts->hash.toBase64());
+    const QString again = QStringLiteral("pbkdf2-sha256$") + QString::number(parts->iterations) + u'$' +
+                          QString::fromLatin1(parts->salt.toBase64()) + u'$' +
+                          QString::fromLatin1(parts->hash.toBase64());
     const auto reread = PasswordRecord::parse(again);
-    FUZZ_CHECK(reread && reread->iterations == parts->iterations && reread->salt == parts->salt
-               && reread->hash == parts->hash);
+    FUZZ_CHECK(reread && reread->iterations == parts->iterations && reread->salt == parts->salt &&
+               reread->hash == parts->hash);
     return 0;
 }

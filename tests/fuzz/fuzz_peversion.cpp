@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReadVersionInfoFromImage(image, info);
 
     const QByteArrayView resource = PeVersionResource::find(image);
-    FUZZ_CHECK(resource.isEmpty()
-               || (resource.data() >= image.constData() && resource.data() + resource.size() <= image.constEnd()));
+    FUZZ_CHECK(resource.isEmpty() ||
+               (resource.data() >= image.constData() && resource.data() + resource.size() <= image.constEnd()));
     if (const auto root = VersionBlock::parse(image)) {
         root->find(QStringLiteral("\\StringFileInfo\\040904b0\\CompanyName"));
         root->find(QStringLiteral("\\VarFileInfo\\Translation"));

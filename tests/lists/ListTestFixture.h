@@ -15,7 +15,10 @@
 
 namespace ListTest {
 
-inline QString quoted(const QString &text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+inline QString quoted(const QString &text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
 
 // Stored date text of a day (time of day 00:00:00).
 inline QString day(const QDate &date) { return quoted(date.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))); }
@@ -94,8 +97,7 @@ inline QStringList klijentSql()
 class MessageBoxes
 {
 public:
-    explicit MessageBoxes(QMessageBox::StandardButton answer = QMessageBox::Ok)
-        : m_state(std::make_shared<State>())
+    explicit MessageBoxes(QMessageBox::StandardButton answer = QMessageBox::Ok) : m_state(std::make_shared<State>())
     {
         m_state->answers = {answer};
         m_state->timer.setInterval(5);

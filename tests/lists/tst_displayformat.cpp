@@ -25,10 +25,14 @@ void TestDisplayFormat::widenYear_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("widened");
-    QTest::newRow("serbian") << "d.M.yy." << "d.M.yyyy.";
-    QTest::newRow("german") << "dd.MM.yy" << "dd.MM.yyyy";
-    QTest::newRow("already four") << "d MMM yyyy" << "d MMM yyyy";
-    QTest::newRow("quoted y stays") << "'yy' d.M.yy" << "'yy' d.M.yyyy";
+    QTest::newRow("serbian") << "d.M.yy."
+                             << "d.M.yyyy.";
+    QTest::newRow("german") << "dd.MM.yy"
+                            << "dd.MM.yyyy";
+    QTest::newRow("already four") << "d MMM yyyy"
+                                  << "d MMM yyyy";
+    QTest::newRow("quoted y stays") << "'yy' d.M.yy"
+                                    << "'yy' d.M.yyyy";
 }
 
 void TestDisplayFormat::widenYear()
@@ -42,9 +46,12 @@ void TestDisplayFormat::withoutTimeZone_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("24 hours") << "HH:mm:ss t" << "HH:mm:ss";
-    QTest::newRow("12 hours") << "h:mm:ss AP t" << "h:mm:ss AP";
-    QTest::newRow("no zone") << "HH:mm:ss" << "HH:mm:ss";
+    QTest::newRow("24 hours") << "HH:mm:ss t"
+                              << "HH:mm:ss";
+    QTest::newRow("12 hours") << "h:mm:ss AP t"
+                              << "h:mm:ss AP";
+    QTest::newRow("no zone") << "HH:mm:ss"
+                             << "HH:mm:ss";
 }
 
 void TestDisplayFormat::withoutTimeZone()
@@ -61,8 +68,10 @@ void TestDisplayFormat::localeFormats_data()
     QTest::addColumn<QString>("moment");
     QTest::newRow("sr_Latn") << QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia) << "5.1.2024."
                              << "5.1.2024. 09:07:03";
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "1/5/2024" << "1/5/2024 9:07:03 AM";
-    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "05.01.2024" << "05.01.2024 09:07:03";
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "1/5/2024"
+                           << "1/5/2024 9:07:03 AM";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "05.01.2024"
+                           << "05.01.2024 09:07:03";
 }
 
 void TestDisplayFormat::localeFormats()

@@ -109,14 +109,17 @@ void TestListFrame::fillKind(ListViewType kind)
 
 void TestListFrame::toolbarAndMenuCarryTheirNames()
 {
-    struct Button { const char *name; const char *caption; const char *hint; };
-    const Button buttons[] = {{"DeleteButton", "&Obrisi", "Obrisi podatak"},
-                              {"KlijentButton", "&Klijent", "Podaci o klijentu"},
-                              {"PredmetButton", "&Predmet", "Podaci o predmetu"},
-                              {"RokButton", "&Rok", "Podaci o roku"},
-                              {"RocisteButton", "Ro&ciste", "Podaci o rocistu"},
-                              {"PodnesakButton", "Po&dnesak", "Podaci o podnesku"},
-                              {"SearchButton", "Pre&traga", "Pronadji podatak"}};
+    struct Button
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+    };
+    const Button buttons[] = {
+        {"DeleteButton", "&Obrisi", "Obrisi podatak"},      {"KlijentButton", "&Klijent", "Podaci o klijentu"},
+        {"PredmetButton", "&Predmet", "Podaci o predmetu"}, {"RokButton", "&Rok", "Podaci o roku"},
+        {"RocisteButton", "Ro&ciste", "Podaci o rocistu"},  {"PodnesakButton", "Po&dnesak", "Podaci o podnesku"},
+        {"SearchButton", "Pre&traga", "Pronadji podatak"}};
     QStringList order;
     for (QAction *action : m_frame->toolBar()->actions()) {
         QWidget *w = m_frame->toolBar()->widgetForAction(action);
@@ -189,9 +192,9 @@ void TestListFrame::enablingByKind()
     fillKind(kind);
     QCOMPARE(m_frame->listView()->rowCount(), 2);
     m_frame->listView()->selectRow(1);
-    const QPair<QChar, QAction *> actions[] = {
-        {u'D', m_frame->deleteAction()}, {u'K', m_frame->klijentAction()}, {u'P', m_frame->predmetAction()},
-        {u'R', m_frame->rokAction()},    {u'C', m_frame->rocisteAction()}, {u'N', m_frame->podnesakAction()}};
+    const QPair<QChar, QAction *> actions[] = {{u'D', m_frame->deleteAction()},  {u'K', m_frame->klijentAction()},
+                                               {u'P', m_frame->predmetAction()}, {u'R', m_frame->rokAction()},
+                                               {u'C', m_frame->rocisteAction()}, {u'N', m_frame->podnesakAction()}};
     for (const auto &[letter, action] : actions)
         QVERIFY2(action->isEnabled() == enabled.contains(letter), qPrintable(action->objectName()));
     QVERIFY(m_frame->sablonAction()->isEnabled());

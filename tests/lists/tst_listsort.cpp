@@ -133,9 +133,24 @@ void TestListSort::serbianNamesSortAsReaderExpects()
     // The letters lj, nj, dž, punctuation, foreign letters and Cyrillic, as the
     // database orders them; the texts are inserted in reverse.
     const QString nbsp = QStringLiteral("\u00A0");
-    const QStringList expected{"„Jedinstvo“ d.o.o.", "Ana" + nbsp + "Marić", "Anamarija", "Dzajić", "Džajić",
-                               "Đurić", "KONZERVA", "konj", "Lopičić", "Lukić", "Ljubić", "Nuić", "Njagul",
-                               "S\u030Carić", "Tóth", "Tužba", "Ђорђевић", "Шарић"};
+    const QStringList expected{"„Jedinstvo“ d.o.o.",
+                               "Ana" + nbsp + "Marić",
+                               "Anamarija",
+                               "Dzajić",
+                               "Džajić",
+                               "Đurić",
+                               "KONZERVA",
+                               "konj",
+                               "Lopičić",
+                               "Lukić",
+                               "Ljubić",
+                               "Nuić",
+                               "Njagul",
+                               "S\u030Carić",
+                               "Tóth",
+                               "Tužba",
+                               "Ђорђевић",
+                               "Шарић"};
     m_db->exec("DELETE FROM Klijent WHERE ID_Klijenta > 1");
     for (auto it = expected.crbegin(); it != expected.crend(); ++it)
         m_db->exec(QStringLiteral("INSERT INTO Klijent (Prezime) VALUES ('%1')").arg(*it));
@@ -157,10 +172,18 @@ void TestListSort::directionAlternatesAndArrowsFollow()
     DListView *list = m_frame->listView();
     QCOMPARE(m_frame->sortDirection(), 1);
 
-    struct Click { int column; int direction; QStringList opis; };
+    struct Click
+    {
+        int column;
+        int direction;
+        QStringList opis;
+    };
     // The direction alternates on every click, on the same column or another.
-    const Click clicks[] = {{0, -1, {"", "A", "B"}}, {0, 1, {"", "B", "A"}}, {1, -1, {"", "B", "A"}},
-                            {0, 1, {"", "B", "A"}},  {1, -1, {"", "B", "A"}}};
+    const Click clicks[] = {{0, -1, {"", "A", "B"}},
+                            {0, 1, {"", "B", "A"}},
+                            {1, -1, {"", "B", "A"}},
+                            {0, 1, {"", "B", "A"}},
+                            {1, -1, {"", "B", "A"}}};
     for (const Click &click : clicks) {
         m_frame->listViewColumnClick(click.column);
         QCOMPARE(m_frame->sortColumn(), click.column);

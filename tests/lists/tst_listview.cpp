@@ -166,8 +166,8 @@ void TestListView::addNewRowCaptionPerKind()
 void TestListView::captionsComeFromFieldNamesAndAliases()
 {
     fillList(ListViewType::Podnesak, podnesakSql(), 1);
-    const QStringList expected = {"Ime podneska", "Datum kreiranja", "Ime klijenta", "Prezime klijenta",
-                                  "Naziv klijenta", "Poslovni broj predmeta"};
+    const QStringList expected = {"Ime podneska",     "Datum kreiranja", "Ime klijenta",
+                                  "Prezime klijenta", "Naziv klijenta",  "Poslovni broj predmeta"};
     QStringList captions;
     for (int c = 0; c < m_list->columnCount(); ++c)
         captions << m_list->columnCaption(c);
@@ -329,7 +329,12 @@ void TestListView::booleansShowCheckMark()
     fillList(ListViewType::Rok, rokSql(), 0);
     QCOMPARE(m_list->rowCount(), 3);
     // Column 1 is the text field Opis, column 2 the boolean Status.
-    struct Expected { QString opisText; int opisImage; int statusImage; };
+    struct Expected
+    {
+        QString opisText;
+        int opisImage;
+        int statusImage;
+    };
     const Expected expected[] = {{"", ListImages::Check, ListImages::Check}, {"", -1, -1}, {"true", -1, -1}};
     for (int row = 0; row < 3; ++row) {
         QCOMPARE(m_list->cellText(row, 1), expected[row].opisText);
@@ -476,8 +481,8 @@ void TestListView::deleteYesWithNothingSelectedShowsNotice()
     boxes.answerInOrder({QMessageBox::Yes, QMessageBox::Ok});
     QVERIFY(!m_list->deleteSelected());
     // The question comes first; the selection is looked at only after Yes.
-    QCOMPARE(boxes.texts(), (QStringList{"Da li ste sigurni da zelite da obrisete podatak?",
-                                         "Niste selektovali nijedan podatak!"}));
+    QCOMPARE(boxes.texts(),
+             (QStringList{"Da li ste sigurni da zelite da obrisete podatak?", "Niste selektovali nijedan podatak!"}));
     QCOMPARE(m_list->rowCount(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
 }
@@ -523,8 +528,10 @@ void TestListView::deleteRefusedByDatabaseKeepsRow_data()
     QTest::addColumn<QString>("child");
     QTest::newRow("client with a case") << int(ListViewType::Klijent) << QString();
     QTest::newRow("case with a deadline") << int(ListViewType::Predmet) << "INSERT INTO Rok (ID_Predmeta) VALUES (5)";
-    QTest::newRow("case with a hearing") << int(ListViewType::Predmet) << "INSERT INTO Rociste (ID_Predmeta) VALUES (5)";
-    QTest::newRow("case with a filing") << int(ListViewType::Predmet) << "INSERT INTO Podnesak (ID_Predmeta) VALUES (5)";
+    QTest::newRow("case with a hearing") << int(ListViewType::Predmet)
+                                         << "INSERT INTO Rociste (ID_Predmeta) VALUES (5)";
+    QTest::newRow("case with a filing") << int(ListViewType::Predmet)
+                                        << "INSERT INTO Podnesak (ID_Predmeta) VALUES (5)";
 }
 
 void TestListView::deleteRefusedByDatabaseKeepsRow()

@@ -75,7 +75,8 @@ private slots:
                 list->sortRows(column, direction);
                 const std::vector<int> sorted = shownIds();
                 if (sorted != expected) {
-                    const auto at = std::mismatch(sorted.begin(), sorted.end(), expected.begin()).first - sorted.begin();
+                    const auto at =
+                        std::mismatch(sorted.begin(), sorted.end(), expected.begin()).first - sorted.begin();
                     QFAIL(qPrintable(QStringLiteral("column %1, direction %2: first difference at row %3")
                                          .arg(column)
                                          .arg(direction)

@@ -83,10 +83,11 @@ private slots:
         TempSettingsScope settings;
         TestDatabase db;
         bool today = false;
-        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
-                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
-                     today = dashboard && dashboard->CurrentView == dashboard->ShowToday;
-                 }),
+        QCOMPARE(start(db.path(),
+                       [&](TMain_BForm *frame) {
+                           auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                           today = dashboard && dashboard->CurrentView == dashboard->ShowToday;
+                       }),
                  0);
         QVERIFY(today);
     }
@@ -99,16 +100,17 @@ private slots:
         TestDatabase db;
         db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (7, 'Ana', 'Perić')");
         QStringList captions;
-        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
-                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
-                     dashboard->ShowKlijent->trigger();
-                     dashboard->Frame->listView()->selectRow(1);
-                     dashboard->FrameListViewDblClick();
-                     frame->FileNew1->trigger();
-                     for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
-                         if (w != frame->dashboardWindow())
-                             captions << w->widget()->windowTitle();
-                 }),
+        QCOMPARE(start(db.path(),
+                       [&](TMain_BForm *frame) {
+                           auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                           dashboard->ShowKlijent->trigger();
+                           dashboard->Frame->listView()->selectRow(1);
+                           dashboard->FrameListViewDblClick();
+                           frame->FileNew1->trigger();
+                           for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+                               if (w != frame->dashboardWindow())
+                                   captions << w->widget()->windowTitle();
+                       }),
                  0);
         QCOMPARE(captions, (QStringList{"Klijent: Ana Perić  ", "Dodavanje novog klijenta"}));
     }
@@ -121,10 +123,11 @@ private slots:
         db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Zadruga')");
         const QDir copies(QDir(db.folder()).filePath("rezervne_kopije"));
         QStringList found;
-        QCOMPARE(start(db.path(), [&](TMain_BForm *) {
-                     QTRY_COMPARE(copies.entryList(QDir::Files).size(), 1);
-                     found = copies.entryList(QDir::Files);
-                 }),
+        QCOMPARE(start(db.path(),
+                       [&](TMain_BForm *) {
+                           QTRY_COMPARE(copies.entryList(QDir::Files).size(), 1);
+                           found = copies.entryList(QDir::Files);
+                       }),
                  0);
         QCOMPARE(found.size(), 1);
         QVERIFY(found.first().startsWith("vestara-"));
@@ -141,21 +144,22 @@ private slots:
                 "INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska) VALUES (3, 2, 'Zalba');"
                 "INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (4, 'Tuzba');");
         QStringList captions;
-        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
-                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
-                     dashboard->ShowSablon->trigger();
-                     dashboard->Frame->listView()->selectRow(0);
-                     dashboard->FrameListViewDblClick();
-                     dashboard->Frame->listView()->selectRow(1);
-                     dashboard->FrameListViewDblClick();
-                     dashboard->ShowPodnesak->trigger();
-                     dashboard->Frame->listView()->selectRow(1);
-                     dashboard->FrameListViewDblClick();
-                     frame->findChild<QAction *>(QStringLiteral("NoviSablon"))->trigger();
-                     for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
-                         if (w != frame->dashboardWindow())
-                             captions << w->widget()->windowTitle();
-                 }),
+        QCOMPARE(start(db.path(),
+                       [&](TMain_BForm *frame) {
+                           auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                           dashboard->ShowSablon->trigger();
+                           dashboard->Frame->listView()->selectRow(0);
+                           dashboard->FrameListViewDblClick();
+                           dashboard->Frame->listView()->selectRow(1);
+                           dashboard->FrameListViewDblClick();
+                           dashboard->ShowPodnesak->trigger();
+                           dashboard->Frame->listView()->selectRow(1);
+                           dashboard->FrameListViewDblClick();
+                           frame->findChild<QAction *>(QStringLiteral("NoviSablon"))->trigger();
+                           for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+                               if (w != frame->dashboardWindow())
+                                   captions << w->widget()->windowTitle();
+                       }),
                  0);
         QCOMPARE(captions, (QStringList{"Dodavanje novog sablona", "Sablon: Tuzba", "Podnesak: Zalba",
                                         "Dodavanje novog sablona"}));
@@ -171,28 +175,29 @@ private slots:
         QStringList submenu, dropDown;
         QList<ListViewType> targets;
         int choosers = 0;
-        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
-                     submenu = chooserCommands(frame->NoviSubMenu);
-                     dropDown = chooserCommands(frame->NoviMenu);
-                     for (const char *name : {"NoviPredmet", "NovoRociste", "NoviRok", "NoviPodnesak"}) {
-                         frame->findChild<QAction *>(name)->trigger();
-                         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                         targets << children<TChooseForm>(frame).value(0)->target();
-                         choosers = qMax(choosers, int(children<TChooseForm>(frame).size()));
-                     }
-                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
-                     dashboard->ShowRok->trigger();
-                     dashboard->Frame->listView()->selectRow(0);
-                     dashboard->FrameListViewDblClick();
-                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                     targets << children<TChooseForm>(frame).value(0)->target();
-                     choosers = qMax(choosers, int(children<TChooseForm>(frame).size()));
-                 }),
+        QCOMPARE(start(db.path(),
+                       [&](TMain_BForm *frame) {
+                           submenu = chooserCommands(frame->NoviSubMenu);
+                           dropDown = chooserCommands(frame->NoviMenu);
+                           for (const char *name : {"NoviPredmet", "NovoRociste", "NoviRok", "NoviPodnesak"}) {
+                               frame->findChild<QAction *>(name)->trigger();
+                               QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                               targets << children<TChooseForm>(frame).value(0)->target();
+                               choosers = qMax(choosers, int(children<TChooseForm>(frame).size()));
+                           }
+                           auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                           dashboard->ShowRok->trigger();
+                           dashboard->Frame->listView()->selectRow(0);
+                           dashboard->FrameListViewDblClick();
+                           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                           targets << children<TChooseForm>(frame).value(0)->target();
+                           choosers = qMax(choosers, int(children<TChooseForm>(frame).size()));
+                       }),
                  0);
         QCOMPARE(submenu, (QStringList{"NoviPredmet", "NovoRociste", "NoviRok", "NoviPodnesak"}));
         QCOMPARE(dropDown, (QStringList{"NoviPredmet", "NoviRok", "NovoRociste", "NoviPodnesak"}));
         QCOMPARE(targets, (QList<ListViewType>{ListViewType::Predmet, ListViewType::Rociste, ListViewType::Rok,
-                                                ListViewType::Podnesak, ListViewType::Rok}));
+                                               ListViewType::Podnesak, ListViewType::Rok}));
         QCOMPARE(choosers, 1);
     }
 
@@ -203,42 +208,44 @@ private slots:
         TempSettingsScope settings;
         TestDatabase db;
         FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Perić'), (2, 'Marko', 'Ilić');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES (3, 1, 'P 1/2026', 'Razvod'),"
-                " (4, 2, 'P 2/2026', 'Naplata');");
+        db.exec(
+            "INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Perić'), (2, 'Marko', 'Ilić');"
+            "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES (3, 1, 'P 1/2026', 'Razvod'),"
+            " (4, 2, 'P 2/2026', 'Naplata');");
         QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).setValue("MINUTES_TO_WATCH", "45");
         int hearing = 0;
         QString caption;
         bool choosersLeft = true, listedToday = false;
-        QCOMPARE(start(db.path(), [&](TMain_BForm *frame) {
-                     QVERIFY(QTest::qWaitForWindowActive(frame));
-                     frame->findChild<QAction *>("NovoRociste")->trigger();
-                     TChooseForm *chooser = children<TChooseForm>(frame).value(0);
-                     QVERIFY(chooser);
-                     selectId(chooser->Frame->listView(), 1);
-                     chooser->NextButton->click();
-                     QCOMPARE(chooser->windowTitle(), QString("Izbor predmeta"));
-                     selectId(chooser->Frame->listView(), 3);
-                     chooser->NextButton->click();
-                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                     choosersLeft = !children<TChooseForm>(frame).isEmpty();
+        QCOMPARE(start(db.path(),
+                       [&](TMain_BForm *frame) {
+                           QVERIFY(QTest::qWaitForWindowActive(frame));
+                           frame->findChild<QAction *>("NovoRociste")->trigger();
+                           TChooseForm *chooser = children<TChooseForm>(frame).value(0);
+                           QVERIFY(chooser);
+                           selectId(chooser->Frame->listView(), 1);
+                           chooser->NextButton->click();
+                           QCOMPARE(chooser->windowTitle(), QString("Izbor predmeta"));
+                           selectId(chooser->Frame->listView(), 3);
+                           chooser->NextButton->click();
+                           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                           choosersLeft = !children<TChooseForm>(frame).isEmpty();
 
-                     TRocisteForm *editor = children<TRocisteForm>(frame).value(0);
-                     QVERIFY(editor);
-                     QCOMPARE(editor->ParentId, 3);
-                     QCOMPARE(frame->mdiArea()->activeSubWindow(), editor->subWindow());
-                     editor->TimePicker->setTime(QTime(14, 0));
-                     editor->DBEdit3->setFocus();
-                     QTest::keyClicks(editor->DBEdit3, "glavna rasprava");
-                     editor->DBNavigator1->postButton()->click();
-                     hearing = editor->RecordId;
-                     caption = editor->windowTitle();
+                           TRocisteForm *editor = children<TRocisteForm>(frame).value(0);
+                           QVERIFY(editor);
+                           QCOMPARE(editor->ParentId, 3);
+                           QCOMPARE(frame->mdiArea()->activeSubWindow(), editor->subWindow());
+                           editor->TimePicker->setTime(QTime(14, 0));
+                           editor->DBEdit3->setFocus();
+                           QTest::keyClicks(editor->DBEdit3, "glavna rasprava");
+                           editor->DBNavigator1->postButton()->click();
+                           hearing = editor->RecordId;
+                           caption = editor->windowTitle();
 
-                     frame->mdiArea()->setActiveSubWindow(frame->dashboardWindow());
-                     auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
-                     QCOMPARE(dashboard->CurrentView, dashboard->ShowToday);
-                     listedToday = lists(dashboard->Today->RocisteFrame->listView(), hearing);
-                 }),
+                           frame->mdiArea()->setActiveSubWindow(frame->dashboardWindow());
+                           auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                           QCOMPARE(dashboard->CurrentView, dashboard->ShowToday);
+                           listedToday = lists(dashboard->Today->RocisteFrame->listView(), hearing);
+                       }),
                  0);
         QVERIFY(!choosersLeft);
         QVERIFY(hearing > 0);

@@ -57,14 +57,14 @@ void TstDijalog::captionsInStandardOrder_data()
         << QMessageBox::StandardButtons(QMessageBox::Cancel | QMessageBox::Ok) << QStringList{"U redu", "Odustani"}
         << QStringList{"Odustani", "U redu"} << "Odustani" << mrCancel;
     QTest::newRow("short list keeps standard caption")
-        << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-        << QStringList{"Da"} << QStringList{"Cancel", "Da", "No"} << "No" << mrNo;
-    QTest::newRow("surplus captions ignored") << QMessageBox::StandardButtons(QMessageBox::Ok)
-                                              << QStringList{"Vazi", "visak", "jos"} << QStringList{"Vazi"} << "Vazi"
-                                              << mrOk;
-    QTest::newRow("retry and abort")
-        << QMessageBox::StandardButtons(QMessageBox::Retry | QMessageBox::Abort) << QStringList{"Prekini", "Ponovo"}
-        << QStringList{"Ponovo", "Prekini"} << "Ponovo" << mrRetry;
+        << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << QStringList{"Da"}
+        << QStringList{"Cancel", "Da", "No"} << "No" << mrNo;
+    QTest::newRow("surplus captions ignored")
+        << QMessageBox::StandardButtons(QMessageBox::Ok) << QStringList{"Vazi", "visak", "jos"} << QStringList{"Vazi"}
+        << "Vazi" << mrOk;
+    QTest::newRow("retry and abort") << QMessageBox::StandardButtons(QMessageBox::Retry | QMessageBox::Abort)
+                                     << QStringList{"Prekini", "Ponovo"} << QStringList{"Ponovo", "Prekini"} << "Ponovo"
+                                     << mrRetry;
 }
 
 void TstDijalog::captionsInStandardOrder()
@@ -88,9 +88,9 @@ void TstDijalog::captionsInStandardOrder()
 void TstDijalog::kindSetsIconAndCaptionTheTitle()
 {
     const QList<QPair<TMsgDlgType, QMessageBox::Icon>> kinds{{mtWarning, QMessageBox::Warning},
-                                                              {mtError, QMessageBox::Critical},
-                                                              {mtInformation, QMessageBox::Information},
-                                                              {mtConfirmation, QMessageBox::Question}};
+                                                             {mtError, QMessageBox::Critical},
+                                                             {mtInformation, QMessageBox::Information},
+                                                             {mtConfirmation, QMessageBox::Question}};
     for (const auto &[type, icon] : kinds) {
         ModalDriver driver;
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
@@ -155,11 +155,14 @@ void TstDijalog::filterConversion_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("pattern already named") << "podaci (*.mdb)|*.mdb" << "podaci (*.mdb)";
-    QTest::newRow("pattern added") << "Word dokumenti|*.doc" << "Word dokumenti (*.doc)";
-    QTest::newRow("two filters, several patterns")
-        << "Dokumenti|*.doc;*.rtf|Svi fajlovi (*.*)|*.*" << "Dokumenti (*.doc *.rtf);;Svi fajlovi (*.*)";
-    QTest::newRow("no pattern") << "sve" << "sve";
+    QTest::newRow("pattern already named") << "podaci (*.mdb)|*.mdb"
+                                           << "podaci (*.mdb)";
+    QTest::newRow("pattern added") << "Word dokumenti|*.doc"
+                                   << "Word dokumenti (*.doc)";
+    QTest::newRow("two filters, several patterns") << "Dokumenti|*.doc;*.rtf|Svi fajlovi (*.*)|*.*"
+                                                   << "Dokumenti (*.doc *.rtf);;Svi fajlovi (*.*)";
+    QTest::newRow("no pattern") << "sve"
+                                << "sve";
 }
 
 void TstDijalog::filterConversion()
@@ -197,7 +200,8 @@ void TstDijalog::openDialogAcceptsAndCancels()
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("nova.mdb"));
         static_cast<QDialog *>(dialog)->accept();
     });
-    QCOMPARE(QDir::fromNativeSeparators(FileDialogs::getOpenFileName(nullptr, "Naslov", folder.path(), "podaci (*.mdb)|*.mdb")),
+    QCOMPARE(QDir::fromNativeSeparators(
+                 FileDialogs::getOpenFileName(nullptr, "Naslov", folder.path(), "podaci (*.mdb)|*.mdb")),
              QDir(folder.path()).filePath(QStringLiteral("nova.mdb")));
 
     driver.onNextModal([](QWidget *w) { qobject_cast<QFileDialog *>(w)->reject(); });

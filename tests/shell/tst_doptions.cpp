@@ -14,10 +14,10 @@ using namespace TestSupport;
 namespace {
 // Made outside the program (Python's hashlib.pbkdf2_hmac) so the record
 // format and the key derivation are pinned to the standard.
-const QString TajnaRecord = QStringLiteral(
-    "pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=");
-const QString DjordjeRecord = QStringLiteral(
-    "pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$NhoPraqbj58iZ5TzdsSg8RoKMKkuh1Gaa+fqCYKivSA=");
+const QString TajnaRecord =
+    QStringLiteral("pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=");
+const QString DjordjeRecord =
+    QStringLiteral("pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$NhoPraqbj58iZ5TzdsSg8RoKMKkuh1Gaa+fqCYKivSA=");
 
 QSettings key() { return QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")); }
 
@@ -91,18 +91,30 @@ void TstDOptions::integers_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expected");
-    QTest::newRow("width not a number") << "MAIN_WIDTH" << "sirina" << 700;
-    QTest::newRow("width empty") << "MAIN_WIDTH" << "" << 700;
-    QTest::newRow("width trailing junk") << "MAIN_WIDTH" << "640px" << 700;
-    QTest::newRow("width decimal point") << "MAIN_WIDTH" << "640.5" << 700;
-    QTest::newRow("width beyond 32 bits") << "MAIN_WIDTH" << "2147483648" << 700;
-    QTest::newRow("width hexadecimal") << "MAIN_WIDTH" << "0x280" << 700;
-    QTest::newRow("width valid") << "MAIN_WIDTH" << "1024" << 1024;
-    QTest::newRow("height valid") << "MAIN_HEIGHT" << "600" << 600;
-    QTest::newRow("days negative kept") << "DAYS_TO_WATCH" << "-5" << -5;
-    QTest::newRow("days zero") << "DAYS_TO_WATCH" << "0" << 0;
-    QTest::newRow("minutes large kept") << "MINUTES_TO_WATCH" << "100000" << 100000;
-    QTest::newRow("minutes not a number") << "MINUTES_TO_WATCH" << "pola sata" << 30;
+    QTest::newRow("width not a number") << "MAIN_WIDTH"
+                                        << "sirina" << 700;
+    QTest::newRow("width empty") << "MAIN_WIDTH"
+                                 << "" << 700;
+    QTest::newRow("width trailing junk") << "MAIN_WIDTH"
+                                         << "640px" << 700;
+    QTest::newRow("width decimal point") << "MAIN_WIDTH"
+                                         << "640.5" << 700;
+    QTest::newRow("width beyond 32 bits") << "MAIN_WIDTH"
+                                          << "2147483648" << 700;
+    QTest::newRow("width hexadecimal") << "MAIN_WIDTH"
+                                       << "0x280" << 700;
+    QTest::newRow("width valid") << "MAIN_WIDTH"
+                                 << "1024" << 1024;
+    QTest::newRow("height valid") << "MAIN_HEIGHT"
+                                  << "600" << 600;
+    QTest::newRow("days negative kept") << "DAYS_TO_WATCH"
+                                        << "-5" << -5;
+    QTest::newRow("days zero") << "DAYS_TO_WATCH"
+                               << "0" << 0;
+    QTest::newRow("minutes large kept") << "MINUTES_TO_WATCH"
+                                        << "100000" << 100000;
+    QTest::newRow("minutes not a number") << "MINUTES_TO_WATCH"
+                                          << "pola sata" << 30;
 }
 
 void TstDOptions::integers()
@@ -210,8 +222,8 @@ void TstDOptions::damagedRecordMatchesNothing_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::newRow("two characters cut off") << TajnaRecord.chopped(2);
-    QTest::newRow("one iteration")
-        << PasswordRecord::make(QStringLiteral("Tajna-lozinka"), QByteArray(PasswordRecord::SaltBytes, 's'), 1);
+    QTest::newRow("one iteration") << PasswordRecord::make(QStringLiteral("Tajna-lozinka"),
+                                                           QByteArray(PasswordRecord::SaltBytes, 's'), 1);
     QTest::newRow("count not a number") << QString(TajnaRecord).replace("600000", "nula");
     QTest::newRow("short salt") << "pbkdf2-sha256$600000$kratko$x";
     QTest::newRow("extra field") << TajnaRecord + "$x";
@@ -231,8 +243,8 @@ void TstDOptions::damagedRecordMatchesNothing()
     QVERIFY(!options.PasswordMatches(QStringLiteral("Tajna-lozinka")));
     QVERIFY(!options.PasswordMatches(stored));
     const QString message = options.PasswordDamagedMessage();
-    QVERIFY2(message.contains("ostecena") && message.contains("PASS") && message.contains("BEZ_LOZINKE")
-                 && message.contains(QDir::toNativeSeparators(scope.settingsFile())),
+    QVERIFY2(message.contains("ostecena") && message.contains("PASS") && message.contains("BEZ_LOZINKE") &&
+                 message.contains(QDir::toNativeSeparators(scope.settingsFile())),
              qPrintable(message));
     QVERIFY(options.Save());
     QCOMPARE(key().value("PASS").toString(), stored);
@@ -253,8 +265,7 @@ void TstDOptions::damagedFallbackRecordMatchesNothing()
 void TstDOptions::unreadableStoreIsReportedAndNeverWritten_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: a folder stands where the file should be
-    QTest::newRow("section header cut off") << QByteArray("[General]\nPASS=") + TajnaRecord.toLatin1()
-                                                   + "\n[Gener";
+    QTest::newRow("section header cut off") << QByteArray("[General]\nPASS=") + TajnaRecord.toLatin1() + "\n[Gener";
     QTest::newRow("folder in place of the file") << QByteArray();
 }
 
@@ -354,8 +365,8 @@ void TstDOptions::saveWritesTheWholeKeyAsTextAtOnce()
     QCOMPARE(written.childGroups(), QStringList());
     QStringList keys = written.allKeys();
     keys.sort();
-    QCOMPARE(keys, (QStringList{"BACKUP_DAYS", "DAYS_TO_WATCH", "MAIN_HEIGHT", "MAIN_WIDTH", "MINUTES_TO_WATCH",
-                                "PASS", "PUTANJA_BAZE", "PUTANJA_PROGRAMA", "WINDOW_STATE"}));
+    QCOMPARE(keys, (QStringList{"BACKUP_DAYS", "DAYS_TO_WATCH", "MAIN_HEIGHT", "MAIN_WIDTH", "MINUTES_TO_WATCH", "PASS",
+                                "PUTANJA_BAZE", "PUTANJA_PROGRAMA", "WINDOW_STATE"}));
     QCOMPARE(written.value("PUTANJA_PROGRAMA").toString(), programFolder());
     QCOMPARE(written.value("PUTANJA_BAZE").toString(), QStringLiteral("/izabrana/baza.mdb"));
     QCOMPARE(written.value("WINDOW_STATE").toString(), QStringLiteral("MAXIMIZED"));

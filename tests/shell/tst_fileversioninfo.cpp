@@ -19,9 +19,9 @@ QByteArray bytesOf(const QString &path)
 
 QStringList texts(const TFileVersionInfo &i)
 {
-    return {i.CompanyName, i.FileDescription, i.FileVersion, i.InternalName, i.LegalCopyright,
+    return {i.CompanyName,     i.FileDescription,  i.FileVersion, i.InternalName,   i.LegalCopyright,
             i.LegalTradeMarks, i.OriginalFileName, i.ProductName, i.ProductVersion, i.Comments,
-            i.SpecialBuildStr, i.PrivateBuildStr, i.FileFunction};
+            i.SpecialBuildStr, i.PrivateBuildStr,  i.FileFunction};
 }
 
 QList<bool> flags(const TFileVersionInfo &i)
@@ -117,9 +117,9 @@ void TstFileVersionInfo::fileTypeText_data()
     QTest::newRow("unknown") << 0u << 7u << "Unknown";
     QTest::newRow("application") << 1u << 99u << "Application";
     QTest::newRow("dll") << 2u << 0u << "DLL";
-    const char *drivers[] = {"Unknown Driver", "Printer Driver", "Keyboard Driver", "Language Driver",
-                             "Display Driver", "Mouse Driver", "Network Driver", "System Driver",
-                             "InstallableDriver", "Sound Driver", "Communications Driver"};
+    const char *drivers[] = {"Unknown Driver",    "Printer Driver", "Keyboard Driver",      "Language Driver",
+                             "Display Driver",    "Mouse Driver",   "Network Driver",       "System Driver",
+                             "InstallableDriver", "Sound Driver",   "Communications Driver"};
     for (uint i = 0; i < 11; ++i)
         QTest::addRow("driver %u", i) << 3u << i << drivers[i];
     QTest::newRow("driver 11") << 3u << 11u << "";

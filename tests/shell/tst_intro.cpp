@@ -77,9 +77,9 @@ void TstIntro::aboutShowsProgramVersionBelowCredits()
 void TstIntro::aboutShowsAResourcesValuesAndEmptyLabels()
 {
     const QStringList program = aboutLinesFor(QStringLiteral(VESTARA_TEST_DATA "/versioninfo/versioninfo64.exe"));
-    QCOMPARE(program.mid(5), (QStringList{"Proizvodjac: Advokatska kancelarija Đorđević", "Ime proizvoda: Proba",
-                                          "Verzija proizvoda: 2.5", "Verzija fajla: 2.5.0.17",
-                                          "Komentar: Samo za testove"}));
+    QCOMPARE(program.mid(5),
+             (QStringList{"Proizvodjac: Advokatska kancelarija Đorđević", "Ime proizvoda: Proba",
+                          "Verzija proizvoda: 2.5", "Verzija fajla: 2.5.0.17", "Komentar: Samo za testove"}));
     const QStringList library = aboutLinesFor(QStringLiteral(VESTARA_TEST_DATA "/versioninfo/versioninfo32.dll"));
     QCOMPARE(library.last(), QStringLiteral("Komentar: "));
 }
@@ -91,9 +91,9 @@ void TstIntro::fileWithoutVersionDataShowsLabelsOnly()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("tekst");
     text.close();
-    QCOMPARE(aboutLinesFor(text.fileName()).mid(4),
-             (QStringList{"", "Proizvodjac: ", "Ime proizvoda: ", "Verzija proizvoda: ", "Verzija fajla: ",
-                          "Komentar: "}));
+    QCOMPARE(
+        aboutLinesFor(text.fileName()).mid(4),
+        (QStringList{"", "Proizvodjac: ", "Ime proizvoda: ", "Verzija proizvoda: ", "Verzija fajla: ", "Komentar: "}));
 }
 
 void TstIntro::splashIsBorderlessAndFreesItself()

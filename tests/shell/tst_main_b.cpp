@@ -286,7 +286,7 @@ void TstMainB::tileOneAboveAnotherAndMinimizeAll()
     QCOMPARE(a->width(), area.width());
     QCOMPARE(b->width(), area.width());
     QCOMPARE(b->geometry().top(), a->geometry().bottom() + 1);
-    QCOMPARE(c->geometry().bottom(), area.bottom());    // the minimized one waits at the bottom
+    QCOMPARE(c->geometry().bottom(), area.bottom());       // the minimized one waits at the bottom
     QVERIFY(b->geometry().bottom() < c->geometry().top()); // and nothing covers it
 
     c->showNormal();

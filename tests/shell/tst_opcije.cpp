@@ -15,8 +15,8 @@
 using namespace TestSupport;
 
 namespace {
-const QString TajnaRecord = QStringLiteral(
-    "pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=");
+const QString TajnaRecord =
+    QStringLiteral("pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=");
 
 QSettings key() { return QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")); }
 } // namespace
@@ -157,7 +157,7 @@ void TstOpcije::minutesBound()
     QCOMPARE(driver.seenText(), QStringLiteral("Broj minuta ne sme biti veci od 180!"));
     QCOMPARE(m_form->MINUTES_TO_WATCH_Edit->text(), QString());
     QCOMPARE(m_form->DAYS_TO_WATCH_EDIT->text(), QStringLiteral("51")); // other fields kept
-    QVERIFY(m_form->OKButton->isEnabled());                              // still changed
+    QVERIFY(m_form->OKButton->isEnabled());                             // still changed
     QCOMPARE(m_options->MINUTES_TO_WATCH, 45);
     QCOMPARE(m_options->DAYS_TO_WATCH, 5);
     QVERIFY(!QFile::exists(m_scope->settingsFile()) || key().value("MINUTES_TO_WATCH").toString() == "45");
@@ -167,10 +167,14 @@ void TstOpcije::invalidInputRefillsEverything_data()
 {
     QTest::addColumn<QString>("days");
     QTest::addColumn<QString>("minutes");
-    QTest::newRow("empty days") << "" << "60";
-    QTest::newRow("days not a number") << "tri" << "60";
-    QTest::newRow("empty minutes") << "7" << "";
-    QTest::newRow("minutes with unit") << "7" << "60min";
+    QTest::newRow("empty days") << ""
+                                << "60";
+    QTest::newRow("days not a number") << "tri"
+                                       << "60";
+    QTest::newRow("empty minutes") << "7"
+                                   << "";
+    QTest::newRow("minutes with unit") << "7"
+                                       << "60min";
 }
 
 void TstOpcije::invalidInputRefillsEverything()

@@ -18,8 +18,8 @@
 using namespace TestSupport;
 
 namespace {
-const QString TajnaRecord = QStringLiteral(
-    "pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=");
+const QString TajnaRecord =
+    QStringLiteral("pbkdf2-sha256$600000$AAECAwQFBgcICQoLDA0ODw==$vncvOU59CAJBrrgWVGGFHmTOx2yTyRe0XHzgIq4GL28=");
 
 QSettings key() { return QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")); }
 
@@ -167,9 +167,12 @@ void TstStartup::loginRefusals_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("button");
-    QTest::newRow("other letter case") << "tajna-lozinka" << "OK";
-    QTest::newRow("empty") << "" << "OK";
-    QTest::newRow("right password but cancel") << "Tajna-lozinka" << "Odustani";
+    QTest::newRow("other letter case") << "tajna-lozinka"
+                                       << "OK";
+    QTest::newRow("empty") << ""
+                           << "OK";
+    QTest::newRow("right password but cancel") << "Tajna-lozinka"
+                                               << "Odustani";
 }
 
 void TstStartup::loginRefusals()
@@ -198,8 +201,8 @@ void TstStartup::settingsThatCannotBeTrustedStopWithOneMessage_data()
     QTest::addColumn<QString>("expected");
     const QByteArray damaged = TajnaRecord.chopped(2).toLatin1();
     QTest::newRow("damaged password record") << QByteArray("[General]\nPASS=" + damaged + "\n") << "BEZ_LOZINKE";
-    QTest::newRow("settings file unreadable") << QByteArray("[General]\nPASS=" + TajnaRecord.toLatin1() + "\n[Gen")
-                                              << "ne mogu da se procitaju";
+    QTest::newRow("settings file unreadable")
+        << QByteArray("[General]\nPASS=" + TajnaRecord.toLatin1() + "\n[Gen") << "ne mogu da se procitaju";
 }
 
 // Neither the login nor the program comes up, the message says what to do,

@@ -35,7 +35,8 @@ void TestDatabase::exec(const QString &sql)
     if (sqlite3_exec(m_connection.handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message);
         sqlite3_free(message);
-        QTest::qFail(qPrintable(QStringLiteral("fixture SQL failed: ") + text + QStringLiteral(" in ") + sql), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("fixture SQL failed: ") + text + QStringLiteral(" in ") + sql), __FILE__,
+                     __LINE__);
     }
 }
 
@@ -43,8 +44,8 @@ qint64 TestDatabase::scalar(const QString &sql)
 {
     sqlite3_stmt *stmt = nullptr;
     qint64 value = -1;
-    if (sqlite3_prepare_v2(m_connection.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(m_connection.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
         value = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
     return value;
@@ -59,7 +60,8 @@ TempSettingsScope::TempSettingsScope()
 TempSettingsScope::~TempSettingsScope()
 {
     // Later scopes set their own folder; leave nothing pointing at the real one.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::tempPath() + QStringLiteral("/vestara-no-settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QDir::tempPath() + QStringLiteral("/vestara-no-settings"));
 }
 
 QString TempSettingsScope::settingsFile() const
@@ -74,7 +76,7 @@ void FixedClock::set(const QDateTime &moment) { DClock::setFixed(moment); }
 struct ModalDriver::State
 {
     QList<std::function<void(QWidget *)>> steps; // still to come, in order
-    QPointer<QWidget> last;                       // the window the last step acted on
+    QPointer<QWidget> last;                      // the window the last step acted on
     bool lastClosed = true;
     QString text;
     QString title;

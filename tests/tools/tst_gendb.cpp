@@ -49,18 +49,15 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-QString stored(const QDate &day)
-{
-    return day.toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00");
-}
+QString stored(const QDate &day) { return day.toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00"); }
 
 QByteArray digestOf(const QString &path)
 {
     const ReadDb db(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const char *table : {"Klijent", "Predmet", "Rok", "Rociste", "Podnesak", "Sablon"})
-        hash.addData(db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)))
-                         .join(u'\n').toUtf8());
+        hash.addData(
+            db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table))).join(u'\n').toUtf8());
     return hash.result();
 }
 
@@ -84,9 +81,9 @@ private slots:
     {
         const ReadDb db(m_path);
         const QList<QPair<QString, int>> expected = {
-            {QStringLiteral("Klijent"), m_tier.clients},   {QStringLiteral("Predmet"), m_tier.cases},
-            {QStringLiteral("Rok"), m_tier.deadlines},     {QStringLiteral("Rociste"), m_tier.hearings},
-            {QStringLiteral("Podnesak"), m_tier.filings},  {QStringLiteral("Sablon"), m_tier.templates},
+            {QStringLiteral("Klijent"), m_tier.clients},  {QStringLiteral("Predmet"), m_tier.cases},
+            {QStringLiteral("Rok"), m_tier.deadlines},    {QStringLiteral("Rociste"), m_tier.hearings},
+            {QStringLiteral("Podnesak"), m_tier.filings}, {QStringLiteral("Sablon"), m_tier.templates},
         };
         QCOMPARE(m_tier.clients, 2000);
         QCOMPARE(m_tier.deadlines, 15000);
@@ -107,8 +104,8 @@ private slots:
                                           "(SELECT 1 FROM Predmet p WHERE p.ID_Klijenta = k.ID_Klijenta)")),
                  qint64(0));
         // Finished cases with unsettled obligations carry the list's status mark.
-        QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Predmet WHERE Zavrsen = 1 AND Izmirene_obaveze = 0"))
-                > m_tier.cases / 50);
+        QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Predmet WHERE Zavrsen = 1 AND Izmirene_obaveze = 0")) >
+                m_tier.cases / 50);
     }
 
     // Any SQLite tool reads the office (no index needs the program's own
@@ -119,8 +116,9 @@ private slots:
         const ReadDb db(m_path);
         QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
         const QString plan =
-            db.rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT k.ID_Klijenta, EXISTS (SELECT * FROM Predmet p WHERE "
-                                   "p.ID_Klijenta = k.ID_Klijenta AND Zavrsen = 1 AND Izmirene_obaveze = 0) FROM Klijent k"))
+            db.rows(QStringLiteral(
+                        "EXPLAIN QUERY PLAN SELECT k.ID_Klijenta, EXISTS (SELECT * FROM Predmet p WHERE "
+                        "p.ID_Klijenta = k.ID_Klijenta AND Zavrsen = 1 AND Izmirene_obaveze = 0) FROM Klijent k"))
                 .join(u'\n');
         QVERIFY2(plan.contains(QStringLiteral(
                      "INDEX Predmet_Klijent_Status (ID_Klijenta=? AND Zavrsen=? AND Izmirene_obaveze=?)")),
@@ -133,9 +131,9 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT ID_Klijenta FROM Predmet GROUP BY ID_Klijenta "
                                           "ORDER BY COUNT(*) DESC LIMIT 1")),
                  m_result.busyClientId);
-        QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Predmet WHERE ID_Klijenta = %1")
-                              .arg(m_result.busyClientId))
-                >= m_tier.busyClientCases);
+        QVERIFY(db.scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM Predmet WHERE ID_Klijenta = %1").arg(m_result.busyClientId)) >=
+                m_tier.busyClientCases);
         const auto ofBusyCase = [&](const char *sql) {
             return db.scalar(QString::fromLatin1(sql).arg(m_result.busyCaseId));
         };
@@ -151,13 +149,13 @@ private slots:
         const QString today = stored(m_today);
         // Some of today's hearings are still ahead late in the day.
         QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Rociste WHERE Datum = '%1' "
-                                         "AND Vreme >= '1899-12-30 16:00:00'").arg(today))
-                >= 3);
+                                         "AND Vreme >= '1899-12-30 16:00:00'")
+                              .arg(today)) >= 3);
         for (int day = 0; day <= 7; ++day) {
             const QString date = stored(m_today.addDays(day));
             for (const QString &table : {QStringLiteral("Rok"), QStringLiteral("Rociste")}) {
-                QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Datum = '%2'").arg(table, date))
-                             >= m_tier.perDay,
+                QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Datum = '%2'").arg(table, date)) >=
+                             m_tier.perDay,
                          qPrintable(table + u' ' + date));
             }
         }
@@ -182,9 +180,8 @@ private slots:
         const QList<QPair<QString, QString>> checks = {
             {QStringLiteral("Rok"), QStringLiteral("Datum NOT GLOB '%1'").arg(day)},
             {QStringLiteral("Rociste"), QStringLiteral("Datum NOT GLOB '%1'").arg(day)},
-            {QStringLiteral("Rociste"),
-             QStringLiteral("Vreme NOT GLOB '1899-12-30 [0-2][0-9]:[0-5][0-9]:00' "
-                            "OR CAST(substr(Vreme, 15, 2) AS INTEGER) % 15 <> 0")},
+            {QStringLiteral("Rociste"), QStringLiteral("Vreme NOT GLOB '1899-12-30 [0-2][0-9]:[0-5][0-9]:00' "
+                                                       "OR CAST(substr(Vreme, 15, 2) AS INTEGER) % 15 <> 0")},
             {QStringLiteral("Rociste"),
              QStringLiteral("Datum <> '%1' AND (Vreme < '1899-12-30 08:00:00' OR Vreme > '1899-12-30 15:30:00')")
                  .arg(stored(m_today))},
@@ -206,13 +203,16 @@ private slots:
         const ReadDb db(m_path);
         for (const char *letter : {"č", "ć", "š", "ž", "đ", "Đ", "Ž"}) {
             QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Klijent WHERE instr(Ime || Prezime || "
-                                              "ifnull(Naziv, ''), '%1') > 0").arg(QString::fromUtf8(letter))) > 0,
+                                              "ifnull(Naziv, ''), '%1') > 0")
+                                   .arg(QString::fromUtf8(letter))) > 0,
                      letter);
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Klijent WHERE ID_Klijenta = %1 "
-                                          "AND Naziv = 'Đorđević i sinovi d.o.o.'").arg(m_result.busyClientId)),
+                                          "AND Naziv = 'Đorđević i sinovi d.o.o.'")
+                               .arg(m_result.busyClientId)),
                  qint64(1));
-        QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Predmet WHERE Nadlezni_sud = 'Osnovni sud u Nišu'")) > 0);
+        QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Predmet WHERE Nadlezni_sud = 'Osnovni sud u Nišu'")) >
+                0);
     }
 
     void sameDaySameData()
@@ -260,8 +260,7 @@ private slots:
         QVERIFY(tool.waitForFinished(30000));
         QCOMPARE(tool.exitCode(), 0);
         const QString summary = QString::fromUtf8(tool.readAllStandardOutput());
-        QVERIFY2(summary.contains(u"Rociste") && summary.contains(u"ID_Klijenta = ")
-                     && summary.contains(u"Trajanje"),
+        QVERIFY2(summary.contains(u"Rociste") && summary.contains(u"ID_Klijenta = ") && summary.contains(u"Trajanje"),
                  qPrintable(summary));
         QCOMPARE(ReadDb(path).scalar(QStringLiteral("SELECT COUNT(*) FROM Klijent")), qint64(50));
     }

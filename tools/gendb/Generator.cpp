@@ -31,9 +31,7 @@ class Calendar
 {
 public:
     explicit Calendar(const QDate &today)
-        : m_today(today)
-        , m_first(int(today.daysTo(today.addYears(-10))))
-        , m_last(int(today.daysTo(today.addYears(1))))
+        : m_today(today), m_first(int(today.daysTo(today.addYears(-10)))), m_last(int(today.daysTo(today.addYears(1))))
     {
         m_texts.reserve(m_last - m_first + 1);
         for (int day = m_first; day <= m_last; ++day)
@@ -75,8 +73,7 @@ class OfficeWriter
 public:
     OfficeWriter(sqlite3 *db, const Tier &tier, const QDate &today)
         : m_db(db), m_tier(tier), m_calendar(today), m_random(Seed)
-    {
-    }
+    {}
 
     void write(Result &result)
     {
@@ -110,7 +107,9 @@ private:
                 name = companyName(m_random);
             else if (m_random.percent(5))
                 name = m_random.pick(personTitles()).toString();
-            insert.text(person.firstName).text(person.surname).text(name)
+            insert.text(person.firstName)
+                .text(person.surname)
+                .text(name)
                 .text(company ? QString() : digits(m_random, 9))
                 .text(!company && m_random.percent(30) ? digits(m_random, 9) : QString())
                 .text(address(m_random, home))
@@ -158,9 +157,9 @@ private:
 
         // The busy client's oldest case is still running: it has gathered
         // the most deadlines, hearings and filings.
-        m_busyCase = int(std::find_if(m_cases.begin(), m_cases.end(),
-                                      [&](const CasePlan &c) { return c.client == m_busyClient; })
-                         - m_cases.begin());
+        m_busyCase = int(
+            std::find_if(m_cases.begin(), m_cases.end(), [&](const CasePlan &c) { return c.client == m_busyClient; }) -
+            m_cases.begin());
         CasePlan &busy = m_cases[m_busyCase];
         busy.finished = false;
         busy.settled = false;
@@ -177,8 +176,8 @@ private:
             const CaseKind &kind = caseKind(m_random);
             const City &place = city(m_random);
             const QDate opened = m_calendar.date(plan.opened);
-            const QString number = QStringLiteral("%1 %2/%3")
-                                       .arg(kind.mark).arg(m_random.between(1, 9999)).arg(opened.year());
+            const QString number =
+                QStringLiteral("%1 %2/%3").arg(kind.mark).arg(m_random.between(1, 9999)).arg(opened.year());
             QString name = m_random.pick(kind.caseNames).toString();
             QString opponent;
             if (!kind.opponent.isEmpty()) {
@@ -224,9 +223,8 @@ private:
         SqliteInsert insert(m_db, "INSERT INTO Rociste (ID_Predmeta, Datum, Vreme, Opis, Napomena, Odrzano, Alarm)"
                                   " VALUES (?,?,?,?,?,?,?)");
         for (const Child &child : planChildren(m_tier.hearings, m_tier.busyCaseChildren, Kind::Hearing)) {
-            const int minute = child.minute >= 0
-                                   ? child.minute
-                                   : FirstHearingMinute + 15 * m_random.between(0, LastHearingQuarter);
+            const int minute =
+                child.minute >= 0 ? child.minute : FirstHearingMinute + 15 * m_random.between(0, LastHearingQuarter);
             const int alarmRoll = m_random.between(0, 99);
             insert.integer(m_caseIds.at(child.caseIndex))
                 .text(m_calendar.stored(child.day))
@@ -236,7 +234,9 @@ private:
                 .text(m_random.pick(hearingTexts()).toString())
                 .text(m_random.percent(15) ? m_random.pick(hearingRemarks()).toString() : QString())
                 .integer(child.day < 0 && m_random.percent(85))
-                .integer(alarmRoll < 10 ? 0 : alarmRoll < 20 ? 30 : 15);
+                .integer(alarmRoll < 10   ? 0
+                         : alarmRoll < 20 ? 30
+                                          : 15);
             insert.run();
         }
     }
@@ -341,8 +341,8 @@ qint64 countRows(sqlite3 *db, const QString &table)
     sqlite3_stmt *statement = nullptr;
     const QByteArray sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table).toUtf8();
     qint64 count = -1;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
         count = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     return count;
@@ -385,8 +385,8 @@ Result generate(const QString &path, const Tier &tier, const QDate &today)
             result.rows.append({QString::fromLatin1(table), countRows(db, QString::fromLatin1(table))});
     } catch (const GenDbError &error) {
         result = Result();
-        result.error = QStringLiteral("Popunjavanje baze \"%1\" nije uspelo: %2")
-                           .arg(path, QString::fromUtf8(error.what()));
+        result.error =
+            QStringLiteral("Popunjavanje baze \"%1\" nije uspelo: %2").arg(path, QString::fromUtf8(error.what()));
     }
     sqlite3_close(db);
     if (!result.error.isEmpty())

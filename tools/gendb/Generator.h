@@ -18,9 +18,9 @@ struct Tier
     int hearings;
     int filings;
     int templates;
-    int busyClientCases;    // the one client with many cases
-    int busyCaseChildren;   // deadlines and hearings of the one busy case; half as many filings
-    int perDay;             // deadlines and hearings on today and on each of the next seven days
+    int busyClientCases;  // the one client with many cases
+    int busyCaseChildren; // deadlines and hearings of the one busy case; half as many filings
+    int perDay;           // deadlines and hearings on today and on each of the next seven days
 };
 
 // "solo", "large", or "tiny" (a small office for quick checks).
@@ -28,8 +28,8 @@ std::optional<Tier> tierNamed(const QString &name);
 
 struct Result
 {
-    QString error;                          // empty on success, else a message for the user
-    QList<QPair<QString, qint64>> rows;     // rows per table, as counted in the finished file
+    QString error;                      // empty on success, else a message for the user
+    QList<QPair<QString, qint64>> rows; // rows per table, as counted in the finished file
     qint64 busyClientId = 0;
     qint64 busyCaseId = 0;
 };

@@ -11,9 +11,9 @@ using Pool = std::span<const QStringView>;
 struct City
 {
     QStringView name;
-    QStringView locative;   // "u Nišu", as it follows "Osnovni sud"
+    QStringView locative; // "u Nišu", as it follows "Osnovni sud"
     QStringView postalCode;
-    QStringView areaCode;   // landline prefix, "018"
+    QStringView areaCode; // landline prefix, "018"
 };
 
 // One kind of case: where it is heard, its register mark ("P", "K", "I" ...),
@@ -21,12 +21,12 @@ struct City
 // stands on the other side.
 struct CaseKind
 {
-    QStringView court;      // "Osnovni sud"; the city's locative follows it
-    Pool fixedCourts;       // used instead when only some courts hear the kind
+    QStringView court; // "Osnovni sud"; the city's locative follows it
+    Pool fixedCourts;  // used instead when only some courts hear the kind
     QStringView mark;
     Pool caseNames;
-    QStringView opponent;   // "%1" takes the city's locative; empty: a person or firm
-    int weight;             // relative frequency
+    QStringView opponent; // "%1" takes the city's locative; empty: a person or firm
+    int weight;           // relative frequency
 };
 
 Pool maleFirstNames();

@@ -12,10 +12,7 @@ public:
     explicit GenDbRandom(std::uint32_t seed) : m_engine(seed) {}
 
     // A whole number from lo to hi, both included.
-    int between(int lo, int hi)
-    {
-        return lo + int(m_engine() % std::uint32_t(hi - lo + 1));
-    }
+    int between(int lo, int hi) { return lo + int(m_engine() % std::uint32_t(hi - lo + 1)); }
 
     bool percent(int chance) { return between(0, 99) < chance; }
 

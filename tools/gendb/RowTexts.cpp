@@ -26,8 +26,7 @@ QString address(GenDbRandom &random, const City &city)
     QString number = QString::number(random.between(1, 180));
     if (random.percent(30))
         number += QLatin1Char('/') + QString::number(random.between(1, 40));
-    return QStringLiteral("%1 %2, %3 %4")
-        .arg(random.pick(streets()), number, city.postalCode, city.name);
+    return QStringLiteral("%1 %2, %3 %4").arg(random.pick(streets()), number, city.postalCode, city.name);
 }
 
 QString phone(GenDbRandom &random, const City &city)
@@ -94,9 +93,6 @@ QString court(GenDbRandom &random, const CaseKind &kind, const City &city)
     return QStringLiteral("%1 %2").arg(kind.court, city.locative);
 }
 
-QString fit(const QString &text, int limit)
-{
-    return text.size() <= limit ? text : text.left(limit).trimmed();
-}
+QString fit(const QString &text, int limit) { return text.size() <= limit ? text : text.left(limit).trimmed(); }
 
 } // namespace GenDbTexts

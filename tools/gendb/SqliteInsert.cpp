@@ -2,24 +2,20 @@
 
 #include <sqlite3.h>
 
-SqliteInsert::SqliteInsert(sqlite3 *db, const char *sql)
-    : m_db(db)
+SqliteInsert::SqliteInsert(sqlite3 *db, const char *sql) : m_db(db)
 {
     check(sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr));
 }
 
-SqliteInsert::~SqliteInsert()
-{
-    sqlite3_finalize(m_statement);
-}
+SqliteInsert::~SqliteInsert() { sqlite3_finalize(m_statement); }
 
 SqliteInsert &SqliteInsert::text(const QString &value)
 {
     if (value.isNull())
         check(sqlite3_bind_null(m_statement, m_next++));
     else
-        check(sqlite3_bind_text16(m_statement, m_next++, value.utf16(),
-                                  int(value.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text16(m_statement, m_next++, value.utf16(), int(value.size() * sizeof(char16_t)),
+                                  SQLITE_TRANSIENT));
     return *this;
 }
 

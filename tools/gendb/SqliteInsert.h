@@ -22,7 +22,7 @@ public:
     SqliteInsert(const SqliteInsert &) = delete;
     SqliteInsert &operator=(const SqliteInsert &) = delete;
 
-    SqliteInsert &text(const QString &value);   // a null QString binds NULL
+    SqliteInsert &text(const QString &value); // a null QString binds NULL
     SqliteInsert &integer(qint64 value);
     // Stores the row and returns its key.
     qint64 run();
