@@ -199,5 +199,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackupCommands)
+int main(int argc, char **argv)
+{
+    TVestaraApplication app(argc, argv); // the program's own application object, as start-up expects
+    TestBackupCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_backupcommands.moc"
