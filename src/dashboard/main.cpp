@@ -63,40 +63,32 @@ void TMainForm::buildActions()
     ShowToday = action("ShowToday", QStringLiteral("Danas"));
     ShowSablon = action("ShowSablon", QStringLiteral("Sabloni"));
 
-    connect(ShowKlijent, &QAction::triggered, this, guarded([this] {
-                showList(Search.KlijentSearchPanel, KlijentSearchOpen, TSearchPanels::KlijentOpenHeight, true);
-                LoadKlijentList();
-                CurrentView = ShowKlijent; // only once the list is up: a failed view is not retried on activation
-            }));
-    connect(ShowPredmet, &QAction::triggered, this, guarded([this] {
-                showList(Search.PredmetSearchPanel, PredmetSearchOpen, TSearchPanels::PredmetOpenHeight, true);
-                LoadPredmetList();
-                CurrentView = ShowPredmet; // only once the list is up: a failed view is not retried on activation
-            }));
-    connect(ShowRok, &QAction::triggered, this, guarded([this] {
-                showList(nullptr, false, 0, false);
-                LoadRokList();
-                CurrentView = ShowRok; // only once the list is up: a failed view is not retried on activation
-            }));
-    connect(ShowRociste, &QAction::triggered, this, guarded([this] {
-                showList(Search.RocisteSearchPanel, RocisteSearchOpen, TSearchPanels::RocisteOpenHeight, true);
-                LoadRocisteList();
-                CurrentView = ShowRociste; // only once the list is up: a failed view is not retried on activation
-            }));
-    connect(ShowPodnesak, &QAction::triggered, this, guarded([this] {
-                showList(nullptr, false, 0, false);
-                LoadPodnesakList();
-                CurrentView = ShowPodnesak; // only once the list is up: a failed view is not retried on activation
-            }));
-    connect(ShowSablon, &QAction::triggered, this, guarded([this] {
-                showList(nullptr, false, 0, false);
-                LoadSablonList();
-                CurrentView = ShowSablon; // only once the list is up: a failed view is not retried on activation
-            }));
+    connectListView(ShowKlijent, Search.KlijentSearchPanel, &KlijentSearchOpen, TSearchPanels::KlijentOpenHeight,
+                    &TMainForm::LoadKlijentList);
+    connectListView(ShowPredmet, Search.PredmetSearchPanel, &PredmetSearchOpen, TSearchPanels::PredmetOpenHeight,
+                    &TMainForm::LoadPredmetList);
+    connectListView(ShowRok, nullptr, nullptr, 0, &TMainForm::LoadRokList);
+    connectListView(ShowRociste, Search.RocisteSearchPanel, &RocisteSearchOpen, TSearchPanels::RocisteOpenHeight,
+                    &TMainForm::LoadRocisteList);
+    connectListView(ShowPodnesak, nullptr, nullptr, 0, &TMainForm::LoadPodnesakList);
+    connectListView(ShowSablon, nullptr, nullptr, 0, &TMainForm::LoadSablonList);
     connect(ShowToday, &QAction::triggered, this, guarded([this] {
                 m_views->setCurrentWidget(Today);
                 Today->LoadTodayLists(m_options.DAYS_TO_WATCH);
                 CurrentView = ShowToday;
+            }));
+}
+
+// A list view: its search panel (if it has one) as the user left it, then the
+// list; it becomes the current view only once the list is up, so a view that
+// failed to load is not retried on every activation.
+void TMainForm::connectListView(QAction *view, QWidget *searchPanel, const bool *searchOpen, int openHeight,
+                                void (TMainForm::*load)())
+{
+    connect(view, &QAction::triggered, this, guarded([=, this] {
+                showList(searchPanel, searchOpen && *searchOpen, openHeight, searchPanel != nullptr);
+                (this->*load)();
+                CurrentView = view;
             }));
 }
 

@@ -77,6 +77,8 @@ protected:
 private:
     void buildActions();
     void buildLayout();
+    void connectListView(QAction *view, QWidget *searchPanel, const bool *searchOpen, int openHeight,
+                         void (TMainForm::*load)());
     void showList(QWidget *ownPanel, bool searchOpen, int openHeight, bool searchable);
     void loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth);
     // The client list's statement as the search left it; the status column is added on load.

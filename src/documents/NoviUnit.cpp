@@ -1,5 +1,7 @@
 #include "NoviUnit.h"
 
+#include "DialogKeys.h"
+
 #include "shell/SlotGuard.h"
 
 #include <QFrame>
@@ -103,19 +105,8 @@ void TNoviForm::OKButtonClick()
 
 void TNoviForm::keyPressEvent(QKeyEvent *event)
 {
-    // No cancel button: Escape does not close the dialog.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    // Enter presses the button that has the focus, and no other.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!handleDialogKey(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 bool TNoviForm::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #include "PodnesakToSablonUnit.h"
 
+#include "DialogKeys.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,19 +68,8 @@ void TPodnesakToSablonForm::OKButtonClick()
 
 void TPodnesakToSablonForm::keyPressEvent(QKeyEvent *event)
 {
-    // No cancel button: Escape does not close the dialog (its close box does).
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    // Enter presses the button that has the focus, and no other.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!handleDialogKey(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 QString EnterSablonName(QWidget *parent)
