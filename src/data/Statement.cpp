@@ -210,6 +210,38 @@ QString DStatement::text(int i) const
 
 qint64 DStatement::integer(int i) const { return m_hasRow ? sqlite3_column_int64(m_stmt, i) : 0; }
 
+DbCell DStatement::cell(int i) const
+{
+    DbCell cell;
+    if (!m_hasRow)
+        return cell;
+    // One call into the statement, then the value's own accessors, which
+    // skip the statement's checks on every call: this runs for every cell of
+    // a long list. The value is read on the connection's own thread before
+    // the statement moves on, which is what keeps it valid.
+    sqlite3_value *value = sqlite3_column_value(m_stmt, i);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        cell.type = StorageType::Integer;
+        cell.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        cell.type = StorageType::Float;
+        cell.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        cell.type = sqlite3_value_type(value) == SQLITE_TEXT ? StorageType::Text : StorageType::Blob;
+        // A blob's bytes come as they are; an empty value is still a value, not a null.
+        const char *p = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        cell.utf8 = QByteArrayView(p ? p : "", p ? sqlite3_value_bytes(value) : 0);
+        break;
+    }
+    default: break;
+    }
+    return cell;
+}
+
 QVariant DStatement::value(int i) const
 {
     if (!m_hasRow || i < 0 || i >= m_names.size())

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,16 @@ class DConnection;
 
 // How the engine holds one value of the current row.
 enum class StorageType { Null, Integer, Float, Text, Blob };
+
+// One value of the current row as the engine holds it. `utf8` holds the
+// bytes of a text or blob, valid until the statement moves on.
+struct DbCell
+{
+    StorageType type = StorageType::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArrayView utf8;
+};
 
 // How a result column's values are handed out.
 enum class FieldKind { Integer, Float, Text, Boolean, DateTime, Unknown };
@@ -59,6 +70,8 @@ public:
     // The engine's own UTF-8 bytes of a value, valid until the next step.
     QByteArrayView utf8(int i) const;
     qint64 integer(int i) const;
+    // The whole value in one read, for code that copies many rows.
+    DbCell cell(int i) const;
 
     sqlite3_stmt *raw() const { return m_stmt; }
     [[noreturn]] void raise(int rc) const;

@@ -27,24 +27,24 @@ public:
     void append(QStringView text, double key, bool checked);
     // The same with the text as UTF-8 bytes, stored as they are.
     void appendUtf8(QByteArrayView text, double key, bool checked);
-    void reserve(int rows);
 
     QString text(int row) const;
     QByteArrayView utf8(int row) const;
     bool hasKey(int row) const;
     double key(int row) const;
-    bool isChecked(int row) const { return m_checks[size_t(row)]; }
+    bool isChecked(int row) const { return m_checked && m_checks[size_t(row)]; }
 
 private:
     void endCell(double key, bool checked);
-    void growTo(qsizetype size);
 
     QString m_caption;
     int m_width = 0;
-    QByteArray m_texts; // UTF-8, converted only for the rows shown
+    std::vector<char> m_texts; // UTF-8, converted only for the rows shown
     std::vector<quint32> m_ends;
     std::vector<double> m_keys; // empty until the first cell with a key
-    std::vector<bool> m_checks;
+    std::vector<bool> m_checks; // empty until the first checked cell
+    bool m_keyed = false;
+    bool m_checked = false;
 };
 
 // The rows of a list: column 0 holds the captions, the others the visible

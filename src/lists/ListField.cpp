@@ -6,60 +6,54 @@
 
 bool parseStoredMoment(QStringView text, QDate *date, QTime *time) { return DbValue::parseStored(text, date, time); }
 
-ListField ListField::read(const DQuery &query, int i)
+ListField ListField::read(const DQuery &query, int i) { return of(query.columnKind(i), query.cell(i)); }
+
+ListField ListField::of(FieldKind declared, const DbCell &cell)
 {
-    // Straight from the engine, without a QVariant or a QString per cell:
-    // this runs for every cell of lists of a hundred thousand rows.
+    // Straight from the engine's value, without a QVariant or a QString per
+    // cell: this runs for every cell of lists of a hundred thousand rows.
     ListField field;
-    // Text columns hold text or nothing: one call to the engine gives both.
-    const FieldKind declared = query.columnKind(i);
-    if (declared == FieldKind::Text || declared == FieldKind::DateTime) {
-        const QByteArrayView bytes = query.utf8(i);
-        if (bytes.isNull())
-            return field;
-        if (declared == FieldKind::DateTime && DbValue::parseStored(bytes, &field.date, &field.time)) {
-            field.kind = Moment;
-            return field;
-        }
-        if (query.storageType(i) == StorageType::Text) {
-            field.kind = Text;
-            field.utf8 = bytes;
-            return field;
-        }
-    }
-    switch (query.storageType(i)) {
+    switch (cell.type) {
     case StorageType::Null: return field;
     case StorageType::Text:
         // A well-formed stored date is parsed from the engine's bytes.
-        if (query.columnKind(i) == FieldKind::DateTime &&
-            DbValue::parseStored(query.utf8(i), &field.date, &field.time)) {
+        if (declared == FieldKind::DateTime && DbValue::parseStored(cell.utf8, &field.date, &field.time)) {
             field.kind = Moment;
             return field;
         }
         field.kind = Text;
-        field.utf8 = query.utf8(i);
+        field.utf8 = cell.utf8;
         return field;
     case StorageType::Integer:
-        if (query.columnKind(i) == FieldKind::Boolean) {
+        if (declared == FieldKind::Boolean) {
             field.kind = Boolean;
-            field.boolean = query.integer(i) != 0;
+            field.boolean = cell.integer != 0;
         } else {
             field.kind = Number;
-            field.number = double(query.integer(i));
-            field.text = QString::number(query.integer(i));
+            field.integral = true;
+            field.integer = cell.integer;
+            field.number = double(cell.integer);
         }
         return field;
     case StorageType::Float:
         field.kind = Number;
-        field.number = query.real(i);
-        field.text = QString::number(field.number, 'g', 15);
+        field.number = cell.real;
         return field;
     case StorageType::Blob:
         field.kind = Text;
-        field.text = query.value(i).toString();
+        field.utf8 = cell.utf8;
         return field;
     }
     return field;
+}
+
+QString ListField::textValue() const
+{
+    switch (kind) {
+    case Text: return QString::fromUtf8(utf8);
+    case Number: return integral ? QString::number(integer) : QString::number(number, 'g', 15);
+    default: return QString();
+    }
 }
 
 bool ListField::isTrue() const
@@ -67,7 +61,7 @@ bool ListField::isTrue() const
     switch (kind) {
     case Boolean: return boolean;
     case Number: return number != 0;
-    case Text: return utf8.isNull() ? text == QLatin1String("True") : utf8 == "True";
+    case Text: return utf8 == "True";
     default: return false;
     }
 }

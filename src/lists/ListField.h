@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTime>
 
+#include "data/Statement.h"
+
 class DQuery;
 namespace DisplayFormat {
 class Formatter;
@@ -18,18 +20,21 @@ struct ListField
     enum Kind { Null, Boolean, Number, Moment, Text };
     Kind kind = Null;
     bool boolean = false;
+    bool integral = false; // a Number that the engine held as an integer
+    qint64 integer = 0;
     double number = 0;
     QDate date;
     QTime time;
-    QString text; // a Number field's decimal text; a Text field's text when it did not come from the engine
     // A Text field's UTF-8 bytes as the engine holds them, valid until the
     // query moves on; lists store these bytes without making a QString.
     QByteArrayView utf8;
 
     // The text of a Text or Number field.
-    QString textValue() const { return utf8.isNull() ? text : QString::fromUtf8(utf8); }
+    QString textValue() const;
 
     static ListField read(const DQuery &query, int i);
+    // The same from a value already read, for a column declared as `declared`.
+    static ListField of(FieldKind declared, const DbCell &cell);
 
     // True for a boolean true, a non-zero number or the text "True".
     bool isTrue() const;

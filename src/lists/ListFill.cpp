@@ -7,7 +7,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -26,50 +28,87 @@ double momentKey(const QDate &date, const QTime &time)
     return double(date.toJulianDay()) * 86400000.0 + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
 }
 
-struct Cell
+// Appends one field of a row to its column: the text it shows, its sort key
+// and its check mark. `i` is the field's index in the query.
+void appendCell(ListColumn &column, const ListField &field, int i, bool timeField, DisplayFormat::Formatter &format)
 {
-    QString text;
-    QByteArrayView utf8; // the engine's bytes of a plain text value, stored as they are
-    double key = NoKey;
-    bool checked = false;
-};
-
-Cell cellOf(const ListField &field, int i, bool timeField, DisplayFormat::Formatter &format)
-{
-    Cell cell;
     if (timeField) {
         // A time of day alone; a missing one reads as midnight.
         QDate date;
         QTime time(0, 0);
         if (field.kind == ListField::Moment)
             time = field.time;
-        else if (field.kind == ListField::Text && !parseStoredMoment(field.text, &date, &time))
+        else if (field.kind == ListField::Text && !parseStoredMoment(field.textValue(), &date, &time))
             time = QTime(0, 0);
-        cell.text = format.timeText(time);
-        cell.key = time.msecsSinceStartOfDay();
-        return cell;
+        column.append(format.timeText(time), time.msecsSinceStartOfDay(), false);
+        return;
     }
-    if (field.kind == ListField::Text && !field.utf8.isNull())
-        cell.utf8 = field.utf8;
-    else if (field.kind == ListField::Moment)
-        cell.utf8 = format.dateTimeUtf8(field.date, field.time); // formatted once per moment, copied as bytes
-    else
-        cell.text = field.shown(format);
+    QByteArrayView shown("", 0);
+    char digits[24];
+    double key = NoKey;
+    switch (field.kind) {
+    case ListField::Null: break;
+    case ListField::Text: shown = field.utf8; break;
+    case ListField::Boolean: shown = field.boolean ? QByteArrayView("True") : QByteArrayView("False"); break;
+    case ListField::Moment:
+        shown = format.dateTimeUtf8(field.date, field.time); // formatted once per moment, copied as bytes
+        key = momentKey(field.date, field.time);
+        break;
+    case ListField::Number:
+        key = field.number;
+        if (!field.integral) {
+            column.append(field.textValue(), key, false);
+            return;
+        }
+        shown = QByteArrayView(digits, std::to_chars(digits, digits + sizeof digits, field.integer).ptr - digits);
+        break;
+    }
     // Sub-items (not the caption) show booleans, and texts that read exactly like one, as an image.
-    const bool isTrue = cell.utf8.isNull() ? cell.text == QLatin1String("True") : cell.utf8 == "True";
-    const bool isFalse = cell.utf8.isNull() ? cell.text == QLatin1String("False") : cell.utf8 == "False";
-    if (i >= 2 && (isTrue || isFalse)) {
-        cell.checked = isTrue;
-        cell.key = cell.checked ? 1 : 0;
-        cell.text.clear();
-        cell.utf8 = QByteArrayView();
-        return cell;
+    if (i >= 2 && (shown == "True" || shown == "False")) {
+        const bool checked = shown == "True";
+        column.appendUtf8(QByteArrayView("", 0), checked ? 1 : 0, checked);
+        return;
     }
-    if (field.kind == ListField::Number)
-        cell.key = field.number;
-    else if (field.kind == ListField::Moment)
-        cell.key = momentKey(field.date, field.time);
-    return cell;
+    column.appendUtf8(shown, key, false);
+}
+
+// The last date text of a column and what it was read as: a list in date
+// order holds the same day in row after row, and a comparison of a few bytes
+// is cheaper than reading the date again.
+class LastMoment
+{
+public:
+    ListField read(FieldKind declared, const DbCell &cell)
+    {
+        if (declared != FieldKind::DateTime || cell.type != StorageType::Text ||
+            cell.utf8.size() > qsizetype(sizeof m_text))
+            return ListField::of(declared, cell);
+        if (m_field.kind == ListField::Moment && cell.utf8 == QByteArrayView(m_text, m_size))
+            return m_field;
+        const ListField field = ListField::of(declared, cell);
+        if (field.kind == ListField::Moment) {
+            m_size = cell.utf8.size();
+            std::memcpy(m_text, cell.utf8.data(), size_t(m_size));
+            m_field = field;
+            m_field.utf8 = QByteArrayView();
+        }
+        return field;
+    }
+
+private:
+    char m_text[24] = {};
+    qsizetype m_size = 0;
+    ListField m_field;
+};
+
+// A field the state rule reads: the row's shown one when a column holds it, else read for the rule.
+const ListField &ruleField(const DQuery &query, int field, const std::vector<ListField> &shown, int column,
+                           ListField &own)
+{
+    if (column >= 0)
+        return shown[size_t(column)];
+    own = field >= 0 ? ListField::read(query, field) : ListField();
+    return own;
 }
 
 } // namespace
@@ -111,29 +150,28 @@ void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &c
 
     DisplayFormat::Formatter format;
     std::optional<ListStateRule> rule;
-    std::vector<Cell> row(shown.size());
     std::vector<ListField> fields(shown.size());
-    int ruleColumn = -1; // the shown column that holds the field the state rule reads
+    std::vector<LastMoment> lastMoments(shown.size());
+    std::vector<FieldKind> kinds;
+    for (const int i : shown)
+        kinds.push_back(query.columnKind(i));
+    int ruleColumn = -1;           // the shown column that holds the field the state rule reads first
+    ListField ownFirst, ownSecond; // fields of the rule that no column shows
     for (; !query.eof(); query.next()) {
         if (!rule) {
             rule.emplace(options.kind, query, options.today, options.daysToWatch);
             const auto at = std::find(shown.begin(), shown.end(), rule->firstField());
             ruleColumn = rule->firstField() >= 0 && at != shown.end() ? int(at - shown.begin()) : -1;
         }
-        // The whole row is read before any of it is stored, so an error leaves no half row;
-        // each field is read once, for its cell and for the state rule.
+        // Each field is read once, for its cell and for the state rule; reading
+        // cannot fail once the row is there, so no half row is ever stored.
         for (size_t c = 0; c < shown.size(); ++c)
-            fields[c] = ListField::read(query, shown[c]);
-        const int state = rule->stateOf(query, format, ruleColumn >= 0 ? &fields[size_t(ruleColumn)] : nullptr);
-        for (size_t c = 0; c < shown.size(); ++c)
-            row[c] = cellOf(fields[c], shown[c], timeField[c], format);
+            fields[c] = lastMoments[c].read(kinds[c], query.cell(shown[c]));
+        const int state = rule->stateOf(format, ruleField(query, rule->firstField(), fields, ruleColumn, ownFirst),
+                                        ruleField(query, rule->secondField(), fields, -1, ownSecond));
         const qint64 id = query.storageType(0) == StorageType::Integer ? query.integer(0) : query.text(0).toLongLong();
-
         for (size_t c = 0; c < shown.size(); ++c)
-            if (!row[c].utf8.isNull())
-                content.columns[firstColumn + c].appendUtf8(row[c].utf8, row[c].key, row[c].checked);
-            else
-                content.columns[firstColumn + c].append(row[c].text, row[c].key, row[c].checked);
+            appendCell(content.columns[firstColumn + c], fields[c], shown[c], timeField[c], format);
         content.ids.push_back(id);
         content.states.push_back(qint8(state));
     }

@@ -39,21 +39,19 @@ ListStateRule::ListStateRule(ListViewType kind, const DQuery &query, QDate today
         m_second = fieldIndex(query, fields[1]);
 }
 
-int ListStateRule::stateOf(const DQuery &query, DisplayFormat::Formatter &format, const ListField *known) const
+int ListStateRule::stateOf(DisplayFormat::Formatter &format, const ListField &first, const ListField &second) const
 {
-    const auto first = [&] { return known ? *known : ListField::read(query, m_first); };
     switch (m_kind) {
-    case ListViewType::Klijent: return first().isTrue() ? ListImages::ObligationsOpen : -1;
-    case ListViewType::Predmet:
-        return first().isTrue() && !ListField::read(query, m_second).isTrue() ? ListImages::ObligationsOpen : -1;
+    case ListViewType::Klijent: return first.isTrue() ? ListImages::ObligationsOpen : -1;
+    case ListViewType::Predmet: return first.isTrue() && !second.isTrue() ? ListImages::ObligationsOpen : -1;
     case ListViewType::Rok: {
         // Both ends of the watch window count.
-        const QDate due = first().day(format);
+        const QDate due = first.day(format);
         return due.isValid() && m_today <= due && due <= m_today.addDays(m_daysToWatch) ? ListImages::DueNow : -1;
     }
     case ListViewType::Rociste: {
         // Compared as shown: a hearing whose date carries a time of day is not "today".
-        const ListField date = first();
+        const ListField &date = first;
         if (date.kind == ListField::Moment)
             return format.dateTimeUtf8(date.date, date.time) == format.dateTimeUtf8(m_today, QTime())
                        ? ListImages::DueNow

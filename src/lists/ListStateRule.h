@@ -20,11 +20,12 @@ public:
     // the query lacks.
     ListStateRule(ListViewType kind, const DQuery &query, QDate today, int daysToWatch);
 
-    // The state image of the query's current row, -1 for none. `first`, when
-    // given, is the row's field firstField() already read.
-    int stateOf(const DQuery &query, DisplayFormat::Formatter &format, const ListField *first = nullptr) const;
-    // The query's field the rule reads first (-1: none).
+    // The state image of a row, -1 for none, from its fields firstField() and
+    // secondField() (empty fields when the rule reads none).
+    int stateOf(DisplayFormat::Formatter &format, const ListField &first, const ListField &second) const;
+    // The query's fields the rule reads (-1: none).
     int firstField() const { return m_first; }
+    int secondField() const { return m_second; }
 
     // The field names a kind needs, for the check before the first row.
     static QStringList requiredFields(ListViewType kind);

@@ -33,19 +33,17 @@ private slots:
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
-        QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("expected");
         QByteArray access(64, '\0');
         access.replace(4, 15, "Standard Jet DB");
-        QTest::newRow("missing file") << QByteArray() << false << "ne postoji";
-        QTest::newRow("older Access file") << access << false << "Access";
-        QTest::newRow("text file") << QByteArray("ime;prezime\n") << false << "nije baza podataka programa";
+        QTest::newRow("missing file") << QByteArray() << "ne postoji";
+        QTest::newRow("older Access file") << access << "Access";
+        QTest::newRow("text file") << QByteArray("ime;prezime\n") << "nije baza podataka programa";
     }
 
     void refusals()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, readOnly);
         QFETCH(QString, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath("vestara.mdb");

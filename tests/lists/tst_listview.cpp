@@ -63,6 +63,8 @@ private slots:
     void deleteRefusedByDatabaseKeepsRow();
 
     void hundredThousandRowsFillAndSort();
+    void longListsKeepEveryRowInOrder();
+    void readErrorDeepInALongListKeepsTheRowsBeforeIt();
 
 private:
     void fillList(ListViewType kind, const QStringList &sql, int headerCounter, const QStringList &hidden = {},
@@ -587,6 +589,75 @@ void TestListView::hundredThousandRowsFillAndSort()
     }
     m_list->sortRows(1, -1);
     QCOMPARE(m_list->cellText(1, 1), QStringLiteral("Rok 996"));
+}
+
+// A long list is filled into buffers of the fill before, and a date that
+// repeats from row to row is read once: each row must keep its own text, day
+// and state, also where the rule reads a field that is not shown.
+void TestListView::longListsKeepEveryRowInOrder()
+{
+    const int n = 9001; // several batches and a part of one
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    m_db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                              "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Zavrsen, "
+                              "Izmirene_obaveze) SELECT i, 1, 'P ' || i, CASE WHEN i % 5 = 0 THEN '' ELSE "
+                              "'Predmet ' || i END, i % 2, (i / 2) % 2 FROM n")
+                   .arg(n));
+    fillList(ListViewType::Predmet, predmetSql() << "ORDER BY ID_Predmeta", 1, {"Izmirene_obaveze"});
+    QCOMPARE(m_list->rowCount(), n + 1);
+    const int zavrsen = m_list->columnCount() - 1;
+    QCOMPARE(m_list->columnCaption(zavrsen), QStringLiteral("Zavrsen"));
+    for (int i = 1; i <= n; ++i) {
+        QCOMPARE(m_list->rowId(i), i);
+        QCOMPARE(m_list->captionText(i), QStringLiteral("P %1").arg(i));
+        QCOMPARE(m_list->cellText(i, 1), i % 5 == 0 ? QString("") : QStringLiteral("Predmet %1").arg(i));
+        QCOMPARE(m_list->cellImage(i, zavrsen), i % 2 ? 8 : -1);
+        const bool open = i % 2 == 1 && (i / 2) % 2 == 0;
+        QCOMPARE(m_list->stateImage(i), open ? int(ListImages::ObligationsOpen) : -1);
+    }
+
+    // Runs of the same day: each row's day and its mark of the watch window.
+    m_db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                              "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) "
+                              "SELECT i, 1, strftime('%Y-%m-%d 00:00:00', %2, (i / 7 % 9 - 4) || ' days'), "
+                              "'Rok ' || i, 0 FROM n")
+                   .arg(n)
+                   .arg(day(Today)));
+    fillList(ListViewType::Rok,
+             QStringList{"SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis] FROM Rok ORDER BY [Rok].[ID_Roka];"}, 0,
+             {}, 2);
+    QCOMPARE(m_list->rowCount(), n);
+    for (int i = 1; i <= n; ++i) {
+        const int offset = i / 7 % 9 - 4;
+        QCOMPARE(m_list->rowId(i - 1), i);
+        QCOMPARE(m_list->captionText(i - 1), DisplayFormat::dateText(Today.addDays(offset)));
+        QCOMPARE(m_list->cellText(i - 1, 1), QStringLiteral("Rok %1").arg(i));
+        QCOMPARE(m_list->stateImage(i - 1), offset >= 0 && offset <= 2 ? int(ListImages::DueNow) : -1);
+    }
+}
+
+void TestListView::readErrorDeepInALongListKeepsTheRowsBeforeIt()
+{
+    addClient(*m_db, 1, "Ana", "Petrovic");
+    m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
+               "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Zavrsen, Izmirene_obaveze) "
+               "SELECT i, 1, 'P ' || i, 'Predmet', 0, 0 FROM n");
+    // The engine fails on the 5,000th row (an integer overflow).
+    bool thrown = false;
+    try {
+        fillList(ListViewType::Predmet,
+                 lines("SELECT ID_Predmeta, Poslovni_broj, CASE WHEN ID_Predmeta = 5000 THEN "
+                       "abs(-9223372036854775807 - 1) ELSE Naziv END AS Naziv, Zavrsen, Izmirene_obaveze "
+                       "FROM Predmet ORDER BY ID_Predmeta"),
+                 1);
+    } catch (const DbError &) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(m_list->rowCount(), 1 + 4999);
+    QCOMPARE(m_list->rowId(4999), 4999);
+    QCOMPARE(m_list->captionText(4999), QStringLiteral("P 4999"));
+    QVERIFY(!m_query->isOpen());
 }
 
 QTEST_MAIN(TestListView)
