@@ -28,6 +28,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <utility>
 
 using namespace SearchFilters;
 
@@ -68,14 +69,19 @@ struct Bench
     }
     void paintList() { paint(form.Frame->listView()); }
 
+    // The cold run is the switch to the view, as the user first makes it;
+    // the warm ones show it again.
     void view(const QString &name, QAction *action, const QString &sql, const QVariantMap &params = {})
     {
-        action->trigger();
         Measure::RawStatement raw(connection, sql, params);
+        bool shown = false;
         const auto [ms, limit] = Measure::interleaved(
             runs,
             [&] {
-                form.FormActivate();
+                if (!std::exchange(shown, true))
+                    action->trigger();
+                else
+                    form.FormActivate();
                 paintList();
             },
             [&] { raw.run(); });
@@ -84,13 +90,16 @@ struct Bench
 
     void today()
     {
-        form.ShowToday->trigger();
         Measure::RawStatement hearings(connection, form.Today->TodayRocisteQuery.sql());
         Measure::RawStatement deadlines(connection, form.Today->TodayRokQuery.sql(), {{"daysToWatch", 3}});
+        bool shown = false;
         const auto [ms, limit] = Measure::interleaved(
             runs,
             [&] {
-                form.FormActivate();
+                if (!std::exchange(shown, true))
+                    form.ShowToday->trigger();
+                else
+                    form.FormActivate();
                 paint(form.Today);
             },
             [&] {
@@ -99,6 +108,20 @@ struct Bench
             });
         report.add("view: today (hearings + deadlines)", ms, limit, hearings.rows() + deadlines.rows(),
                    "<= 1.5x limit");
+    }
+
+    // The list laid out and painted again with no row read: how much of a
+    // view's time is the window's own, whatever the number of rows.
+    void paintAlone(const QString &name, QAction *action)
+    {
+        action->trigger();
+        form.FormActivate();
+        paintList();
+        const Measure::Timing ms = Measure::timed(runs, [&] {
+            form.Frame->listView()->doItemsLayout();
+            paintList();
+        });
+        report.add("lay out and paint alone: " + name, ms, {}, listedRows(), "");
     }
 
     // A header click on the deadline list, through the paint; the direction
@@ -328,6 +351,7 @@ int main(int argc, char **argv)
     bench.view("view: filings", form.ShowPodnesak, PodnesakSql);
     bench.view("view: templates", form.ShowSablon, SablonSql);
     bench.today();
+    bench.paintAlone("templates", form.ShowSablon);
     const Measure::Memory afterViews = Measure::memoryNow(database);
     report.note("memory after every view: private / mapped file (MB)",
                 QString("%1 / %2").arg(afterViews.privateMb, 0, 'f', 1).arg(afterViews.mappedFileMb, 0, 'f', 1));

@@ -1,5 +1,6 @@
 #include "DListViewUnit.h"
 
+#include "DisplayFormat.h"
 #include "ListFill.h"
 #include "ListKinds.h"
 #include "ListMessages.h"
@@ -72,6 +73,11 @@ void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hid
     options.firstWidth = firstWidth;
     options.otherWidth = otherWidth;
     options.hidden = hidden(query);
+    // A formatter of another locale, or one that has gathered too much, is made anew.
+    constexpr qsizetype MaxKeptTexts = 1 << 19;
+    if (!m_format || !m_format->isCurrent() || m_format->keptTexts() > MaxKeptTexts)
+        m_format = std::make_unique<DisplayFormat::Formatter>();
+    options.format = m_format.get();
 
     content.rowImage = ListKinds::rowImage(m_listType);
     const QString addNew = m_headerCounter > 0 ? ListKinds::addNewCaption(m_listType) : QString();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTreeView>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DQuery;
@@ -22,6 +23,10 @@ class QToolBar;
 //     list->setHeaderCounter(1);
 //     list->setDaysToWatch(options.daysToWatch);
 //     list->fillFromQuery(QStringList(), 120, 100);
+namespace DisplayFormat {
+class Formatter;
+}
+
 class DListView : public QTreeView
 {
     Q_OBJECT
@@ -89,6 +94,8 @@ private:
     ListRowModel *m_model;
     // Buffers of the rows last shown, emptied, for the next fill to write into.
     ListContent m_spare;
+    // Kept from fill to fill: switching back to a list formats no date again.
+    std::unique_ptr<DisplayFormat::Formatter> m_format;
     ListViewType m_listType = ListViewType::Klijent;
     DQuery *m_query = nullptr;
     DQuery *m_deleteQuery = nullptr;

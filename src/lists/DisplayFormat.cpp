@@ -57,6 +57,11 @@ QDateTime toMoment(const QVariant &value) { return Formatter().toMoment(value); 
 
 Formatter::Formatter() : m_dateFormat(shortDateFormat()), m_timeFormat(longTimeFormat()) {}
 
+bool Formatter::isCurrent() const
+{
+    return m_locale == QLocale() && m_dateFormat == shortDateFormat() && m_timeFormat == longTimeFormat();
+}
+
 QString Formatter::dateText(const QDate &date)
 {
     if (!date.isValid())

@@ -46,11 +46,17 @@ public:
     QString dateTimeText(const QDateTime &moment);
     QString dateTimeText(const QDate &date, const QTime &time);
     // The same text as UTF-8 bytes, made once per moment and kept as long as
-    // the formatter lives (a long list shares few dates among many rows).
+    // the formatter lives (a long list shares few dates among many rows, and
+    // a list keeps its formatter from one fill to the next).
     QByteArrayView dateTimeUtf8(const QDate &date, const QTime &time);
     QString fieldText(const QVariant &value);
     QDate parseDate(const QString &text) const;
     QDateTime toMoment(const QVariant &value) const;
+
+    // False once the program's locale has changed since this formatter was made.
+    bool isCurrent() const;
+    // Texts kept so far, each made once.
+    qsizetype keptTexts() const { return m_dates.size() + m_times.size() + m_momentsUtf8.size(); }
 
 private:
     QLocale m_locale;

@@ -13,14 +13,13 @@ void ListColumn::append(QStringView text, double key, bool checked)
         }
     }
     for (const QChar c : text)
-        m_texts.push_back(char(c.unicode()));
+        m_texts.append(char(c.unicode()));
     endCell(key, checked);
 }
 
-// The vectors grow geometrically: a column of a hundred thousand cells is copied a few times, not once per cell.
 void ListColumn::appendUtf8(QByteArrayView text, double key, bool checked)
 {
-    m_texts.insert(m_texts.end(), text.begin(), text.end());
+    m_texts.append(text);
     endCell(key, checked);
 }
 
@@ -45,8 +44,7 @@ void ListColumn::endCell(double key, bool checked)
 QByteArrayView ListColumn::utf8(int row) const
 {
     const quint32 begin = row == 0 ? 0 : m_ends[size_t(row) - 1];
-    // An empty cell is an empty text, never a null one.
-    return QByteArrayView(m_texts.empty() ? "" : m_texts.data() + begin, qsizetype(m_ends[size_t(row)] - begin));
+    return m_texts.view(begin, m_ends[size_t(row)]);
 }
 
 QString ListColumn::text(int row) const { return QString::fromUtf8(utf8(row)); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "GrowingBytes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -39,7 +41,7 @@ private:
 
     QString m_caption;
     int m_width = 0;
-    std::vector<char> m_texts; // UTF-8, converted only for the rows shown
+    GrowingBytes m_texts; // UTF-8, converted only for the rows shown
     std::vector<quint32> m_ends;
     std::vector<double> m_keys; // empty until the first cell with a key
     std::vector<bool> m_checks; // empty until the first checked cell

@@ -148,7 +148,8 @@ void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &c
         timeField.push_back(isTimeField(query, i));
     }
 
-    DisplayFormat::Formatter format;
+    DisplayFormat::Formatter ownFormat;
+    DisplayFormat::Formatter &format = options.format ? *options.format : ownFormat;
     std::optional<ListStateRule> rule;
     std::vector<ListField> fields(shown.size());
     std::vector<LastMoment> lastMoments(shown.size());

@@ -7,6 +7,9 @@
 #include <vector>
 
 class DQuery;
+namespace DisplayFormat {
+class Formatter;
+}
 
 struct ListFillOptions
 {
@@ -16,6 +19,8 @@ struct ListFillOptions
     int firstWidth = 0;
     int otherWidth = 0;
     std::vector<bool> hidden; // by field index; fields 0 and 1 are always shown
+    // Dates and times formatted by fills before; a fresh one when null.
+    DisplayFormat::Formatter *format = nullptr;
 };
 
 // Turns the rows of an open query into list content: field 1 becomes the

@@ -64,6 +64,7 @@ private slots:
 
     void hundredThousandRowsFillAndSort();
     void longListsKeepEveryRowInOrder();
+    void refillAfterALocaleChangeShowsItsDates();
     void readErrorDeepInALongListKeepsTheRowsBeforeIt();
 
 private:
@@ -634,6 +635,21 @@ void TestListView::longListsKeepEveryRowInOrder()
         QCOMPARE(m_list->cellText(i - 1, 1), QStringLiteral("Rok %1").arg(i));
         QCOMPARE(m_list->stateImage(i - 1), offset >= 0 && offset <= 2 ? int(ListImages::DueNow) : -1);
     }
+}
+
+// A list keeps its formatted dates from fill to fill, but not past a change of locale.
+void TestListView::refillAfterALocaleChangeShowsItsDates()
+{
+    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) VALUES (1, 'A', '2024-03-05 00:00:00')");
+    const QStringList sql{"SELECT ID_Sablona, Datum_kreiranja, Ime_sablona FROM Sablon;"};
+    fillList(ListViewType::Sablon, sql, 0);
+    QCOMPARE(m_list->captionText(0), QStringLiteral("5.3.2024."));
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    fillList(ListViewType::Sablon, sql, 0);
+    const QString shown = m_list->captionText(0);
+    QLocale::setDefault(before);
+    QCOMPARE(shown, QStringLiteral("3/5/2024"));
 }
 
 void TestListView::readErrorDeepInALongListKeepsTheRowsBeforeIt()
