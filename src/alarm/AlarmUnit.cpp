@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -207,14 +208,24 @@ void TAlarmForm::BringToFront()
     QApplication::alert(this);
 }
 
+// Any whole number the lead time column holds (32 bits) is stored as typed:
+// 0 or less brings no new reminder, more than the minutes left before the
+// hearing brings it at the next check. A longer number is said to be one,
+// not taken for text, and is never cut to fit.
 void TAlarmForm::ZatvoriButtonClick()
 {
     const QString text = RemindAgain->currentText();
+    const QString number = text.trimmed();
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
     bool ok = false;
-    const int minutes = text.trimmed().toInt(&ok, 10);
-    if (!ok) {
-        ErrorDisplay::show(QStringLiteral("\"%1\" nije ceo broj. Upisite broj minuta pre rocista.").arg(text),
-                           QString(), this);
+    const int minutes = number.toInt(&ok, 10);
+    QString refusal;
+    if (!wholeNumber.match(number).hasMatch())
+        refusal = QStringLiteral("\"%1\" nije ceo broj. Upisite broj minuta pre rocista.").arg(text);
+    else if (!ok)
+        refusal = QStringLiteral("\"%1\" je prevelik broj. Upisite broj minuta pre rocista.").arg(text);
+    if (!refusal.isEmpty()) {
+        ErrorDisplay::show(refusal, QString(), this);
         RemindAgain->setFocus();
         RemindAgain->lineEdit()->selectAll();
         return;

@@ -185,6 +185,40 @@ QString DConnection::open(const QString &path, const QString &password)
     return QString();
 }
 
+bool DConnection::fileHasMoved() const
+{
+    sqlite3 *h = handle();
+    int moved = 0;
+    // The engine compares the file it holds with a fresh look at the path;
+    // a system where an open file cannot be deleted answers "not moved".
+    return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+bool DConnection::followFile(bool forWrite)
+{
+    if (!fileHasMoved())
+        return false;
+    const QString path = m_path;
+    if (!forWrite && !QFileInfo(path).isFile())
+        return false; // nothing put back yet: read on from the file still open
+    const QString password = database().password();
+    // Tried on a connection of its own first, so that a file that will not
+    // do leaves this one on the file it has.
+    QString refusal;
+    {
+        DConnection probe;
+        refusal = probe.open(path, password);
+    }
+    if (refusal.isEmpty()) {
+        refusal = open(path, password);
+        if (refusal.isEmpty())
+            return true;
+    }
+    if (forWrite || !isOpen())
+        throw DbError(movedDatabaseMessage(path), refusal, SQLITE_READONLY_DBMOVED);
+    return false;
+}
+
 void DConnection::addStatement(DStatement *statement) { m_statements.append(statement); }
 void DConnection::removeStatement(DStatement *statement) { m_statements.removeAll(statement); }
 

@@ -27,6 +27,19 @@ public:
     bool isOpen() const;
 
     QString path() const { return m_path; }
+
+    // The file at path() may be deleted or replaced while the program runs;
+    // the engine keeps its handle on the old file, and what went into it
+    // would be gone once the program ends. Called before each statement (a
+    // stat of the path, cheap):
+    // - when a database this program can use is at the path again (a copy
+    //   put back), the connection moves onto it: statements are finalized
+    //   and prepare again, and true is returned;
+    // - otherwise a write throws DbError with the Serbian message and
+    //   nothing goes into the old file, while a read goes on from it: it
+    //   still holds everything stored until then, so the lists and the
+    //   alarm keep showing it.
+    bool followFile(bool forWrite);
     // "Provider=...;Data Source=<path>;" as the original connection string
     // named the file; the password part is never put in text.
     QString connectionString() const;
@@ -39,6 +52,8 @@ public:
     void removeStatement(class DStatement *statement);
 
 private:
+    bool fileHasMoved() const;
+
     QString m_name;
     QString m_path;
     QString m_errorDetail;

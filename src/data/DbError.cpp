@@ -30,18 +30,38 @@ QString dbErrorMessage(int code)
     }
 }
 
-QString damagedDatabaseMessage(const QString &path)
+namespace {
+
+// A message that ends in where the daily copies lie: `unnamed` takes the
+// copies' folder name (%1), `named` the file (%1) and the copies' folder (%2).
+QString withCopies(const QString &path, const QString &unnamed, const QString &named)
 {
     const QString copies = QStringLiteral("rezervne_kopije");
     if (path.isEmpty())
-        return QStringLiteral(
-                   "Baza podataka je ostecena i ne moze pouzdano da se koristi. Zatvorite program i zamenite "
-                   "datoteku baze poslednjom ispravnom kopijom iz foldera \"%1\" pored nje (ostecenu datoteku "
-                   "prvo sacuvajte pod drugim imenom).")
-            .arg(copies);
-    const QFileInfo info(path);
-    return QStringLiteral("Baza podataka \"%1\" je ostecena i ne moze da se koristi. Zatvorite program i zamenite je "
-                          "poslednjom ispravnom kopijom iz foldera \"%2\" (ostecenu datoteku prvo sacuvajte pod drugim "
-                          "imenom).")
-        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.dir().filePath(copies)));
+        return unnamed.arg(copies);
+    return named.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(QFileInfo(path).dir().filePath(copies)));
+}
+
+} // namespace
+
+QString damagedDatabaseMessage(const QString &path)
+{
+    return withCopies(path,
+                      QStringLiteral("Baza podataka je ostecena i ne moze pouzdano da se koristi. Zatvorite program i "
+                                     "zamenite datoteku baze poslednjom ispravnom kopijom iz foldera \"%1\" pored nje "
+                                     "(ostecenu datoteku prvo sacuvajte pod drugim imenom)."),
+                      QStringLiteral("Baza podataka \"%1\" je ostecena i ne moze da se koristi. Zatvorite program i "
+                                     "zamenite je poslednjom ispravnom kopijom iz foldera \"%2\" (ostecenu datoteku "
+                                     "prvo sacuvajte pod drugim imenom)."));
+}
+
+QString movedDatabaseMessage(const QString &path)
+{
+    return withCopies(path,
+                      QStringLiteral("Datoteka baze podataka je obrisana ili zamenjena dok je program radio, pa izmene "
+                                     "ne mogu da se sacuvaju. Vratite bazu na njeno mesto (na primer poslednju "
+                                     "ispravnu kopiju iz foldera \"%1\" pored nje) i pokusajte ponovo."),
+                      QStringLiteral("Datoteka baze podataka \"%1\" je obrisana ili zamenjena dok je program radio, "
+                                     "pa izmene ne mogu da se sacuvaju. Vratite bazu na njeno mesto (na primer "
+                                     "poslednju ispravnu kopiju iz foldera \"%2\") i pokusajte ponovo."));
 }

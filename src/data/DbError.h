@@ -31,3 +31,8 @@ QString dbErrorMessage(int code);
 // A damaged file: says so and how to put back a copy from the backups kept
 // in "rezervne_kopije" beside the database (named when `path` is given).
 QString damagedDatabaseMessage(const QString &path = QString());
+
+// The file at the database's path is no longer the one the program opened
+// (deleted, or another file put in its place): says that saving is not
+// possible until the database is back, and where the copies are.
+QString movedDatabaseMessage(const QString &path = QString());

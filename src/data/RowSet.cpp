@@ -14,9 +14,12 @@ QString quoted(const QString &name) { return u'"' + QString(name).replace(u'"', 
 // A name for a statement of the dialect, which reads "..." as text.
 QString bracketed(const QString &name) { return u'[' + name + u']'; }
 
-// Runs one statement with positional values; throws DbError when the engine refuses.
-void run(DConnection *connection, const QString &sql, const QVector<QVariant> &values)
+// Runs one statement with positional values and returns the number of rows
+// it changed; throws DbError when the engine refuses.
+int run(DConnection *connection, const QString &sql, const QVector<QVariant> &values)
 {
+    if (connection)
+        connection->followFile(true); // every statement run here writes
     sqlite3 *db = connection ? connection->handle() : nullptr;
     if (!db)
         throw DbError(QStringLiteral("Veza sa bazom podataka nije otvorena."));
@@ -32,6 +35,7 @@ void run(DConnection *connection, const QString &sql, const QVector<QVariant> &v
         const int code = sqlite3_extended_errcode(db);
         throw DbError(dbErrorMessage(code), QString::fromUtf8(sqlite3_errmsg(db)), code);
     }
+    return sqlite3_changes(db);
 }
 
 // A date column holds "yyyy-MM-dd hh:mm:ss" only: a date, a time or text in
@@ -225,7 +229,6 @@ void DRowSet::store()
         reread(table, insertRow(table));
         return;
     }
-    sqlite3 *db = m_statement.connection()->handle();
     const bool several = tables.size() > 1;
     if (several)
         run(m_statement.connection(), QStringLiteral("SAVEPOINT rowset_post"), {});
@@ -234,7 +237,8 @@ void DRowSet::store()
             updateRow(table);
     } catch (...) {
         if (several)
-            sqlite3_exec(db, "ROLLBACK TO rowset_post; RELEASE rowset_post", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_statement.connection()->handle(), "ROLLBACK TO rowset_post; RELEASE rowset_post", nullptr,
+                         nullptr, nullptr);
         throw;
     }
     if (several)
@@ -279,8 +283,15 @@ void DRowSet::updateRow(const QString &table)
         throw DbError(QStringLiteral("Zapis ne moze da se izmeni."),
                       QStringLiteral("U rezultatu nema kljuca %1 tabele %2").arg(key, table));
     values << m_original[keyColumn];
-    run(m_statement.connection(),
+    const int changed = run(
+        m_statement.connection(),
         QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(quoted(table), assignments.join(u','), quoted(key)), values);
+    // The row is gone (deleted elsewhere, or not in a copy put back since):
+    // an update of nothing would pass for a save.
+    if (changed == 0)
+        throw DbError(
+            QStringLiteral("Zapis vise ne postoji u bazi podataka (obrisan je ili ga nema u vracenoj kopiji)."),
+            QStringLiteral("Tabela %1, %2=%3").arg(table, key, m_original[keyColumn].toString()), SQLITE_NOTFOUND);
 }
 
 // After an insert the row shows what the table now holds, the new key and

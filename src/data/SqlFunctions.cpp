@@ -5,7 +5,9 @@
 #include "TextCollation.h"
 
 #include <QDateTime>
+#include <QtNumeric>
 #include <cstdio>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -57,39 +59,46 @@ void jetNow(sqlite3_context *ctx, int, sqlite3_value **)
     resultMoment(ctx, {now.date(), now.time().msecsSinceStartOfDay() / 1000});
 }
 
+// A column may hold any 64-bit number (written by another tool): a count
+// that no date can take gives an invalid moment (a null), never an overflow.
 Moment addInterval(const QString &interval, qint64 n, Moment x)
 {
     const QString i = interval.toLower();
-    qint64 seconds = 0;
-    if (i == u"d" || i == u"y" || i == u"w")
-        x.date = x.date.addDays(n);
-    else if (i == u"ww")
-        x.date = x.date.addDays(7 * n);
-    else if (i == u"m")
-        x.date = x.date.addMonths(int(n));
-    else if (i == u"q")
-        x.date = x.date.addMonths(int(3 * n));
-    else if (i == u"yyyy")
-        x.date = x.date.addYears(int(n));
-    else if (i == u"h")
-        seconds = 3600 * n;
+    constexpr qint64 MaxMonths = std::numeric_limits<int>::max() / 12;
+    qint64 factor = 0; // seconds per step, for the intervals below a day
+    if (i == u"d" || i == u"y" || i == u"w" || i == u"ww") {
+        qint64 days = 0;
+        if (qMulOverflow(n, i == u"ww" ? qint64(7) : qint64(1), &days))
+            return {};
+        x.date = x.date.addDays(days); // an invalid date past the calendar's end
+        return x;
+    }
+    if (i == u"m" || i == u"q" || i == u"yyyy") {
+        if (n > MaxMonths || n < -MaxMonths)
+            return {};
+        const int count = int(n);
+        x.date = i == u"yyyy" ? x.date.addYears(count) : x.date.addMonths(i == u"q" ? 3 * count : count);
+        return x;
+    }
+    if (i == u"h")
+        factor = 3600;
     else if (i == u"n")
-        seconds = 60 * n;
+        factor = 60;
     else if (i == u"s")
-        seconds = n;
+        factor = 1;
     else
         return {};
-    if (seconds) {
-        const qint64 total = x.secs + seconds;
-        qint64 days = total / 86400;
-        qint64 rest = total % 86400;
-        if (rest < 0) {
-            rest += 86400;
-            --days;
-        }
-        x.date = x.date.addDays(days);
-        x.secs = rest;
+    qint64 total = 0;
+    if (qMulOverflow(n, factor, &total) || qAddOverflow(total, x.secs, &total))
+        return {};
+    qint64 days = total / 86400;
+    qint64 rest = total % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
     }
+    x.date = x.date.addDays(days);
+    x.secs = rest;
     return x;
 }
 

@@ -124,6 +124,8 @@ void DStatement::setColumnKind(const QString &name, FieldKind kind)
 bool DStatement::start()
 {
     prepare();
+    if (m_connection->followFile(!sqlite3_stmt_readonly(m_stmt)))
+        prepare(); // on the database put back at the path
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     const int count = sqlite3_bind_parameter_count(m_stmt);

@@ -84,9 +84,35 @@ bool DPodnesakLogic::CopyToSablon(int sablonId) const
     return DocumentExists() && copyNew(DocumentPath, SablonPath(BasePath, sablonId));
 }
 
+QString DPodnesakLogic::MissingFolder() const
+{
+    if (DocumentPath.isEmpty())
+        return QString();
+    const QString folder =
+        QDir(BasePath).filePath(PodnesakId != 0 ? QStringLiteral("dokumenti") : QStringLiteral("sabloni"));
+    return QFileInfo(folder).isDir() ? QString() : QDir::toNativeSeparators(folder);
+}
+
+QString DPodnesakLogic::LockFile() const
+{
+    if (DocumentPath.isEmpty())
+        return QString();
+    const QFileInfo document(DocumentPath);
+    const QString name = document.fileName();
+    // Word's owner file keeps "~$" and at most the last six characters of a long base name.
+    const qsizetype baseLength = document.completeBaseName().size();
+    const QString wordName = QStringLiteral("~$") + name.mid(baseLength <= 6 ? 0 : baseLength == 7 ? 1 : 2);
+    for (const QString &lock : {QStringLiteral(".~lock.") + name + u'#', wordName}) {
+        const QString path = document.dir().filePath(lock);
+        if (QFileInfo::exists(path))
+            return QDir::toNativeSeparators(path);
+    }
+    return QString();
+}
+
 bool DPodnesakLogic::AttachDocument(const QString &sourcePath) const
 {
-    if (DocumentPath.isEmpty() || sourcePath.isEmpty())
+    if (DocumentPath.isEmpty() || sourcePath.isEmpty() || !LockFile().isEmpty())
         return false;
     if (sameFile(sourcePath, DocumentPath))
         return true; // the document already is the chosen file; rewriting it could only lose it

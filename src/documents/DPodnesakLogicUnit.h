@@ -38,6 +38,17 @@ public:
     // changed, when that file already exists.
     bool CopyToSablon(int sablonId) const;
 
+    // The installation's folder that the document belongs under ("dokumenti"
+    // for a filing, "sabloni" for a template) when it is not there, else
+    // empty. It is not made here: an empty new folder would hide that the
+    // documents it held are gone, or that the program folder is wrong.
+    QString MissingFolder() const;
+    // The lock file that an office suite keeps beside a document it has open
+    // (".~lock.<name>#", or "~$" and the name), when one is there, else
+    // empty. The system does not stop a file held open elsewhere from being
+    // replaced, and the suite would later save its own copy over it.
+    QString LockFile() const;
+
     // The template file of `sablonId` under `basePath`.
     static QString SablonPath(const QString &basePath, int sablonId);
 

@@ -32,11 +32,42 @@ QToolButton *flatButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
+// A document held open by an office suite is not replaced: the suite would
+// save its own copy over the new one. A lock file left behind by a crash
+// looks the same, so the message names it.
+bool notOpenElsewhere(const DPodnesakLogic &logic, QWidget *parent)
+{
+    const QString lock = logic.LockFile();
+    if (lock.isEmpty())
+        return true;
+    Dijalog::Greska(QStringLiteral("Dokument \"%1\" je otvoren u drugom programu. Zatvorite ga u tom programu, pa "
+                                   "pokusajte ponovo; dokument nije promenjen.\nAko dokument nije otvoren nigde, "
+                                   "obrisite datoteku \"%2\" koja je ostala pored njega.")
+                        .arg(logic.GetDocumentPath(), lock),
+                    parent);
+    return false;
+}
+
 } // namespace
+
+bool folderIsThere(const DPodnesakLogic &logic, QWidget *parent)
+{
+    const QString folder = logic.MissingFolder();
+    if (folder.isEmpty())
+        return true;
+    Dijalog::Greska(QStringLiteral("Folder \"%1\" ne postoji, pa dokument ne moze da se napravi ni poveze. Ako je "
+                                   "folder premesten ili obrisan, vratite ga (na primer iz rezervne kopije); ako ga "
+                                   "nikada nije bilo, napravite prazan folder tog imena.")
+                        .arg(folder),
+                    parent);
+    return false;
+}
 
 void openDocument(const DPodnesakLogic &logic, DConnection &connection, quint8 mode, int excludedId, QWidget *parent)
 {
     if (!logic.DocumentExists()) {
+        if (!folderIsThere(logic, parent))
+            return;
         const int sablonId = SelectSablon(connection, mode, excludedId, parent);
         if (sablonId < 0)
             return;
@@ -55,10 +86,13 @@ void openDocument(const DPodnesakLogic &logic, DConnection &connection, quint8 m
 
 void attachDocument(const DPodnesakLogic &logic, const AttachTexts &texts, QWidget *parent)
 {
+    if (!folderIsThere(logic, parent) || !notOpenElsewhere(logic, parent))
+        return;
     if (logic.DocumentExists() && !Dijalog::Potvrda(texts.replaceQuestion, parent))
         return;
     const QString source = FileDialogs::getOpenFileName(parent, texts.dialogTitle, logic.BasePath, texts.filter);
-    if (source.isEmpty())
+    // Opened meanwhile, while the user was choosing?
+    if (source.isEmpty() || !notOpenElsewhere(logic, parent))
         return;
     if (logic.AttachDocument(source))
         Dijalog::Informacija(texts.done, parent);

@@ -24,8 +24,12 @@ struct AttachTexts
 };
 // "Povezi...": replaces the document by a file the user picks in the
 // program folder, after a confirmation when one exists. A failed copy keeps
-// the old document and is said so.
+// the old document and is said so; so does a document that another program
+// has open, which is left as it is until that program closes it.
 void attachDocument(const DPodnesakLogic &logic, const AttachTexts &texts, QWidget *parent);
+
+// Says so when the folder the document belongs under is missing; true when it is there.
+bool folderIsThere(const DPodnesakLogic &logic, QWidget *parent);
 
 // The large "&Dokument..." button and the flat "Povezi..." button.
 QToolButton *documentButton(QWidget *parent, const char *name, const QString &text);

@@ -190,6 +190,10 @@ void TpodnesakForm::SaveAsSablonButtonClick()
 {
     const DPodnesakLogic logic =
         DPodnesakLogic::CreateForPodnesak(RecordId, TempQuery, context().options.PUTANJA_PROGRAMA);
+    // Both folders are needed: the filing's document is read from one and copied into the other.
+    if (!DocumentCommands::folderIsThere(logic, this) ||
+        !DocumentCommands::folderIsThere(DPodnesakLogic::CreateForSablon(0, logic.BasePath), this))
+        return;
     if (!logic.DocumentExists()) {
         Dijalog::Greska(QStringLiteral("Morate najpre otvoriti zeljeni podnesak klikom na dugme Dokument, pa tek onda "
                                        "pokusati da od tog podneska kreirate Sablon!"),

@@ -263,6 +263,10 @@ private slots:
         QTest::newRow("45 typed") << snooze("45") << 45;
         QTest::newRow("0 typed") << snooze("0") << 0;
         QTest::newRow("-10 typed") << snooze("-10") << -10;
+        QTest::newRow("a day typed") << snooze("1440") << 1440;
+        QTest::newRow("the largest 32-bit number") << snooze("2147483647") << 2147483647;
+        QTest::newRow("the smallest 32-bit number") << snooze("-2147483648") << int(-2147483648LL);
+        QTest::newRow("with blanks and a sign") << snooze(" +20 ") << 20;
         QTest::newRow("Zatvori i opozovi, whatever the minutes") << AlarmWindows::Answer([](TAlarmForm *f) {
             f->RemindAgain->setCurrentText("30");
             pressButton(f, "Zatvori i opozovi");
@@ -288,24 +292,51 @@ private slots:
         QCOMPARE(o.checkAt(at(9, 59)).size(), stored > 0 ? 1 : 0);
     }
 
-    void lettersAreReportedAndTheWindowStaysOpen()
+    // Letters, and numbers longer than the lead time column holds (said to be
+    // so, not "not a whole number"): one message, the text kept in the field,
+    // nothing stored, the window open until a number is given.
+    void refusedMinutesKeepTheTextAndTheWindow_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("letters") << "pet"
+                                 << "nije ceo broj";
+        QTest::newRow("past 32 bits") << "2147483648"
+                                      << "je prevelik broj";
+        QTest::newRow("eleven digits") << "99999999999"
+                                       << "je prevelik broj";
+        QTest::newRow("eleven digits below zero") << "-99999999999"
+                                                  << "je prevelik broj";
+        QTest::newRow("past 64 bits") << "99999999999999999999999"
+                                      << "je prevelik broj";
+        QTest::newRow("a number and letters") << "15min"
+                                              << "nije ceo broj";
+        QTest::newRow("empty") << ""
+                               << "nije ceo broj";
+    }
+    void refusedMinutesKeepTheTextAndTheWindow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
         Office o;
         o.today(1, "10:00", 30);
+        QString kept;
         bool stayedOpen = false;
         ModalDriver errorBox;
         const QStringList shown = o.checkAt(at(9, 30), {[&](TAlarmForm *form) {
-                                                form->RemindAgain->setCurrentText("pet");
+                                                form->RemindAgain->setCurrentText(typed);
                                                 errorBox.pressOnNextModal("OK");
                                                 pressButton(form, "Zatvori");
+                                                kept = form->RemindAgain->currentText();
                                                 stayedOpen = form->isVisible() && o.alarmOf(1) == QVariant(30);
                                                 form->RemindAgain->setCurrentText("45");
                                                 pressButton(form, "Zatvori");
                                             }});
         QCOMPARE(shown.size(), 1);
         QVERIFY(errorBox.handled());
-        QCOMPARE(errorBox.seenTitle(), QString("Greska"));
-        QVERIFY2(errorBox.seenText().contains("\"pet\" nije ceo broj"), qPrintable(errorBox.seenText()));
+        QCOMPARE(errorBox.seenTitles(), QStringList{"Greska"});
+        QVERIFY2(errorBox.seenText().contains(QString("\"%1\" %2").arg(typed, said)), qPrintable(errorBox.seenText()));
+        QCOMPARE(kept, typed);
         QVERIFY(stayedOpen);
         QCOMPARE(o.alarmOf(1), QVariant(45));
     }

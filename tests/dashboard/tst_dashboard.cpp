@@ -299,6 +299,9 @@ private slots:
         QTest::addColumn<QList<int>>("marked");
         QTest::newRow("DAYS_TO_WATCH 3") << 3 << QList<int>{21, 26, 22, 23} << QList<int>{21, 26, 22};
         QTest::newRow("DAYS_TO_WATCH 0") << 0 << QList<int>{21, 26} << QList<int>{21};
+        QTest::newRow("DAYS_TO_WATCH largest")
+            << 2147483647 << QList<int>{21, 26, 22, 23, 24} << QList<int>{21, 26, 22, 23, 24};
+        QTest::newRow("DAYS_TO_WATCH smallest") << int(-2147483648LL) << QList<int>{} << QList<int>{};
     }
 
     void todayView()

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QtTest>
+#include <filesystem>
 #include <sqlite3.h>
 
 using namespace TestSupport;
@@ -184,6 +185,70 @@ private slots:
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         QVERIFY2(error.contains("zauzeta"), qPrintable(error));
+    }
+
+    // The file deleted or replaced while the connection is open: a write is
+    // refused with the message and goes into no file, a read goes on from
+    // the file still open, and a copy put back at the path takes over.
+    void fileDeletedOrReplacedWhileOpen_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("deleted") << QString();
+        QTest::newRow("a text file in its place") << "text";
+        QTest::newRow("a database of another program in its place") << "foreign";
+    }
+
+    void fileDeletedOrReplacedWhileOpen()
+    {
+        QFETCH(QString, replacement);
+        TestDatabase made;
+        made.exec("INSERT INTO Klijent (Ime, Prezime) VALUES ('Ana', 'Peric')");
+        const QString path = made.path();
+        const QString copy = made.folder() + "/kopija.mdb";
+        const QString opened = made.folder() + "/otvorena.mdb"; // the opened file, still reachable for the check
+        QVERIFY(QFile::copy(path, copy));
+        std::filesystem::create_hard_link(QFile::encodeName(path).toStdString(),
+                                          QFile::encodeName(opened).toStdString());
+        QVERIFY(QFile::remove(path));
+        if (replacement == "text") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("ime;prezime\n");
+        } else if (replacement == "foreign") {
+            sqlite3 *other = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "CREATE TABLE t(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        }
+        const QByteArray openedBefore = checksum(opened);
+        const QByteArray atPathBefore = checksum(path);
+
+        DQuery insert(&made.connection());
+        insert.setSql("INSERT INTO Klijent (Ime, Prezime) VALUES ('Bora', 'Ilic')");
+        try {
+            insert.exec();
+            QFAIL("the write went through");
+        } catch (const DbError &error) {
+            QVERIFY2(error.message().contains("obrisana ili zamenjena"), qPrintable(error.message()));
+            QVERIFY(error.message().contains(QDir::toNativeSeparators(path)));
+            QVERIFY2(!error.detail().isEmpty(), "the reason the file at the path will not do");
+        }
+        QCOMPARE(checksum(opened), openedBefore);
+        QCOMPARE(checksum(path), atPathBefore);
+
+        DQuery count(&made.connection());
+        count.setSql("SELECT count(*) FROM Klijent");
+        count.open();
+        QCOMPARE(count.value(0).toInt(), 1);
+
+        QFile::remove(path);
+        QVERIFY(QFile::copy(copy, path));
+        insert.exec();
+        count.open();
+        QCOMPARE(count.value(0).toInt(), 2);
+        QCOMPARE(made.connection().path(), path);
+        QCOMPARE(checksum(opened), openedBefore);
+        QVERIFY(checksum(path) != checksum(copy)); // the write went into the copy put back
     }
 
     void statementMayOutliveItsConnection()

@@ -53,6 +53,12 @@ private slots:
             << eve << "SELECT DateAdd(\"d\", 1, Date())" << QVariant("2026-02-01 00:00:00");
         QTest::newRow("DateAdd n across midnight")
             << eve << "SELECT DateAdd(\"n\",45,Now())" << QVariant("2026-02-01 00:15:15");
+        QTest::newRow("DateAdd n of the largest stored number is null")
+            << eve << "SELECT DateAdd(\"n\",9223372036854775807,Now())" << QVariant();
+        QTest::newRow("DateAdd q of the smallest stored number is null")
+            << eve << "SELECT DateAdd(\"q\",-9223372036854775808,Now())" << QVariant();
+        QTest::newRow("DateAdd d of the largest 32-bit number")
+            << eve << "SELECT DateAdd(\"d\",2147483647,Date())" << QVariant("5881636-08-10 00:00:00");
         QTest::newRow("DatePart d") << eve << "SELECT DatePart(\"d\",Date())" << QVariant(31);
         QTest::newRow("DatePart m") << eve << "SELECT DatePart(\"m\",Date())" << QVariant(1);
         QTest::newRow("DatePart yyyy") << eve << "SELECT DatePart(\"yyyy\",Date())" << QVariant(2026);

@@ -215,6 +215,79 @@ private slots:
         QCOMPARE(readFile(document), QByteArray("stari"));
     }
 
+    // A folder of the installation gone: each command says which one, before
+    // asking anything, and makes nothing (no folder, no template row).
+    void aMissingFolderIsSaidAndNothingIsMade_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("Dokument... without dokumenti") << "DokumentButton"
+                                                       << "dokumenti";
+        QTest::newRow("Povezi... without dokumenti") << "AttachButton"
+                                                     << "dokumenti";
+        QTest::newRow("-> Sablon without dokumenti") << "SaveAsSablonButton"
+                                                     << "dokumenti";
+        QTest::newRow("-> Sablon without sabloni") << "SaveAsSablonButton"
+                                                   << "sabloni";
+    }
+
+    void aMissingFolderIsSaidAndNothingIsMade()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, missing);
+        DocumentOffice o;
+        writeFile(o.folder.path("dokumenti/1/40.doc"), "podnesak");
+        auto *f = o.open<TpodnesakForm>(ListViewType::Podnesak, 40);
+        QVERIFY(QDir(o.folder.path(missing)).removeRecursively());
+        const QStringList before = o.folder.entries();
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        f->findChild<QToolButton *>(button)->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitles(), QStringList{"Greska"});
+        QVERIFY2(driver.seenText().contains(QString("Folder \"%1\" ne postoji").arg(o.folder.path(missing))),
+                 qPrintable(driver.seenText()));
+        QCOMPARE(o.folder.entries(), before);
+        QCOMPARE(o.count("SELECT count(*) FROM Sablon"), 2);
+        QVERIFY(o.opened.paths.isEmpty());
+    }
+
+    // A document that another program has open (its lock file beside it) is
+    // not replaced: said before anything is asked, and again if it was
+    // opened while the user was choosing the file.
+    void poveziLeavesADocumentOpenElsewhere()
+    {
+        DocumentOffice o;
+        auto *f = o.open<TpodnesakForm>(ListViewType::Podnesak, 40);
+        const QString document = o.folder.path("dokumenti/1/40.doc");
+        const QString lock = o.folder.path("dokumenti/1/.~lock.40.doc#");
+        const QString outside = o.folder.path("spolja.doc");
+        writeFile(document, "stari");
+        writeFile(outside, "novi");
+        writeFile(lock, "Ana,racunar,01.12.2026 10:00,");
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        f->AttachButton->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitles(), QStringList{"Greska"});
+        QVERIFY2(driver.seenText().contains("otvoren u drugom programu") && driver.seenText().contains(lock),
+                 qPrintable(driver.seenText()));
+        QCOMPARE(readFile(document), QByteArray("stari"));
+
+        QVERIFY(QFile::remove(lock));
+        FileChoice seen;
+        driver.pressOnNextModal("Da");
+        driver.onNextModal([&](QWidget *w) {
+            writeFile(lock, "otvoren u medjuvremenu");
+            chooseFile(outside, &seen)(w);
+        });
+        driver.pressOnNextModal("OK");
+        f->AttachButton->click();
+        QVERIFY(driver.handled());
+        QVERIFY2(driver.seenText().contains("otvoren u drugom programu"), qPrintable(driver.seenText()));
+        QCOMPARE(readFile(document), QByteArray("stari"));
+    }
+
     void toSablonNeedsADocument()
     {
         DocumentOffice o;

@@ -117,6 +117,10 @@ private slots:
         QVERIFY(!s.folder.exists("dokumenti")); // one level only: never dokumenti/ itself
         QVERIFY(!logic.DocumentExists());
         QVERIFY(!logic.CopyFromSablon(0));
+        QCOMPARE(logic.MissingFolder(), s.folder.path("dokumenti"));
+        QCOMPARE(s.sablon(7).MissingFolder(), QString());
+        QVERIFY(QDir(s.folder.path("sabloni")).removeRecursively());
+        QCOMPARE(s.sablon(7).MissingFolder(), s.folder.path("sabloni"));
     }
 
     void aFilingNotStoredHasNoDocument()
@@ -274,6 +278,35 @@ private slots:
         QCOMPARE(attached, result);
         QCOMPARE(readFile(filing.GetDocumentPath()), QByteArray("stari dokument"));
         QCOMPARE(s.folder.entries(), before); // no temporary file left behind
+    }
+
+    // The lock file an office suite keeps beside a document it has open;
+    // Word's keeps at most the last six characters of a long base name.
+    void aDocumentOpenElsewhereIsNotReplaced_data()
+    {
+        QTest::addColumn<int>("filing");
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<bool>("openElsewhere");
+        QTest::newRow("LibreOffice") << 345 << ".~lock.345.doc#" << true;
+        QTest::newRow("Word") << 345 << "~$345.doc" << true;
+        QTest::newRow("Word, a long name") << 12345678 << "~$345678.doc" << true;
+        QTest::newRow("another document's lock") << 345 << ".~lock.3456.doc#" << false;
+    }
+
+    void aDocumentOpenElsewhereIsNotReplaced()
+    {
+        QFETCH(int, filing);
+        QFETCH(QString, lock);
+        QFETCH(bool, openElsewhere);
+        Store s;
+        s.db.exec("INSERT INTO Podnesak (ID_Podneska, ID_Predmeta) VALUES (12345678, 50)");
+        const DPodnesakLogic logic = s.filing(filing);
+        writeFile(logic.GetDocumentPath(), "stari dokument");
+        writeFile(s.folder.path("dokumenti/12/" + lock), "zakljucao ga je drugi program");
+        writeFile(s.folder.path("spolja.doc"), "novi");
+        QCOMPARE(logic.LockFile(), openElsewhere ? s.folder.path("dokumenti/12/" + lock) : QString());
+        QCOMPARE(logic.AttachDocument(s.folder.path("spolja.doc")), !openElsewhere);
+        QCOMPARE(readFile(logic.GetDocumentPath()), openElsewhere ? QByteArray("stari dokument") : QByteArray("novi"));
     }
 };
 

@@ -91,6 +91,46 @@ private slots:
         post(f->DBNavigator1);
         QCOMPARE(o.count("SELECT count(*) FROM Rok WHERE Opis='zalba - izmenjeno'"), 1);
     }
+
+    // The database file deleted while the program runs: the save is refused
+    // with one message, nothing goes into the deleted file, the values stay,
+    // other windows still read what was stored, and once a copy is put back
+    // the same save goes into it.
+    void aDeletedDatabaseKeepsTheValuesAndTheSaveGoesIntoTheCopyPutBack()
+    {
+        Office o;
+        const QString copy = o.db.folder() + "/kopija.mdb";
+        QVERIFY(QFile::copy(o.db.path(), copy));
+        TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
+        type(f->DBEdit2, " - izmenjeno");
+        QVERIFY(QFile::remove(o.db.path()));
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        post(f->DBNavigator1);
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTexts().size(), 1);
+        QVERIFY2(driver.seenText().contains("obrisana ili zamenjena") && driver.seenText().contains("ponovi"),
+                 qPrintable(driver.seenText()));
+        QCOMPARE(f->DBEdit2->text(), QString("zalba - izmenjeno"));
+        QCOMPARE(f->RokQuery->state(), DRowSet::State::Editing);
+        QCOMPARE(o.count("SELECT count(*) FROM Rok WHERE Opis='zalba - izmenjeno'"), 0); // the open file, unchanged
+        TKlijentForm *client = o.open<TKlijentForm>(ListViewType::Klijent, 1);
+        QCOMPARE(client->NazivEdit->text(), QString("Agencija"));
+
+        QVERIFY(QFile::copy(copy, o.db.path()));
+        post(f->DBNavigator1);
+        QCOMPARE(f->RokQuery->state(), DRowSet::State::Browsing);
+        sqlite3 *file = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(o.db.path()).constData(), &file, SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(file, "SELECT Opis FROM Rok WHERE ID_Roka=20", -1, &stmt, nullptr);
+        QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
+                 QString("zalba - izmenjeno"));
+        sqlite3_finalize(stmt);
+        sqlite3_close(file);
+    }
 };
 
 QTEST_MAIN(TestEditorInput)

@@ -39,6 +39,8 @@ private slots:
     void failedWriteIsReported();
     void backupDaysBound_data();
     void backupDaysBound();
+    void extremeNumbers_data();
+    void extremeNumbers();
 
 private:
     void confirm();
@@ -262,6 +264,63 @@ void TstOpcije::backupDaysBound()
         QCOMPARE(key().value("BACKUP_DAYS").toString(), days);
     else
         QCOMPARE(m_form->BACKUP_DAYS_Edit->text(), QStringLiteral("7"));
+}
+
+// Numbers at and past the ends of the settings' 32 bits: stored and read back
+// as typed, or refused with nothing stored.
+void TstOpcije::extremeNumbers_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    const QString invalid = QStringLiteral("Nekorektni podaci!");
+    QTest::newRow("days, largest") << "DAYS_TO_WATCH"
+                                   << "2147483647" << QString();
+    QTest::newRow("days, smallest") << "DAYS_TO_WATCH"
+                                    << "-2147483648" << QString();
+    QTest::newRow("days, past 32 bits") << "DAYS_TO_WATCH"
+                                        << "2147483648" << invalid;
+    QTest::newRow("days, eleven digits") << "DAYS_TO_WATCH"
+                                         << "99999999999" << invalid;
+    QTest::newRow("minutes, smallest") << "MINUTES_TO_WATCH"
+                                       << "-2147483648" << QString();
+    QTest::newRow("minutes, past 32 bits") << "MINUTES_TO_WATCH"
+                                           << "2147483648" << invalid;
+    QTest::newRow("minutes, eleven digits below zero") << "MINUTES_TO_WATCH"
+                                                       << "-99999999999" << invalid;
+    QTest::newRow("backup days, past 32 bits") << "BACKUP_DAYS"
+                                               << "2147483648"
+                                               << "Broj dana cuvanja rezervnih kopija mora biti ceo broj od 0 do 366.";
+}
+
+void TstOpcije::extremeNumbers()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    auto *edit = m_form->findChild<QLineEdit *>(field == "DAYS_TO_WATCH" ? "DAYS_TO_WATCH_EDIT"
+                                                : field == "BACKUP_DAYS" ? "BACKUP_DAYS_Edit"
+                                                                         : "MINUTES_TO_WATCH_Edit");
+    QVERIFY(edit);
+    edit->setText(text);
+    ModalDriver driver;
+    if (!refusal.isEmpty())
+        driver.pressOnNextModal(QStringLiteral("OK"));
+    confirm();
+    QCOMPARE(driver.handled(), !refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        QCOMPARE(key().value(field).toString(), text);
+        QCOMPARE(QString::number(field == "DAYS_TO_WATCH" ? m_options->DAYS_TO_WATCH : m_options->MINUTES_TO_WATCH),
+                 text);
+        QCOMPARE(QString::number(field == "DAYS_TO_WATCH" ? DOptions().DAYS_TO_WATCH : DOptions().MINUTES_TO_WATCH),
+                 text);
+        return;
+    }
+    QCOMPARE(driver.seenText(), refusal);
+    QCOMPARE(m_options->DAYS_TO_WATCH, 5);
+    QCOMPARE(m_options->MINUTES_TO_WATCH, 45);
+    QCOMPARE(m_options->BACKUP_DAYS, 7);
+    QCOMPARE(key().value("DAYS_TO_WATCH").toString(), QStringLiteral("5"));
 }
 
 QTEST_MAIN(TstOpcije)
