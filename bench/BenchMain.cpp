@@ -13,6 +13,7 @@
 #include "dashboard/main.h"
 #include "data/Backup.h"
 #include "data/Clock.h"
+#include "data/Connection.h"
 #include "data/RowSet.h"
 #include "lists/Frame.h"
 #include "shell/DOptions.h"
@@ -28,6 +29,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <sqlite3.h>
 #include <utility>
 
 using namespace SearchFilters;
@@ -289,11 +291,22 @@ struct Bench
 double startupMs(const QString &program, const QString &database, int runs, bool copyDue = false)
 {
     QTemporaryDir config;
+    // Started on a copy in which no hearing calls for an alarm: a hearing due
+    // soon would stop the start-up at its alarm window until someone answers.
+    const QString quiet = config.filePath("vestara.mdb");
+    if (const QString error = DBackup::copyFile(database, quiet); !error.isEmpty())
+        qFatal("cannot copy the database: %s", qPrintable(error));
+    {
+        DConnection connection;
+        if (const QString error = connection.open(quiet, QString()); !error.isEmpty())
+            qFatal("cannot open the copy: %s", qPrintable(error));
+        sqlite3_exec(connection.handle(), "UPDATE Rociste SET Alarm = 0", nullptr, nullptr, nullptr);
+    }
     QSettings settings(config.filePath("Kalvora/Vestara 1.0.conf"), QSettings::NativeFormat);
-    settings.setValue("PUTANJA_BAZE", database);
+    settings.setValue("PUTANJA_BAZE", quiet);
     settings.setValue("WINDOW_STATE", "MAXIMIZED");
     settings.sync();
-    const QString copies = DBackup::folderFor(database);
+    const QString copies = DBackup::folderFor(quiet);
     return Measure::medianMs(runs, [&] {
         if (copyDue)
             QDir(copies).removeRecursively();
@@ -382,7 +395,6 @@ int main(int argc, char **argv)
         report.add("start-up to the today view (process)", startupMs(program, database, runs), -1, 0, "< 1000 ms");
         report.add("start-up with the daily copy due (process)", startupMs(program, database, runs, true), -1, 0,
                    "< 1000 ms");
-        QDir(DBackup::folderFor(database)).removeRecursively();
     }
 
     report.print();
