@@ -366,6 +366,13 @@ void TestListView::vremeShowsTimeOfDay()
     m_list->fillFromQuery(0u, 120, 100);
     QCOMPARE(m_list->captionText(0), QStringLiteral("14:30:00"));
     QCOMPARE(m_list->captionText(1), QStringLiteral("00:00:00"));
+
+    // A calculated "Vreme" is text, not a date column: its stored form is read all the same.
+    m_query->setSql(
+        QStringLiteral("SELECT ID_Rocista, Opis, Vreme & \"\" AS Vreme, Datum FROM Rociste ORDER BY ID_Rocista"));
+    m_list->fillFromQuery(0u, 120, 100);
+    QCOMPARE(m_list->cellText(0, 1), QStringLiteral("14:30:00"));
+    QCOMPARE(m_list->cellText(1, 1), QStringLiteral("00:00:00"));
 }
 
 void TestListView::datesShowShortFormatWithFourDigitYear()
