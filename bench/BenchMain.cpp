@@ -18,6 +18,7 @@
 #include "lists/Frame.h"
 #include "shell/DOptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCommandLineParser>
@@ -29,6 +30,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 #include <sqlite3.h>
 #include <utility>
 
@@ -206,41 +208,43 @@ struct Bench
 
     void clientSearch(const QString &label, const QString &surname)
     {
-        form.ShowKlijent->trigger();
-        form.FormActivate();
-        if (!form.KlijentSearchOpen)
-            form.Frame->searchButton()->click();
-        form.Search.KlijentPrezimeEdit->setText(surname); // the field keeps what its column holds
-        const Statement s = BuildKlijentFilter(QString(), form.Search.KlijentPrezimeEdit->text(), QString(), false);
-        Measure::RawStatement raw(connection, withClientStatus(s.sql), s.params);
-        const auto [ms, limit] = Measure::interleaved(
-            runs,
-            [&] {
-                form.Search.SearchKlijentButton->click();
-                paintList();
-            },
-            [&] { raw.run(); });
-        report.add("search " + tier + ": client surname " + label, ms, limit, raw.rows(), "<= 1.5x limit");
-        form.Frame->searchButton()->click(); // close: back to all clients
+        search(
+            "client surname " + label, form.ShowKlijent, &form.KlijentSearchOpen, form.Search.SearchKlijentButton, [&] {
+                form.Search.KlijentPrezimeEdit->setText(surname); // the field keeps what its column holds
+                Statement s = BuildKlijentFilter(QString(), form.Search.KlijentPrezimeEdit->text(), QString(), false);
+                s.sql = withClientStatus(s.sql);
+                return s;
+            });
     }
 
     void caseSearch(const QString &label, const QString &number)
     {
-        form.ShowPredmet->trigger();
+        search("case number " + label, form.ShowPredmet, &form.PredmetSearchOpen, form.Search.SearchPredmetButton, [&] {
+            form.Search.PredmetPosBrojEdit->setText(number);
+            return BuildPredmetFilter(form.Search.PredmetPosBrojEdit->text(), QString());
+        });
+    }
+
+    // A search from its open panel, through the paint, beside the statement it
+    // runs; `fill` types into the panel and returns that statement. The panel
+    // is closed after, which lists everything again.
+    void search(const QString &name, QAction *view, const bool *panelOpen, QAbstractButton *searchButton,
+                const std::function<Statement()> &fill)
+    {
+        view->trigger();
         form.FormActivate();
-        if (!form.PredmetSearchOpen)
+        if (!*panelOpen)
             form.Frame->searchButton()->click();
-        form.Search.PredmetPosBrojEdit->setText(number);
-        const Statement s = BuildPredmetFilter(form.Search.PredmetPosBrojEdit->text(), QString());
+        const Statement s = fill();
         Measure::RawStatement raw(connection, s.sql, s.params);
         const auto [ms, limit] = Measure::interleaved(
             runs,
             [&] {
-                form.Search.SearchPredmetButton->click();
+                searchButton->click();
                 paintList();
             },
             [&] { raw.run(); });
-        report.add("search " + tier + ": case number " + label, ms, limit, raw.rows(), "<= 1.5x limit");
+        report.add("search " + tier + ": " + name, ms, limit, raw.rows(), "<= 1.5x limit");
         form.Frame->searchButton()->click();
     }
 

@@ -25,6 +25,17 @@ private:
         return q.eof() ? QVariant() : q.value(0);
     }
 
+    // The engine's plan of a statement, its detail lines run together.
+    static QString queryPlan(DConnection &c, const QString &jet)
+    {
+        DQuery plan(&c);
+        plan.setSql("EXPLAIN QUERY PLAN " + jet);
+        QString details;
+        for (plan.open(); !plan.eof(); plan.next())
+            details += plan.fieldByName("detail").toString();
+        return details;
+    }
+
     static void fixture(TestDatabase &db)
     {
         db.exec(
@@ -198,11 +209,7 @@ private slots:
             "DatePart(\"yyyy\",Date())"};
         for (const QString &jet : statements) {
             QCOMPARE(scalar(db.connection(), jet), QVariant(2));
-            DQuery plan(&db.connection());
-            plan.setSql("EXPLAIN QUERY PLAN " + jet);
-            QString details;
-            for (plan.open(); !plan.eof(); plan.next())
-                details += plan.fieldByName("detail").toString();
+            const QString details = queryPlan(db.connection(), jet);
             QVERIFY2(details.contains("INDEX Rociste_Datum"), qPrintable(details));
         }
     }
@@ -263,11 +270,7 @@ private slots:
         QCOMPARE(found, expected);
         if (!indexed)
             return;
-        DQuery plan(&db.connection());
-        plan.setSql("EXPLAIN QUERY PLAN " + jet);
-        QString details;
-        for (plan.open(); !plan.eof(); plan.next())
-            details += plan.fieldByName("detail").toString();
+        const QString details = queryPlan(db.connection(), jet);
         QVERIFY2(details.contains("INDEX Rociste_Datum"), qPrintable(details));
     }
 
