@@ -15,6 +15,7 @@ struct MemoryTable
     QString name;
     QList<SourceColumn> columns;
     QList<QVariantList> rows;
+    int damagedAt = -1; // the row at which reading fails, as in a damaged file
 };
 
 class MemoryReader : public DSourceTable
@@ -25,8 +26,13 @@ public:
     QString name() const override { return m_table.name; }
     QList<SourceColumn> columns() const override { return m_table.columns; }
     qint64 rowCount() const override { return m_table.rows.size(); }
+    QString error() const override { return m_error; }
     bool next(QVariantList &row) override
     {
+        if (m_at == m_table.damagedAt) {
+            m_error = QStringLiteral("Tabela \"%1\" je ostecena.").arg(m_table.name);
+            return false;
+        }
         if (m_at >= m_table.rows.size())
             return false;
         if (m_hook)
@@ -39,6 +45,7 @@ private:
     MemoryTable m_table;
     RowHook m_hook;
     int m_at = 0;
+    QString m_error;
 };
 
 class MemorySource : public DAccessSource

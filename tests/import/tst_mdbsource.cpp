@@ -150,6 +150,38 @@ private slots:
         QVERIFY(source->tableNames().contains(QStringLiteral("Ums\u00e4tze")));
     }
 
+    // Cut at a page boundary, the catalog still reads but tables do not:
+    // a table that gives fewer rows than it says, or none, is noticed.
+    void tableCutShortIsNoticed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kratka.mdb");
+        QFile original(fixture("nwind.mdb"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(original.read(500 * 2048));
+        cut.close();
+        QString message;
+        std::unique_ptr<DMdbSource> source = DMdbSource::open(path, &message);
+        QVERIFY2(source, qPrintable(message));
+        QStringList damaged;
+        for (const QString &name : source->tableNames()) {
+            std::unique_ptr<DSourceTable> table = source->openTable(name);
+            if (!table) {
+                damaged << name;
+                continue;
+            }
+            QVariantList row;
+            while (table->next(row)) {
+            }
+            if (!table->error().isEmpty())
+                damaged << table->error();
+        }
+        QVERIFY(damaged.contains("Tabela \"Orders\" kaze da ima 830 redova, a procitano je 132: datoteka je ostecena."));
+        QVERIFY(damaged.contains("Products"));
+    }
+
     void jetDates_data()
     {
         QTest::addColumn<double>("value");

@@ -177,6 +177,20 @@ private slots:
         QCOMPARE(filesIn(dir), QStringList());
     }
 
+    // A table that breaks off midway (a damaged file) stops the whole copy.
+    void damagedTableWritesNothing()
+    {
+        QTemporaryDir dir;
+        MemorySource source = office();
+        source.table("Podnesak").damagedAt = 1;
+        OfficeImport::Options options;
+        options.target = dir.filePath("nova.sqlite");
+        const OfficeImport::Result result = OfficeImport::run(source, options);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QStringLiteral("Tabela \"Podnesak\" je ostecena. Nista nije preneto."));
+        QCOMPARE(filesIn(dir), QStringList());
+    }
+
     void existingTargetIsNeverWrittenOver()
     {
         QTemporaryDir dir;
