@@ -1,7 +1,7 @@
 #include "AccessFile.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace AccessFile {

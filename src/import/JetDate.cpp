@@ -21,7 +21,9 @@ QString toText(double value)
         return {};
     // QDate writes a year below 1000 without its leading zeros; the column's
     // form has four digits.
-    return QStringLiteral("%1-%2").arg(date.year(), 4, 10, QLatin1Char('0')).arg(moment.toString(QStringLiteral("MM-dd hh:mm:ss")));
+    return QStringLiteral("%1-%2")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(moment.toString(QStringLiteral("MM-dd hh:mm:ss")));
 }
 
 } // namespace JetDate

@@ -73,10 +73,11 @@ public:
     {
         if (!mdb_fetch_row(m_table)) {
             if (m_read < rowCount())
-                m_error = QStringLiteral("Tabela \"%1\" kaze da ima %2 redova, a procitano je %3: datoteka je ostecena.")
-                              .arg(name())
-                              .arg(rowCount())
-                              .arg(m_read);
+                m_error =
+                    QStringLiteral("Tabela \"%1\" kaze da ima %2 redova, a procitano je %3: datoteka je ostecena.")
+                        .arg(name())
+                        .arg(rowCount())
+                        .arg(m_read);
             return false;
         }
         ++m_read;

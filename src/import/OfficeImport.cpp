@@ -244,8 +244,8 @@ private:
                     return false;
                 }
                 if (index < 0)
-                    m_result.notes << QStringLiteral("Tabela \"%1\" nema kolonu \"%2\"; ona ostaje prazna.")
-                                          .arg(wanted, name);
+                    m_result.notes
+                        << QStringLiteral("Tabela \"%1\" nema kolonu \"%2\"; ona ostaje prazna.").arg(wanted, name);
                 table.sourceIndex.push_back(index);
             }
             m_total += table.source->rowCount();
@@ -283,7 +283,8 @@ private:
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         std::unique_ptr<sqlite3, int (*)(sqlite3 *)> guard(db, sqlite3_close);
         if (rc != SQLITE_OK) {
-            m_result.error = QStringLiteral("Nova baza ne moze da se otvori: %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+            m_result.error =
+                QStringLiteral("Nova baza ne moze da se otvori: %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
             return false;
         }
         Writer writer(db);

@@ -36,13 +36,13 @@ struct Result
 {
     bool ok = false;
     bool cancelled = false;
-    QString error;              // why nothing was written
-    QList<TableCount> tables;   // in the order copied
-    QStringList notes;          // missing optional columns
-    QString reportPath;         // empty when nothing needed a report
+    QString error;            // why nothing was written
+    QList<TableCount> tables; // in the order copied
+    QStringList notes;        // missing optional columns
+    QString reportPath;       // empty when nothing needed a report
     qint64 documentsExpected = 0;
     QStringList missingDocuments;
-    QString documentsNote;      // a document folder that is not there at all
+    QString documentsNote; // a document folder that is not there at all
 
     qint64 reportedRows() const;
     // The outcome for the user: rows per table, what went into the report,
@@ -52,9 +52,9 @@ struct Result
 
 struct Options
 {
-    QString target;          // the new database; must not exist
-    QString programFolder;   // holds dokumenti/ and sabloni/; empty skips the check
-    QString sourceName;      // named in the report
+    QString target;        // the new database; must not exist
+    QString programFolder; // holds dokumenti/ and sabloni/; empty skips the check
+    QString sourceName;    // named in the report
     std::function<void(qint64 done, qint64 total)> progress;
     const std::atomic<bool> *cancel = nullptr;
 };

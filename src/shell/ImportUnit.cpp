@@ -31,10 +31,10 @@ TImportForm::TImportForm(SourceOpener opener, OfficeImport::Options options, QWi
     setWindowTitle(QStringLiteral("Prenos podataka"));
     setModal(true);
 
-    StatusLabel = new QLabel(QStringLiteral("Podaci se prenose iz \"%1\" u \"%2\"...")
-                                 .arg(QDir::toNativeSeparators(m_options.sourceName),
-                                      QDir::toNativeSeparators(m_options.target)),
-                             this);
+    StatusLabel =
+        new QLabel(QStringLiteral("Podaci se prenose iz \"%1\" u \"%2\"...")
+                       .arg(QDir::toNativeSeparators(m_options.sourceName), QDir::toNativeSeparators(m_options.target)),
+                   this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setWordWrap(true);
     ProgressBar = new QProgressBar(this);
@@ -125,7 +125,8 @@ void TImportForm::finished()
     CancelButton->hide();
     ResultText->show();
     if (m_result.ok) {
-        StatusLabel->setText(QStringLiteral("Podaci su preneti u \"%1\".").arg(QDir::toNativeSeparators(m_options.target)));
+        StatusLabel->setText(
+            QStringLiteral("Podaci su preneti u \"%1\".").arg(QDir::toNativeSeparators(m_options.target)));
         ProgressBar->setRange(0, 1000);
         ProgressBar->setValue(1000);
         ResultText->setPlainText(m_result.summary());
@@ -168,13 +169,12 @@ bool offer(DOptions &options, const TImportForm::SourceOpener &opener)
                             .arg(QDir::toNativeSeparators(access), format, QDir::toNativeSeparators(target)));
         return false;
     }
-    const int answer =
-        MessageDlg(QStringLiteral("Datoteka \"%1\" je baza starijeg programa (%2). Ovaj program je ne otvara, ali "
-                                  "moze da prenese podatke iz nje u novu bazu \"%3\". Stara datoteka ostaje kakva je.")
-                       .arg(QDir::toNativeSeparators(access), format, QDir::toNativeSeparators(target)),
-                   mtConfirmation, QMessageBox::Yes | QMessageBox::No,
-                   {QStringLiteral("Prenesi podatke u novu bazu"), QStringLiteral("Zatvori")},
-                   QStringLiteral("Potvrda"));
+    const int answer = MessageDlg(
+        QStringLiteral("Datoteka \"%1\" je baza starijeg programa (%2). Ovaj program je ne otvara, ali "
+                       "moze da prenese podatke iz nje u novu bazu \"%3\". Stara datoteka ostaje kakva je.")
+            .arg(QDir::toNativeSeparators(access), format, QDir::toNativeSeparators(target)),
+        mtConfirmation, QMessageBox::Yes | QMessageBox::No,
+        {QStringLiteral("Prenesi podatke u novu bazu"), QStringLiteral("Zatvori")}, QStringLiteral("Potvrda"));
     if (answer != mrYes)
         return false;
 

@@ -104,17 +104,32 @@ inline MemorySource office()
 {
     MemorySource s;
     s.tables << MemoryTable{QStringLiteral("klijent"),
-                            {{"Id_Klijenta", Int}, {"Ime", Txt}, {"Prezime", Txt}, {"Naziv", Txt},
-                             {"Broj_licne_karte", Txt}, {"Broj_pasosa", Txt}, {"Adresa", Txt}, {"Telefon", Txt},
-                             {"Ziro_racun", Txt}, {"Napomena", Txt}},
+                            {{"Id_Klijenta", Int},
+                             {"Ime", Txt},
+                             {"Prezime", Txt},
+                             {"Naziv", Txt},
+                             {"Broj_licne_karte", Txt},
+                             {"Broj_pasosa", Txt},
+                             {"Adresa", Txt},
+                             {"Telefon", Txt},
+                             {"Ziro_racun", Txt},
+                             {"Napomena", Txt}},
                             {{3, QStringLiteral("Z\u030Carko"), QStringLiteral("\u0110or\u0111evi\u0107"), Null, Null,
                               Null, QStringLiteral("Kneza Milo\u0161a 5"), Null, Null, Null},
                              {8, "Ana", "Jovanovic", Null, Null, Null, Null, Null, Null, Null},
                              {20, TooLongName, "Petrovic", Null, Null, Null, Null, Null, Null, Null}}};
     s.tables << MemoryTable{QStringLiteral("Predmet"),
-                            {{"ID_Predmeta", Int}, {"id_klijenta", Int}, {"Poslovni_broj", Txt}, {"Naziv", Txt},
-                             {"Datum_formiranja", Txt}, {"Suprotna_strana", Txt}, {"Nadlezni_sud", Txt},
-                             {"Sudija", Txt}, {"Zavrsen", Bool}, {"Izmirene_obaveze", Bool}, {"Napomena", Txt}},
+                            {{"ID_Predmeta", Int},
+                             {"id_klijenta", Int},
+                             {"Poslovni_broj", Txt},
+                             {"Naziv", Txt},
+                             {"Datum_formiranja", Txt},
+                             {"Suprotna_strana", Txt},
+                             {"Nadlezni_sud", Txt},
+                             {"Sudija", Txt},
+                             {"Zavrsen", Bool},
+                             {"Izmirene_obaveze", Bool},
+                             {"Napomena", Txt}},
                             {{5, 3, "P 12/2004", QStringLiteral("Naknada \u0161tete"), "15.3.2004.", Null, Null, Null,
                               true, false, LongMemo},
                              {6, 20, "P 1/2005", "Dug", "1.2.2005.", Null, Null, Null, false, false, Null},
@@ -126,17 +141,24 @@ inline MemorySource office()
                              {2, 999, 38001.0, "Bez predmeta", 0},
                              {3, 6, 38002.0, "Predmet nije prenet", 0}}};
     s.tables << MemoryTable{QStringLiteral("Rociste"),
-                            {{"ID_Rocista", Int}, {"ID_Predmeta", Int}, {"Datum", Date}, {"Vreme", Date},
-                             {"Opis", Txt}, {"Napomena", Txt}, {"Odrzano", Bool}, {"Alarm", Int}},
+                            {{"ID_Rocista", Int},
+                             {"ID_Predmeta", Int},
+                             {"Datum", Date},
+                             {"Vreme", Date},
+                             {"Opis", Txt},
+                             {"Napomena", Txt},
+                             {"Odrzano", Bool},
+                             {"Alarm", Int}},
                             {{4, 5, 38001.0, 0.5625, "Glavna rasprava", Null, false, 30},
                              {5, 9, 1e9, 0.4, "Datum van opsega", Null, true, 15}}};
-    s.tables << MemoryTable{QStringLiteral("Podnesak"),
-                            {{"ID_Podneska", Int}, {"ID_Predmeta", Int}, {"Ime_podneska", Txt},
-                             {"Datum_kreiranja", Date}},
-                            {{10, 5, QStringLiteral("Tu\u017eba"), 38000.0}, {11, 9, "Odgovor", Null}}};
-    s.tables << MemoryTable{QStringLiteral("Sablon"),
-                            {{"ID_Sablona", Int}, {"Ime_sablona", Txt}, {"Datum_kreiranja", Date}, {"Opis", Txt}},
-                            {{2, QStringLiteral("Punomo\u0107je"), 38000.5, Null}, {2, "Drugi s istim brojem", Null, Null}}};
+    s.tables << MemoryTable{
+        QStringLiteral("Podnesak"),
+        {{"ID_Podneska", Int}, {"ID_Predmeta", Int}, {"Ime_podneska", Txt}, {"Datum_kreiranja", Date}},
+        {{10, 5, QStringLiteral("Tu\u017eba"), 38000.0}, {11, 9, "Odgovor", Null}}};
+    s.tables << MemoryTable{
+        QStringLiteral("Sablon"),
+        {{"ID_Sablona", Int}, {"Ime_sablona", Txt}, {"Datum_kreiranja", Date}, {"Opis", Txt}},
+        {{2, QStringLiteral("Punomo\u0107je"), 38000.5, Null}, {2, "Drugi s istim brojem", Null, Null}}};
     return s;
 }
 

@@ -117,10 +117,12 @@ private slots:
         QTemporaryDir dir;
         OfficeImport::Options options;
         options.target = dir.filePath("vestara.sqlite");
-        TImportForm form([](QString *message) -> std::unique_ptr<DAccessSource> {
-            *message = QStringLiteral("Datoteka \"x.mdb\" nije Access baza podataka.");
-            return nullptr;
-        }, options);
+        TImportForm form(
+            [](QString *message) -> std::unique_ptr<DAccessSource> {
+                *message = QStringLiteral("Datoteka \"x.mdb\" nije Access baza podataka.");
+                return nullptr;
+            },
+            options);
         QString shown;
         ModalDriver driver;
         driver.onNextModal([&](QWidget *) {
@@ -173,10 +175,11 @@ private slots:
         }
         bool frameMade = false;
         auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
-        QCOMPARE(Startup::run(*app, [&](TMain_BForm *, DOptions &) -> QWidget * {
-                     frameMade = true;
-                     return nullptr;
-                 }),
+        QCOMPARE(Startup::run(*app,
+                              [&](TMain_BForm *, DOptions &) -> QWidget * {
+                                  frameMade = true;
+                                  return nullptr;
+                              }),
                  0);
         QVERIFY(driver.handled());
         const QString offer = driver.seenTexts().value(0);

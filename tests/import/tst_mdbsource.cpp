@@ -125,7 +125,8 @@ private slots:
                         break;
                     case SourceType::Decimal: QCOMPARE(value.toString().toDouble(), want.toDouble()); break;
                     case SourceType::Binary:
-                        QCOMPARE(value.toByteArray().toBase64(), want.toObject().value("$binary").toString().toLatin1());
+                        QCOMPARE(value.toByteArray().toBase64(),
+                                 want.toObject().value("$binary").toString().toLatin1());
                         break;
                     case SourceType::Text:
                         QCOMPARE(value.toString(), want.toString().normalized(QString::NormalizationForm_C));
@@ -178,7 +179,8 @@ private slots:
             if (!table->error().isEmpty())
                 damaged << table->error();
         }
-        QVERIFY(damaged.contains("Tabela \"Orders\" kaze da ima 830 redova, a procitano je 132: datoteka je ostecena."));
+        QVERIFY(
+            damaged.contains("Tabela \"Orders\" kaze da ima 830 redova, a procitano je 132: datoteka je ostecena."));
         QVERIFY(damaged.contains("Products"));
     }
 
@@ -188,7 +190,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("day 0") << 0.0 << "1899-12-30 00:00:00";
         QTest::newRow("time of day alone") << 0.5625 << "1899-12-30 13:30:00";
-        QTest::newRow("time alone, rounded to the second") << (9 * 3600 + 59 * 60 + 59.6) / 86400.0 << "1899-12-30 10:00:00";
+        QTest::newRow("time alone, rounded to the second")
+            << (9 * 3600 + 59 * 60 + 59.6) / 86400.0 << "1899-12-30 10:00:00";
         QTest::newRow("before 1899-12-30 the fraction still counts forward") << -1.25 << "1899-12-29 06:00:00";
         QTest::newRow("minus a half is the same moment as a half") << -0.5 << "1899-12-30 12:00:00";
         QTest::newRow("date and time") << 44532.75 << "2021-12-02 18:00:00";
@@ -210,12 +213,18 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("says");
-        QTest::newRow("cut short") << "truncated" << "ostecena";
-        QTest::newRow("cut at a page boundary") << "pages" << "ostecena";
-        QTest::newRow("catalog overwritten") << "overwritten" << "ostecena";
-        QTest::newRow("only the signature") << "signature" << "ostecena";
-        QTest::newRow("text named .mdb") << "text" << "nije Access baza";
-        QTest::newRow("missing") << "missing" << "ne postoji";
+        QTest::newRow("cut short") << "truncated"
+                                   << "ostecena";
+        QTest::newRow("cut at a page boundary") << "pages"
+                                                << "ostecena";
+        QTest::newRow("catalog overwritten") << "overwritten"
+                                             << "ostecena";
+        QTest::newRow("only the signature") << "signature"
+                                            << "ostecena";
+        QTest::newRow("text named .mdb") << "text"
+                                         << "nije Access baza";
+        QTest::newRow("missing") << "missing"
+                                 << "ne postoji";
     }
 
     void badFilesGiveAMessage()

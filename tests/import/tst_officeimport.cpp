@@ -2,8 +2,8 @@
 // interface by a small source in memory with that program's column types:
 // what is copied and how, what goes into the report, counters, documents,
 // and the cases that must write nothing.
-#include "data/Connection.h"
 #include "OfficeFixture.h"
+#include "data/Connection.h"
 #include "import/OfficeImport.h"
 
 #include <QDir>
@@ -73,8 +73,8 @@ private slots:
         QStringList counts;
         for (const OfficeImport::TableCount &t : result.tables)
             counts << QStringLiteral("%1 %2/%3/%4").arg(t.table).arg(t.copied).arg(t.reported).arg(t.read);
-        QCOMPARE(counts, QStringList({"Klijent 2/1/3", "Predmet 2/1/3", "Rok 1/2/3", "Rociste 1/1/2",
-                                      "Podnesak 2/0/2", "Sablon 1/1/2"}));
+        QCOMPARE(counts, QStringList({"Klijent 2/1/3", "Predmet 2/1/3", "Rok 1/2/3", "Rociste 1/1/2", "Podnesak 2/0/2",
+                                      "Sablon 1/1/2"}));
         QCOMPARE(result.reportedRows(), 6);
 
         // Ids kept; text in NFC; booleans 1/0 (-1 is true); dates in the
@@ -122,7 +122,8 @@ private slots:
 
         // Documents: one of the three records has no file.
         QCOMPARE(result.documentsExpected, 3);
-        QCOMPARE(result.missingDocuments, QStringList(QDir::toNativeSeparators(program.filePath("dokumenti/8/11.doc"))));
+        QCOMPARE(result.missingDocuments,
+                 QStringList(QDir::toNativeSeparators(program.filePath("dokumenti/8/11.doc"))));
         QVERIFY(result.summary().contains("Dokumenti: nedostaje 1 od 3."));
         QVERIFY(result.summary().contains("Klijent: preneto 2 od 3 redova, 1 u izvestaju"));
         QVERIFY(result.summary().contains("Podnesak: preneto 2 redova"));
@@ -141,7 +142,7 @@ private slots:
         const OfficeImport::Result result = OfficeImport::run(source, options);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.notes, QStringList({"Tabela \"Rociste\" nema kolonu \"Alarm\"; ona ostaje prazna.",
-                                           "Tabela \"Sablon\" nema kolonu \"Opis\"; ona ostaje prazna."}));
+                                            "Tabela \"Sablon\" nema kolonu \"Opis\"; ona ostaje prazna."}));
         QCOMPARE(rows(options.target, "SELECT ID_Rocista, Alarm FROM Rociste"), QStringList("4|NULL"));
         QFile report(result.reportPath);
         QVERIFY(report.open(QIODevice::ReadOnly));
@@ -153,9 +154,15 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column"); // empty: the whole table is gone
         QTest::addColumn<QString>("says");
-        QTest::newRow("missing table") << "Sablon" << "" << "U datoteci nema tabele \"Sablon\"";
-        QTest::newRow("missing key") << "Rok" << "ID_Roka" << "Tabela \"Rok\" nema kolonu \"ID_Roka\"";
-        QTest::newRow("missing parent") << "Podnesak" << "ID_Predmeta" << "nema kolonu \"ID_Predmeta\"";
+        QTest::newRow("missing table") << "Sablon"
+                                       << ""
+                                       << "U datoteci nema tabele \"Sablon\"";
+        QTest::newRow("missing key") << "Rok"
+                                     << "ID_Roka"
+                                     << "Tabela \"Rok\" nema kolonu \"ID_Roka\"";
+        QTest::newRow("missing parent") << "Podnesak"
+                                        << "ID_Predmeta"
+                                        << "nema kolonu \"ID_Predmeta\"";
     }
 
     void refusalsWriteNothing()

@@ -22,20 +22,24 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::newRow("list Jet 3") << QStringList{"--list", fixture("nwind.mdb")} << 0
-                                    << QStringLiteral("Jet 3 (Access 97)\nOrder Details\t2155\nOrders\t830\n")
-                                    << "";
-        QTest::newRow("list, a table name with an umlaut") << QStringList{"--list", fixture("nwind.mdb")} << 0
-                                                           << QStringLiteral("Ums\u00e4tze\t830\n") << "";
+                                    << QStringLiteral("Jet 3 (Access 97)\nOrder Details\t2155\nOrders\t830\n") << "";
+        QTest::newRow("list, a table name with an umlaut")
+            << QStringList{"--list", fixture("nwind.mdb")} << 0 << QStringLiteral("Ums\u00e4tze\t830\n") << "";
         QTest::newRow("list ACE") << QStringList{"--list", fixture("ASampleDatabase.accdb")} << 0
-                                  << "ACE (Access 2007 i noviji)\nAsset Items\t65\n" << "";
+                                  << "ACE (Access 2007 i noviji)\nAsset Items\t65\n"
+                                  << "";
         QTest::newRow("not the older program's") << QStringList{fixture("nwind.mdb"), "%d/nova.sqlite"} << 1 << ""
                                                  << "U datoteci nema tabele \"Klijent\"";
-        QTest::newRow("cut short") << QStringList{"%d/kratka.mdb", "%d/nova.sqlite"} << 1 << "" << "ostecena";
-        QTest::newRow("list, cut short") << QStringList{"--list", "%d/kratka.mdb"} << 1 << "" << "ostecena";
+        QTest::newRow("cut short") << QStringList{"%d/kratka.mdb", "%d/nova.sqlite"} << 1 << ""
+                                   << "ostecena";
+        QTest::newRow("list, cut short") << QStringList{"--list", "%d/kratka.mdb"} << 1 << ""
+                                         << "ostecena";
         QTest::newRow("list, not Access") << QStringList{"--list", VESTARA_SOURCE_DIR "/README.md"} << 1 << ""
                                           << "nije Access baza";
-        QTest::newRow("no arguments") << QStringList{} << 2 << "" << "Upotreba";
-        QTest::newRow("one argument") << QStringList{fixture("nwind.mdb")} << 2 << "" << "Upotreba";
+        QTest::newRow("no arguments") << QStringList{} << 2 << ""
+                                      << "Upotreba";
+        QTest::newRow("one argument") << QStringList{fixture("nwind.mdb")} << 2 << ""
+                                      << "Upotreba";
     }
 
     void run()
