@@ -326,7 +326,9 @@ private:
         TableCount count;
         count.table = QString::fromLatin1(target.name);
         QSet<qint64> &ids = m_ids[count.table];
+        QSet<qint64> &seen = m_seen[count.table];
         const QSet<qint64> *parents = target.parent ? &m_ids[QString::fromLatin1(target.parent)] : nullptr;
+        const QSet<qint64> *parentsSeen = target.parent ? &m_seen[QString::fromLatin1(target.parent)] : nullptr;
         qint64 highest = 0;
         QVariantList row;
         while (table.source->next(row)) {
@@ -345,11 +347,12 @@ private:
                 const int at = table.sourceIndex[c];
                 const QVariant value = at >= 0 ? row.value(at) : QVariant();
                 const SourceType type = at >= 0 ? table.sourceColumns.at(at).type : SourceType::Text;
-                reason = bindValue(insert.get(), static_cast<int>(c) + 1, target.columns[c], value, type, parents,
-                                   target.parent);
+                reason = bindValue(insert.get(), static_cast<int>(c) + 1, target.columns[c], value, type,
+                                   {target.parent, parents, parentsSeen});
                 if (reason.isEmpty() && target.columns[c].kind == Kind::Key) {
                     toInteger(value, type, &id);
                     highest = std::max(highest, id);
+                    seen.insert(id);
                 }
                 if (reason.isEmpty() && target.columns[c].kind == Kind::Parent)
                     toInteger(value, type, &parent);
@@ -383,10 +386,18 @@ private:
         return true;
     }
 
+    struct Parents
+    {
+        const char *table = nullptr;
+        const QSet<qint64> *copied = nullptr;
+        const QSet<qint64> *read = nullptr; // copied or in the report
+    };
+
     // Binds one value, or says why the row cannot be copied.
     static QString bindValue(sqlite3_stmt *insert, int at, const TargetColumn &column, const QVariant &value,
-                             SourceType type, const QSet<qint64> *parents, const char *parentTable)
+                             SourceType type, const Parents &parents)
     {
+        const QString parentTable = QString::fromLatin1(parents.table);
         const QString name = QString::fromLatin1(column.name);
         switch (column.kind) {
         case Kind::Key:
@@ -397,18 +408,23 @@ private:
                     return QStringLiteral("red nema broj (%1)").arg(name);
                 if (column.kind == Kind::Parent)
                     return QStringLiteral("red ne pripada nijednom redu tabele %1 (%2 je prazno)")
-                        .arg(QString::fromLatin1(parentTable), name);
+                        .arg(parentTable, name);
                 sqlite3_bind_null(insert, at);
                 return {};
             }
             qint64 number = 0;
             if (!toInteger(value, type, &number))
                 return QStringLiteral("%1 nije ceo broj").arg(name);
-            if (column.kind == Kind::Parent && parents && !parents->contains(number))
-                return QStringLiteral("u tabeli %1 nema reda broj %2 (%3)")
-                    .arg(QString::fromLatin1(parentTable))
-                    .arg(number)
-                    .arg(name);
+            if (column.kind == Kind::Parent && parents.copied && !parents.copied->contains(number))
+                return parents.read->contains(number)
+                           ? QStringLiteral("red broj %2 tabele %1 (%3) nije prenet; i on je u izvestaju")
+                                 .arg(parentTable)
+                                 .arg(number)
+                                 .arg(name)
+                           : QStringLiteral("u tabeli %1 nema reda broj %2 (%3)")
+                                 .arg(parentTable)
+                                 .arg(number)
+                                 .arg(name);
             if (column.kind == Kind::Integer && (number < INT32_MIN || number > INT32_MAX))
                 return QStringLiteral("%1 je veci broj nego sto kolona prima").arg(name);
             sqlite3_bind_int64(insert, at, number);
@@ -587,7 +603,9 @@ private:
     const Options &m_options;
     Result m_result;
     std::vector<OpenTable> m_tables;
-    std::map<QString, QSet<qint64>> m_ids; // copied ids per table; map: references stay valid
+    // Per table, the ids copied and the ids read; a map, so references stay valid.
+    std::map<QString, QSet<qint64>> m_ids;
+    std::map<QString, QSet<qint64>> m_seen;
     QHash<qint64, qint64> m_caseClient;
     QHash<qint64, qint64> m_filingCase;
     QList<ReportedRow> m_reported;

@@ -110,9 +110,10 @@ private slots:
         for (const QString &expected :
              {QStringLiteral("Klijent, red 3: tekst u koloni Ime ima 51 znakova, a kolona prima najvise 50"),
               QStringLiteral("Ime = ") + TooLongName, QStringLiteral("Prezime = Petrovic"),
-              QStringLiteral("Predmet, red 2: u tabeli Klijent nema reda broj 20"),
-              QStringLiteral("Rok, red 2: u tabeli Predmet nema reda broj 999"),
-              QStringLiteral("Rok, red 3: u tabeli Predmet nema reda broj 6"),
+              QStringLiteral(
+                  "Predmet, red 2: red broj 20 tabele Klijent (ID_Klijenta) nije prenet; i on je u izvestaju"),
+              QStringLiteral("Rok, red 2: u tabeli Predmet nema reda broj 999 (ID_Predmeta)"),
+              QStringLiteral("Rok, red 3: red broj 6 tabele Predmet (ID_Predmeta) nije prenet"),
               QStringLiteral("Rociste, red 2: Datum je datum koji nova baza ne moze da drzi"),
               QStringLiteral("Datum = (datum van opsega: 1000000000)"), QStringLiteral("Vreme = 1899-12-30 09:36:00"),
               QStringLiteral("Sablon, red 2: broj 2 vec ima jedan preneti red"),
