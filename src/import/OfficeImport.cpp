@@ -288,7 +288,9 @@ private:
             return false;
         }
         Writer writer(db);
-        if (!writer.exec("PRAGMA foreign_keys = ON; BEGIN")) {
+        // The whole copy is one transaction; a large cache keeps the pages
+        // of the tables and indexes being filled out of the file until it ends.
+        if (!writer.exec("PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536; BEGIN")) {
             m_result.error = writer.error();
             return false;
         }
@@ -397,36 +399,37 @@ private:
     static QString bindValue(sqlite3_stmt *insert, int at, const TargetColumn &column, const QVariant &value,
                              SourceType type, const Parents &parents)
     {
-        const QString parentTable = QString::fromLatin1(parents.table);
-        const QString name = QString::fromLatin1(column.name);
+        // Texts of the reasons, made only for a row that has one.
+        const auto parentTable = [&] { return QString::fromLatin1(parents.table); };
+        const auto name = [&] { return QString::fromLatin1(column.name); };
         switch (column.kind) {
         case Kind::Key:
         case Kind::Parent:
         case Kind::Integer: {
             if (!value.isValid()) {
                 if (column.kind == Kind::Key)
-                    return QStringLiteral("red nema broj (%1)").arg(name);
+                    return QStringLiteral("red nema broj (%1)").arg(name());
                 if (column.kind == Kind::Parent)
                     return QStringLiteral("red ne pripada nijednom redu tabele %1 (%2 je prazno)")
-                        .arg(parentTable, name);
+                        .arg(parentTable(), name());
                 sqlite3_bind_null(insert, at);
                 return {};
             }
             qint64 number = 0;
             if (!toInteger(value, type, &number))
-                return QStringLiteral("%1 nije ceo broj").arg(name);
+                return QStringLiteral("%1 nije ceo broj").arg(name());
             if (column.kind == Kind::Parent && parents.copied && !parents.copied->contains(number))
                 return parents.read->contains(number)
                            ? QStringLiteral("red broj %2 tabele %1 (%3) nije prenet; i on je u izvestaju")
-                                 .arg(parentTable)
+                                 .arg(parentTable())
                                  .arg(number)
-                                 .arg(name)
+                                 .arg(name())
                            : QStringLiteral("u tabeli %1 nema reda broj %2 (%3)")
-                                 .arg(parentTable)
+                                 .arg(parentTable())
                                  .arg(number)
-                                 .arg(name);
+                                 .arg(name());
             if (column.kind == Kind::Integer && (number < INT32_MIN || number > INT32_MAX))
-                return QStringLiteral("%1 je veci broj nego sto kolona prima").arg(name);
+                return QStringLiteral("%1 je veci broj nego sto kolona prima").arg(name());
             sqlite3_bind_int64(insert, at, number);
             return {};
         }
@@ -439,7 +442,7 @@ private:
                 else if (toInteger(value, type, &number))
                     on = number != 0; // the older engine's true is -1
                 else
-                    return QStringLiteral("%1 nije da/ne vrednost").arg(name);
+                    return QStringLiteral("%1 nije da/ne vrednost").arg(name());
             }
             sqlite3_bind_int(insert, at, on ? 1 : 0);
             return {};
@@ -454,7 +457,7 @@ private:
                 text = JetDate::toText(value.toDouble());
             if (text.isEmpty())
                 return QStringLiteral("%1 je datum koji nova baza ne moze da drzi (%2)")
-                    .arg(name, shownValue(value, type));
+                    .arg(name(), shownValue(value, type));
             bindText(insert, at, text);
             return {};
         }
@@ -469,7 +472,7 @@ private:
             const qsizetype length = text.toUcs4().size();
             if (column.maxLength > 0 && length > column.maxLength)
                 return QStringLiteral("tekst u koloni %1 ima %2 znakova, a kolona prima najvise %3")
-                    .arg(name)
+                    .arg(name())
                     .arg(length)
                     .arg(column.maxLength);
             bindText(insert, at, text);
