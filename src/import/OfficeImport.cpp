@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -122,6 +123,8 @@ bool toInteger(const QVariant &value, SourceType type, qint64 *out)
     case SourceType::Integer: *out = value.toLongLong(&ok); return ok;
     case SourceType::Real: {
         const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > 9.0e15) // beyond that a double holds no exact whole number
+            return false;
         *out = static_cast<qint64>(d);
         return static_cast<double>(*out) == d;
     }
