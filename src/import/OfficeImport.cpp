@@ -471,7 +471,9 @@ private:
                 sqlite3_bind_null(insert, at);
                 return {};
             }
-            const QString text = type == SourceType::Text ? value.toString() : shownValue(value, type);
+            // Measured as the column counts: characters of the composed form.
+            const QString text = (type == SourceType::Text ? value.toString() : shownValue(value, type))
+                                     .normalized(QString::NormalizationForm_C);
             const qsizetype length = text.toUcs4().size();
             if (column.maxLength > 0 && length > column.maxLength)
                 return QStringLiteral("tekst u koloni %1 ima %2 znakova, a kolona prima najvise %3")
@@ -487,7 +489,7 @@ private:
 
     static void bindText(sqlite3_stmt *insert, int at, const QString &text)
     {
-        const QByteArray utf8 = text.normalized(QString::NormalizationForm_C).toUtf8();
+        const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(insert, at, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
     }
 

@@ -132,6 +132,72 @@ private slots:
         QCOMPARE(filesIn(dir), QStringList({"vestara-prenos.txt", "vestara.sqlite"}));
     }
 
+    // One value of the hearing that is copied, in another type or form than
+    // the usual: what lands in the column, or why the row goes to the report.
+    void valueConversions_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored"); // empty: the row is reported
+        QTest::addColumn<QString>("reason");
+        const auto real = int(SourceType::Real), text = int(SourceType::Text), integer = int(SourceType::Integer);
+        QTest::newRow("whole real number") << "Alarm" << real << QVariant(30.0) << "30"
+                                           << "";
+        QTest::newRow("real with a fraction") << "Alarm" << real << QVariant(30.5) << ""
+                                              << "Alarm nije ceo broj";
+        QTest::newRow("real beyond any integer") << "Alarm" << real << QVariant(1e300) << ""
+                                                 << "Alarm nije ceo broj";
+        QTest::newRow("beyond 32 bits") << "Alarm" << integer << QVariant(qint64(1) << 40) << ""
+                                        << "Alarm je veci broj nego sto kolona prima";
+        QTest::newRow("boolean as text") << "Odrzano" << text << QVariant("da") << ""
+                                         << "Odrzano nije da/ne vrednost";
+        QTest::newRow("date as text") << "Datum" << text << QVariant("2004-01-15") << ""
+                                      << "Datum je datum koji nova baza ne moze da drzi (2004-01-15)";
+        QTest::newRow("number into a text column") << "Opis" << integer << QVariant(42) << "42"
+                                                   << "";
+        // 255 letters c with a separate caron: 510 code points, 255 characters.
+        QTest::newRow("255 decomposed letters fit")
+            << "Opis" << text << QVariant(QStringLiteral("c\u030C").repeated(255)) << QString(255, QChar(0x010D)) << "";
+        QTest::newRow("256 letters do not") << "Opis" << text << QVariant(QString(256, QChar(0x010D))) << ""
+                                            << "tekst u koloni Opis ima 256 znakova, a kolona prima najvise 255";
+        QTest::newRow("parent number as text") << "ID_Predmeta" << text << QVariant(" 5 ") << "5"
+                                               << "";
+    }
+
+    void valueConversions()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        MemorySource source = office();
+        MemoryTable &hearings = source.table("Rociste");
+        hearings.rows.removeLast(); // the one with a date out of range
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < hearings.columns.size(); ++i)
+            if (hearings.columns[i].name == column)
+                at = i;
+        QVERIFY(at >= 0);
+        hearings.columns[at].type = SourceType(type);
+        hearings.rows[0][at] = value;
+        OfficeImport::Options options;
+        options.target = dir.filePath("nova.sqlite");
+        const OfficeImport::Result result = OfficeImport::run(source, options);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        if (stored.isEmpty()) {
+            QCOMPARE(rows(options.target, "SELECT count(*) FROM Rociste"), QStringList("0"));
+            QFile report(result.reportPath);
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(report.readAll());
+            QVERIFY2(text.contains("Rociste, red 1: " + reason), qPrintable(text));
+        } else {
+            QCOMPARE(rows(options.target, "SELECT " + column + " FROM Rociste"), QStringList(stored));
+        }
+    }
+
     void missingOptionalColumnIsReported()
     {
         QTemporaryDir dir;
