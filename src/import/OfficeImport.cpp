@@ -460,7 +460,8 @@ private:
                 text = JetDate::toText(value.toDouble());
             if (text.isEmpty())
                 return QStringLiteral("%1 je datum koji nova baza ne moze da drzi (%2)")
-                    .arg(name(), shownValue(value, type));
+                    .arg(name(), type == SourceType::DateTime ? QString::number(value.toDouble(), 'g', 17)
+                                                              : shownValue(value, type));
             bindText(insert, at, text);
             return {};
         }

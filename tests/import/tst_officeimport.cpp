@@ -114,7 +114,7 @@ private slots:
                   "Predmet, red 2: red broj 20 tabele Klijent (ID_Klijenta) nije prenet; i on je u izvestaju"),
               QStringLiteral("Rok, red 2: u tabeli Predmet nema reda broj 999 (ID_Predmeta)"),
               QStringLiteral("Rok, red 3: red broj 6 tabele Predmet (ID_Predmeta) nije prenet"),
-              QStringLiteral("Rociste, red 2: Datum je datum koji nova baza ne moze da drzi"),
+              QStringLiteral("Rociste, red 2: Datum je datum koji nova baza ne moze da drzi (1000000000)\n"),
               QStringLiteral("Datum = (datum van opsega: 1000000000)"), QStringLiteral("Vreme = 1899-12-30 09:36:00"),
               QStringLiteral("Sablon, red 2: broj 2 vec ima jedan preneti red"),
               QStringLiteral("Ime_sablona = Drugi s istim brojem"),
