@@ -1,7 +1,9 @@
 // The editor lifecycle, told on the deadline editor.
 #include "EditorFixture.h"
 #include "binding/DBControls.h"
+#include "editors/RocisteUnit.h"
 #include "editors/RokUnit.h"
+#include "shell/main_B.h"
 
 #include <QDateEdit>
 #include <QScopeGuard>
@@ -191,6 +193,46 @@ private slots:
         window = untouched->subWindow();
         window->close();
         QTRY_VERIFY(window.isNull());
+    }
+
+    // Ending the program asks each editor holding changes in turn; "Odustani"
+    // in any keeps the program running, and the editors without changes stay.
+    void endingTheProgramAsksEachEditorWithChanges()
+    {
+        Office o;
+        auto frame = std::make_unique<TMain_BForm>(o.options);
+        frame->resize(1000, 700);
+        frame->show();
+        DEditorContext context{o.options, o.db.connection(), *frame->mdiArea(),
+                               [&context](ListViewType kind, quint8 mode, int id) {
+                                   return MakeEditor(context, kind, mode, id);
+                               }};
+        const auto active = [&] { return qobject_cast<DRecordEditor *>(frame->mdiArea()->activeSubWindow()->widget()); };
+        OpenRecordEditor(context, ListViewType::Rok, 20);
+        auto *rok = static_cast<TRokForm *>(active());
+        rok->DBEdit2->end(false);
+        type(rok->DBEdit2, " izmenjeno");
+        OpenNewRecordEditor(context, ListViewType::Rociste, 10);
+        auto *rociste = static_cast<TRocisteForm *>(active());
+        type(rociste->DBEdit3, "novo rociste");
+        OpenNewRecordEditor(context, ListViewType::Rok, 10); // untouched
+
+        ModalDriver driver;
+        driver.pressOnNextModal("Sacuvaj");
+        driver.pressOnNextModal("Odustani");
+        QVERIFY(!frame->close());
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTexts(), QStringList(2, "Sacuvati izmene?"));
+        QCOMPARE(o.count("SELECT count(*) FROM Rok WHERE Opis='zalba izmenjeno'"), 1);
+        QTRY_COMPARE(frame->mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(rociste->DBEdit3->text(), QString("novo rociste"));
+
+        ModalDriver again;
+        again.pressOnNextModal("Ne cuvaj");
+        QVERIFY(frame->close());
+        QVERIFY(again.handled());
+        QCOMPARE(o.count("SELECT count(*) FROM Rociste WHERE Opis='novo rociste'"), 0);
+        frame.reset();
     }
 
     // Ctrl+S confirms as the record bar's "Potvrdi izmene" does.
