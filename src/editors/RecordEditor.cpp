@@ -14,8 +14,7 @@
 
 namespace {
 
-const QString GoneText =
-    QStringLiteral("Podatak koji je otvoren u ovom prozoru vise ne postoji (obrisan je).");
+const QString GoneText = QStringLiteral("Podatak koji je otvoren u ovom prozoru vise ne postoji (obrisan je).");
 
 } // namespace
 

@@ -6,9 +6,9 @@
 #include "shell/main_B.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QScopeGuard>
 #include <ctime>
-#include <QLabel>
 
 using namespace EditorTest;
 using namespace TestSupport;
@@ -126,13 +126,16 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("staysOpen");
-        QTest::newRow("Zatvori, saved") << "button" << " izmenjeno" << QStringList{"Sacuvaj"} << "zalba izmenjeno"
-                                        << false;
-        QTest::newRow("close box, dropped") << "box" << " izmenjeno" << QStringList{"Ne cuvaj"} << "zalba" << false;
-        QTest::newRow("Esc, kept open") << "esc" << " izmenjeno" << QStringList{"Odustani"} << "zalba" << true;
-        QTest::newRow("refused save keeps it") << "button" << QString(260, u'x') << QStringList{"Sacuvaj", "OK"}
-                                               << "zalba" << true;
-        QTest::newRow("nothing changed: silent") << "esc" << "" << QStringList{} << "zalba" << false;
+        QTest::newRow("Zatvori, saved") << "button"
+                                        << " izmenjeno" << QStringList{"Sacuvaj"} << "zalba izmenjeno" << false;
+        QTest::newRow("close box, dropped") << "box"
+                                            << " izmenjeno" << QStringList{"Ne cuvaj"} << "zalba" << false;
+        QTest::newRow("Esc, kept open") << "esc"
+                                        << " izmenjeno" << QStringList{"Odustani"} << "zalba" << true;
+        QTest::newRow("refused save keeps it")
+            << "button" << QString(260, u'x') << QStringList{"Sacuvaj", "OK"} << "zalba" << true;
+        QTest::newRow("nothing changed: silent") << "esc"
+                                                 << "" << QStringList{} << "zalba" << false;
     }
     void closingAsksWhenSomethingIsUnconfirmed()
     {
@@ -203,11 +206,12 @@ private slots:
         auto frame = std::make_unique<TMain_BForm>(o.options);
         frame->resize(1000, 700);
         frame->show();
-        DEditorContext context{o.options, o.db.connection(), *frame->mdiArea(),
-                               [&context](ListViewType kind, quint8 mode, int id) {
-                                   return MakeEditor(context, kind, mode, id);
-                               }};
-        const auto active = [&] { return qobject_cast<DRecordEditor *>(frame->mdiArea()->activeSubWindow()->widget()); };
+        DEditorContext context{
+            o.options, o.db.connection(), *frame->mdiArea(),
+            [&context](ListViewType kind, quint8 mode, int id) { return MakeEditor(context, kind, mode, id); }};
+        const auto active = [&] {
+            return qobject_cast<DRecordEditor *>(frame->mdiArea()->activeSubWindow()->widget());
+        };
         OpenRecordEditor(context, ListViewType::Rok, 20);
         auto *rok = static_cast<TRokForm *>(active());
         rok->DBEdit2->end(false);
@@ -254,10 +258,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("title");
-        QTest::newRow("stored, not edited: reloaded") << false << "" << "zalba dopunjena" << "Rok: Razvod braka";
-        QTest::newRow("stored, being edited: kept") << false << " nepotvrdjeno" << "zalba nepotvrdjeno"
-                                                   << "Rok: Razvod";
-        QTest::newRow("new, being typed: kept") << true << "napola" << "napola" << "Dodavanje novog roka";
+        QTest::newRow("stored, not edited: reloaded") << false << ""
+                                                      << "zalba dopunjena"
+                                                      << "Rok: Razvod braka";
+        QTest::newRow("stored, being edited: kept") << false << " nepotvrdjeno"
+                                                    << "zalba nepotvrdjeno"
+                                                    << "Rok: Razvod";
+        QTest::newRow("new, being typed: kept") << true << "napola"
+                                                << "napola"
+                                                << "Dodavanje novog roka";
     }
     void activationKeepsWhatIsTyped()
     {
@@ -340,8 +349,7 @@ private slots:
 
         type(f->DBEdit2, " dopunjen");
         post(f->DBNavigator1);
-        QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE Opis='rok dopunjen' AND Datum='%1'").arg(stored)),
-                 1);
+        QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE Opis='rok dopunjen' AND Datum='%1'").arg(stored)), 1);
     }
 
     void openRecordEditorBringsForwardRestoresAndNeverDoubles()
