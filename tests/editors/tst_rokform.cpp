@@ -341,7 +341,9 @@ private slots:
         TRokForm *f = o.openNew<TRokForm>(ListViewType::Rok, 10);
         QCOMPARE(f->DateTimePicker->date(), day);
         type(f->DBEdit2, "rok");
-        post(f->DBNavigator1); // a refusal would show a box the test does not answer
+        ModalDriver refusal; // answers an error box, should one come
+        refusal.pressOnNextModal("OK");
+        post(f->DBNavigator1);
         QCOMPARE(f->Mode, quint8(1));
         const QString stored = day.toString("yyyy-MM-dd") + " 00:00:00";
         QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE Opis='rok' AND Datum='%1'").arg(stored)), 1);
@@ -349,6 +351,7 @@ private slots:
 
         type(f->DBEdit2, " dopunjen");
         post(f->DBNavigator1);
+        QVERIFY2(!refusal.handled(), qPrintable(refusal.seenText()));
         QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE Opis='rok dopunjen' AND Datum='%1'").arg(stored)), 1);
     }
 
