@@ -84,8 +84,6 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     connect(SablonQuery, &DRowSet::afterCancel, this, &TSablonForm::SablonQueryAfterCancel);
 }
 
-void TSablonForm::FormShow() { DBEdit2->setFocus(); }
-
 void TSablonForm::LoadData()
 {
     closeQueries();

@@ -10,7 +10,8 @@ class QToolButton;
 // The editor of one template: its name and date, and its document, which
 // "Dokument..." opens (made from another template first when missing) and
 // "Povezi..." replaces by any outside file. The document commands work only
-// on a stored template that is not being edited. Reloads itself at every activation.
+// on a stored template that is not being edited. An activation reloads it
+// unless it is being edited.
 class TSablonForm : public DRecordEditor
 {
     Q_OBJECT
@@ -25,11 +26,6 @@ public:
     DRowSet *AllSablonQuery, *SablonQuery;
 
     void LoadData() override;
-
-protected:
-    // The name comes first: the picker is skipped by Tab.
-    void FormShow() override;
-    void FormActivate() override { LoadData(); }
 
 private:
     void DateTimePickerChange();

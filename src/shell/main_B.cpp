@@ -5,6 +5,7 @@
 #include "MdiArrange.h"
 #include "OpcijeUnit.h"
 #include "SlotGuard.h"
+#include "UnconfirmedChanges.h"
 #include "UputstvoUnit.h"
 #include "intro.h"
 
@@ -295,10 +296,34 @@ bool TMain_BForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// Each child window holding unconfirmed changes is brought forward and
+// closed, which asks its own question; "Odustani" in any of them keeps the
+// program running. Windows without changes stay as they are until then.
+bool TMain_BForm::closeWindowsWithChanges()
+{
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        const auto *held = dynamic_cast<const DUnconfirmedChanges *>(window->widget());
+        if (!held || !held->hasUnconfirmedChanges())
+            continue;
+        if (window->isMinimized())
+            window->showNormal();
+        m_mdiArea->setActiveSubWindow(window);
+        if (!window->close())
+            return false;
+    }
+    return true;
+}
+
 void TMain_BForm::closeEvent(QCloseEvent *event)
 {
+    // The state the user left, before the questions bring editors forward.
     const Qt::WindowStates state = activeChildState();
-    if (activeChild() && !(state & Qt::WindowMinimized)) {
+    const bool hasActiveChild = activeChild() != nullptr;
+    if (!closeWindowsWithChanges()) {
+        event->ignore();
+        return;
+    }
+    if (hasActiveChild && !(state & Qt::WindowMinimized)) {
         if (state & Qt::WindowMaximized) {
             m_options.WINDOW_STATE = QStringLiteral("MAXIMIZED");
         } else {

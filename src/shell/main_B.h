@@ -77,6 +77,8 @@ private:
     void FillWindowList();
     void RebuildNewMenus();
     void FileNew1Execute();
+    // False when the user chose to keep one of them open.
+    bool closeWindowsWithChanges();
 
     DOptions &m_options;
     QMdiArea *m_mdiArea = nullptr;
