@@ -369,6 +369,86 @@ private:
     int m_count = 0;
 };
 
+// ---- letters as typed without their marks ----------------------------------
+
+// Serbian Cyrillic in the Latin letters of a keyboard without Serbian letters,
+// from а (U+0430) to џ (U+045F); 0 where a letter has no such spelling.
+constexpr const char *CyrillicLatin[] = {
+    "a", "b", "v", "g", "d", "e", "z", "z", "i", "i", "k", "l", "m", "n", "o", "p", // а .. п
+    "r", "s", "t", "u", "f", "h", "c", "c", "s", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // р .. я
+    nullptr, "e", "dj", nullptr, nullptr, nullptr, "i", "i", "j", "lj", "nj", "c", nullptr, nullptr, nullptr, "dz", // ѐ .. џ
+};
+
+// A combining sequence as people type it on a keyboard without Serbian
+// letters: a letter loses its marks (č, ć are c; š is s; ž is z; á is a), đ
+// is d followed by j, the one-character digraphs ǆ ǉ ǌ are two letters,
+// Serbian Cyrillic is spelled in those Latin letters. Other characters keep
+// their marks. `second` gets the second letter of a pair (0 when none).
+// False when nothing is left (marks with no character before them).
+bool foldSequence(Sequence &s, char32_t &second)
+{
+    second = 0;
+    const char32_t c = s.base;
+    if (c < 0x80) {
+        if (s.markCount && ((c >= 'a' && c <= 'z') || c == 0))
+            s.markCount = 0;
+        return c != 0;
+    }
+    auto pair = [&](char32_t first, char32_t next) {
+        s.base = first;
+        second = next;
+        s.markCount = 0;
+        return true;
+    };
+    switch (c) {
+    case 0x0111: return pair(u'd', u'j'); // đ
+    case 0x01C6: return pair(u'd', u'z'); // ǆ
+    case 0x01C9: return pair(u'l', u'j'); // ǉ
+    case 0x01CC: return pair(u'n', u'j'); // ǌ
+    case 0x00DF: return pair(u's', u's'); // ß
+    case 0x00E6: return pair(u'a', u'e'); // æ
+    case 0x0153: return pair(u'o', u'e'); // œ
+    case 0x00F8: return pair(u'o', 0);    // ø
+    case 0x0142: return pair(u'l', 0);    // ł
+    case 0x0131: return pair(u'i', 0);    // dotless i
+    default: break;
+    }
+    if (c >= 0x0430 && c < 0x0460) {
+        if (const char *latin = CyrillicLatin[c - 0x0430])
+            return pair(char32_t(latin[0]), char32_t(latin[1]));
+    }
+    if (QChar::isLetter(c))
+        s.markCount = 0;
+    return true;
+}
+
+// The sequences of a text folded one by one; a letter that folds to two
+// letters gives two sequences.
+template <typename Reader>
+class FoldedSequences
+{
+public:
+    explicit FoldedSequences(Reader r) : m_seqs(r) {}
+
+    bool next(Sequence &s)
+    {
+        if (m_second) {
+            s.base = m_second;
+            s.markCount = 0;
+            m_second = 0;
+            return true;
+        }
+        while (m_seqs.next(s))
+            if (foldSequence(s, m_second))
+                return true;
+        return false;
+    }
+
+private:
+    Sequences<Reader> m_seqs;
+    char32_t m_second = 0;
+};
+
 struct Element
 {
     quint32 primary;
@@ -816,11 +896,35 @@ void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out)
 
 bool like(QStringView pattern, QStringView text, char32_t escape) { return LikePattern(pattern, escape).matches(text); }
 
-LikePattern::LikePattern(QStringView pattern, char32_t escape)
+QString fold(QStringView text)
 {
-    const char32_t escapeFolded = escape ? QChar::toCaseFolded(escape) : 0;
-    m_items.reserve(size_t(pattern.size()));
-    Sequences<Utf16Reader> seqs(readerOf(pattern));
+    QString out;
+    out.reserve(text.size());
+    FoldedSequences<Utf16Reader> seqs(readerOf(text));
+    for (Sequence s; seqs.next(s);) {
+        out.append(QStringView(QChar::fromUcs4(s.base)));
+        for (int i = 0; i < s.markCount; ++i)
+            out.append(QStringView(QChar::fromUcs4(s.marks[i])));
+    }
+    return out;
+}
+
+LikePattern::LikePattern(QStringView pattern, char32_t escape, Marks marks) : m_marks(marks)
+{
+    if (marks == Marks::Ignored)
+        build(FoldedSequences<Utf16Reader>(readerOf(pattern)), escape);
+    else
+        build(Sequences<Utf16Reader>(readerOf(pattern)), escape);
+}
+
+template <typename Seqs>
+void LikePattern::build(Seqs seqs, char32_t escape)
+{
+    char32_t escapeFolded = escape ? QChar::toCaseFolded(escape) : 0;
+    if (escape && m_marks == Marks::Ignored) {
+        const QString e = fold(QStringView(QChar::fromUcs4(escape)));
+        escapeFolded = e.isEmpty() ? 0 : e.at(0).unicode();
+    }
     Sequence s;
     while (seqs.next(s)) {
         if (escapeFolded && s.base == escapeFolded && s.markCount == 0) {
@@ -837,22 +941,27 @@ LikePattern::LikePattern(QStringView pattern, char32_t escape)
     m_items.shrink_to_fit();
 }
 
-bool LikePattern::matches(QStringView text) const { return matchText(readerOf(text)); }
+bool LikePattern::matches(QStringView text) const
+{
+    return m_marks == Marks::Ignored ? matchText(FoldedSequences<Utf16Reader>(readerOf(text)))
+                                     : matchText(Sequences<Utf16Reader>(readerOf(text)));
+}
 
 bool LikePattern::matchesUtf8(QByteArrayView text) const
 {
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    return matchText(Utf8Reader{p, p + text.size()});
+    const Utf8Reader reader{p, p + text.size()};
+    return m_marks == Marks::Ignored ? matchText(FoldedSequences<Utf8Reader>(reader))
+                                     : matchText(Sequences<Utf8Reader>(reader));
 }
 
-template <typename Reader>
-bool LikePattern::matchText(Reader reader) const
+template <typename Seqs>
+bool LikePattern::matchText(Seqs seqs) const
 {
     // The text's sequences are read as the match needs them; a backtrack
     // to the last '%' goes back in what was read.
     thread_local std::vector<quint64> txt;
     txt.clear();
-    Sequences<Reader> seqs(reader);
     auto textAt = [&](size_t t) {
         Sequence s;
         while (txt.size() <= t && seqs.next(s))
