@@ -896,17 +896,42 @@ void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out)
 
 bool like(QStringView pattern, QStringView text, char32_t escape) { return LikePattern(pattern, escape).matches(text); }
 
+} // namespace TextCollation
+
+namespace {
+
+template <typename Reader>
+void appendFoldedText(Reader reader, QString &out)
+{
+    FoldedSequences<Reader> seqs(reader);
+    for (Sequence s; seqs.next(s);) {
+        if (s.base < 0x80)
+            out.append(QChar(char16_t(s.base)));
+        else
+            out.append(QStringView(QChar::fromUcs4(s.base)));
+        for (int i = 0; i < s.markCount; ++i)
+            out.append(QStringView(QChar::fromUcs4(s.marks[i])));
+    }
+}
+
+} // namespace
+
+namespace TextCollation {
+
 QString fold(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    FoldedSequences<Utf16Reader> seqs(readerOf(text));
-    for (Sequence s; seqs.next(s);) {
-        out.append(QStringView(QChar::fromUcs4(s.base)));
-        for (int i = 0; i < s.markCount; ++i)
-            out.append(QStringView(QChar::fromUcs4(s.marks[i])));
-    }
+    appendFolded(text, out);
     return out;
+}
+
+void appendFolded(QStringView text, QString &out) { appendFoldedText(readerOf(text), out); }
+
+void appendFoldedUtf8(QByteArrayView utf8, QString &out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    appendFoldedText(Utf8Reader{p, p + utf8.size()}, out);
 }
 
 LikePattern::LikePattern(QStringView pattern, char32_t escape, Marks marks) : m_marks(marks)

@@ -48,6 +48,9 @@ void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out);
 // stays l + j, so Ljubić never reads as Lukić); Serbian Cyrillic in those
 // Latin letters (ђ "dj", љ "lj", ћ "c"). Other characters stay as they are.
 QString fold(QStringView text);
+// The same, appended to `out` (which keeps its buffer from text to text).
+void appendFolded(QStringView text, QString &out);
+void appendFoldedUtf8(QByteArrayView utf8, QString &out);
 
 // Like with `%` (any run of characters) and `_` (one character), ignoring
 // case and composition as compare() does, and by default the marks of
