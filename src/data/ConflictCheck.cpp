@@ -11,9 +11,6 @@ using NameMatch::Rank;
 
 namespace {
 
-const char *const OpposingPartiesSql =
-    "SELECT ID_Predmeta, Suprotna_strana FROM Predmet WHERE Suprotna_strana Is Not Null";
-const char *const ClientsSql = "SELECT ID_Klijenta, Ime, Prezime, Naziv FROM Klijent";
 // The cases named by key (`%1`, a list of numbers), with their clients.
 const char *const CasesSql =
     "SELECT Predmet.ID_Predmeta, Predmet.Poslovni_broj, Predmet.Naziv, Predmet.Zavrsen, Predmet.Suprotna_strana, "
@@ -53,6 +50,10 @@ void sortMatches(QList<ConflictMatch> &matches)
 }
 
 } // namespace
+
+const char *const DConflictCheck::OpposingPartiesSql =
+    "SELECT ID_Predmeta, Suprotna_strana FROM Predmet WHERE Suprotna_strana Is Not Null";
+const char *const DConflictCheck::ClientsSql = "SELECT ID_Klijenta, Ime, Prezime, Naziv FROM Klijent";
 
 DConflictCheck::DConflictCheck(DConnection *connection) : m_candidates(connection), m_details(connection) {}
 

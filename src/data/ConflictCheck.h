@@ -42,6 +42,10 @@ public:
     // The clients, with their cases, matching the opposing party of the case `predmetId`.
     QList<ConflictMatch> forCase(int predmetId);
 
+    // The candidates each check reads: every case's opposing party, every client.
+    static const char *const OpposingPartiesSql;
+    static const char *const ClientsSql;
+
     // The client's name as the lists show it: first name, surname, name.
     static QString clientName(const QString &ime, const QString &prezime, const QString &naziv);
 

@@ -37,8 +37,6 @@ bool isLegalForm(quint64 word)
     return std::find(forms.begin(), forms.end(), word) != forms.end();
 }
 
-bool joinsWord(char16_t c) { return c == u'.' || c == u'\'' || c == 0x2019 || c == u'`'; }
-
 // A buffer per thread: a check folds tens of thousands of names.
 QString &foldBuffer()
 {
@@ -70,36 +68,49 @@ NameKey NameKey::fromUtf8(std::initializer_list<QByteArrayView> parts)
 
 void NameKey::addWords(QStringView folded)
 {
+    // What an ASCII character is to a name: part of a word, dropped inside
+    // one (dots, apostrophes), or between words.
+    enum Role : quint8 { Between, Word, Dropped };
+    static const std::array<quint8, 128> ascii = [] {
+        std::array<quint8, 128> roles{};
+        for (char16_t c = u'a'; c <= u'z'; ++c)
+            roles[c] = Word;
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            roles[c] = Word;
+        roles[u'.'] = roles[u'\''] = roles[u'`'] = Dropped;
+        return roles;
+    }();
     // A word's hash is taken with every "dj" read as "d", so that a d typed
     // for đ reads the same.
     quint64 h = HashStart;
-    bool inWord = false;
+    int length = 0;
     char16_t last = 0;
-    auto endWord = [&] {
-        if (inWord && !isLegalForm(h))
+    const auto endWord = [&] {
+        if (length && !(length <= 4 && isLegalForm(h)))
             m_words.append(h);
         h = HashStart;
-        inWord = false;
+        length = 0;
         last = 0;
     };
     for (const QChar qc : folded) {
         const char16_t c = qc.unicode();
-        if (joinsWord(c))
+        const quint8 role = c < 0x80 ? ascii[c] : c == 0x2019 ? Dropped : qc.isLetterOrNumber() || qc.isMark() ? Word : Between;
+        if (role == Dropped)
             continue;
-        const bool wordChar = c < 0x80 ? (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')
-                                       : qc.isLetterOrNumber() || qc.isMark();
-        if (!wordChar) {
+        if (role == Between) {
             endWord();
             continue;
         }
         if (!(c == u'j' && last == u'd'))
             h = hashStep(h, c);
         last = c;
-        inWord = true;
+        ++length;
     }
     endWord();
-    std::sort(m_words.begin(), m_words.end());
-    m_words.erase(std::unique(m_words.begin(), m_words.end()), m_words.end());
+    if (m_words.size() > 1) {
+        std::sort(m_words.begin(), m_words.end());
+        m_words.erase(std::unique(m_words.begin(), m_words.end()), m_words.end());
+    }
 }
 
 Rank NameKey::compare(const NameKey &other) const

@@ -306,6 +306,8 @@ class Sequences
 public:
     explicit Sequences(Reader r) : m_r(r) {}
 
+    Reader &reader() { return m_r; }
+
     bool next(Sequence &s)
     {
         if (m_r.atEnd())
@@ -900,18 +902,43 @@ bool like(QStringView pattern, QStringView text, char32_t escape) { return LikeP
 
 namespace {
 
+// Writes into a buffer sized for the longest result (`maxUnits`) and trims
+// it: a check folds tens of thousands of names. An ASCII character that no
+// mark follows is lower-cased at once, which is what foldSequence does with it.
 template <typename Reader>
-void appendFoldedText(Reader reader, QString &out)
+void appendFoldedText(Reader reader, qsizetype maxUnits, QString &out)
 {
-    FoldedSequences<Reader> seqs(reader);
-    for (Sequence s; seqs.next(s);) {
-        if (s.base < 0x80)
-            out.append(QChar(char16_t(s.base)));
-        else
-            out.append(QStringView(QChar::fromUcs4(s.base)));
+    const qsizetype start = out.size();
+    out.resize(start + maxUnits);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+    char16_t *w = begin;
+    const auto put = [&w](char32_t c) {
+        if (QChar::requiresSurrogates(c)) {
+            *w++ = QChar::highSurrogate(c);
+            *w++ = QChar::lowSurrogate(c);
+        } else {
+            *w++ = char16_t(c);
+        }
+    };
+    Sequences<Reader> seqs(reader);
+    for (Reader &r = seqs.reader(); !r.atEnd();) {
+        if (r.nextIsAscii() && (r.p + 1 == r.end || r.p[1] < 0x80)) {
+            const char16_t c = *r.p++;
+            if (c)
+                *w++ = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+            continue;
+        }
+        Sequence s;
+        char32_t second = 0;
+        if (!seqs.next(s) || !foldSequence(s, second))
+            continue;
+        put(s.base);
+        if (second)
+            put(second);
         for (int i = 0; i < s.markCount; ++i)
-            out.append(QStringView(QChar::fromUcs4(s.marks[i])));
+            put(s.marks[i]);
     }
+    out.resize(start + (w - begin));
 }
 
 } // namespace
@@ -926,12 +953,13 @@ QString fold(QStringView text)
     return out;
 }
 
-void appendFolded(QStringView text, QString &out) { appendFoldedText(readerOf(text), out); }
+// A UTF-16 unit folds to at most two (đ is "dj"), a UTF-8 byte to at most one.
+void appendFolded(QStringView text, QString &out) { appendFoldedText(readerOf(text), 2 * text.size(), out); }
 
 void appendFoldedUtf8(QByteArrayView utf8, QString &out)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    appendFoldedText(Utf8Reader{p, p + utf8.size()}, out);
+    appendFoldedText(Utf8Reader{p, p + utf8.size()}, utf8.size(), out);
 }
 
 LikePattern::LikePattern(QStringView pattern, char32_t escape, Marks marks) : m_marks(marks)

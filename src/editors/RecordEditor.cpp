@@ -28,6 +28,8 @@ void DRecordEditor::setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, con
     // handler started, so errors reach the display from there.
     connect(insertQuery, &DRowSet::afterPost, this, &DRecordEditor::InsertAfterPost);
     connect(insertQuery, &DRowSet::afterCancel, this, &DRecordEditor::InsertAfterCancel);
+    for (DRowSet *query : {insertQuery, recordQuery})
+        connect(query, &DRowSet::afterPost, this, &DRecordEditor::recordSaved);
 }
 
 void DRecordEditor::closeQueries()
