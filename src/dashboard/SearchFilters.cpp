@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace SearchFilters {
 
@@ -50,6 +51,13 @@ QString exactFirst(const QStringList &exact)
     return exact.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + exact.join(u'+') + QStringLiteral(" DESC");
 }
 
+// A text of nothing but `%` matches as typed whatever it matches: ordering
+// by it would only cost a sort of every row.
+bool canMatchInexactly(const QString &typed)
+{
+    return std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return c != u'%'; });
+}
+
 } // namespace
 
 Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const QString &naziv, bool samoUradu)
@@ -61,7 +69,8 @@ Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const Q
         if (text.isEmpty())
             return;
         conditions << QStringLiteral("%1 Like :%1").arg(column);
-        exact << QStringLiteral("exact_like(:%1, %1)").arg(column);
+        if (canMatchInexactly(text))
+            exact << QStringLiteral("exact_like(:%1, %1)").arg(column);
         s.params.insert(column, text + u'%');
     };
     beginsWith(QStringLiteral("Ime"), ime);
@@ -83,12 +92,14 @@ Statement BuildPredmetFilter(const QString &poslovniBroj, const QString &naziv)
     QStringList exact;
     if (!poslovniBroj.isEmpty()) {
         s.sql += QStringLiteral(" AND Predmet.Poslovni_broj Like :PosBroj");
-        exact << QStringLiteral("exact_like(:PosBroj, Predmet.Poslovni_broj)");
+        if (canMatchInexactly(poslovniBroj))
+            exact << QStringLiteral("exact_like(:PosBroj, Predmet.Poslovni_broj)");
         s.params.insert(QStringLiteral("PosBroj"), poslovniBroj + u'%');
     }
     if (!naziv.isEmpty()) {
         s.sql += QStringLiteral(" AND Predmet.Naziv Like :Naziv");
-        exact << QStringLiteral("exact_like(:Naziv, Predmet.Naziv)");
+        if (canMatchInexactly(naziv))
+            exact << QStringLiteral("exact_like(:Naziv, Predmet.Naziv)");
         s.params.insert(QStringLiteral("Naziv"), naziv + u'%');
     }
     s.sql += exactFirst(exact);
