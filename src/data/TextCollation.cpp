@@ -902,6 +902,42 @@ bool like(QStringView pattern, QStringView text, char32_t escape) { return LikeP
 
 namespace {
 
+// foldSequence's answers for the letters of the Latin supplements standing
+// alone, taken once: names are full of č, ć, š, ž and đ.
+struct LatinFolds
+{
+    static constexpr char32_t First = 0x00C0;
+    static constexpr char32_t End = 0x0180;
+    static constexpr quint8 Unfit = 0xFF; // not two plain units: folded the long way
+    struct Entry
+    {
+        char16_t units[2];
+        quint8 size;
+    };
+    std::array<Entry, End - First> entry{};
+    LatinFolds()
+    {
+        for (char32_t c = First; c < End; ++c) {
+            const char16_t text[] = {char16_t(c)};
+            FoldedSequences<Utf16Reader> seqs(Utf16Reader{text, text + 1});
+            Entry &e = entry[c - First];
+            for (Sequence s; seqs.next(s);) {
+                if (s.markCount || s.base >= 0x10000 || e.size == 2) {
+                    e.size = Unfit;
+                    break;
+                }
+                e.units[e.size++] = char16_t(s.base);
+            }
+        }
+    }
+};
+
+const LatinFolds &latinFolds()
+{
+    static const LatinFolds table;
+    return table;
+}
+
 // Writes into a buffer sized for the longest result (`maxUnits`) and trims
 // it: a check folds tens of thousands of names. An ASCII character that no
 // mark follows is lower-cased at once, which is what foldSequence does with it.
@@ -927,6 +963,18 @@ void appendFoldedText(Reader reader, qsizetype maxUnits, QString &out)
             if (c)
                 *w++ = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
             continue;
+        }
+        // A letter of the Latin supplements (č, ć, š, ž, đ, á ...) that no mark follows.
+        Reader ahead = r;
+        if (const char32_t c = ahead.next(); c >= LatinFolds::First && c < LatinFolds::End) {
+            Reader after = ahead;
+            const LatinFolds::Entry &e = latinFolds().entry[c - LatinFolds::First];
+            if (e.size != LatinFolds::Unfit && (after.atEnd() || after.nextIsAscii() || after.next() < 0x0300)) {
+                for (int i = 0; i < e.size; ++i)
+                    *w++ = e.units[i];
+                r = ahead;
+                continue;
+            }
         }
         Sequence s;
         char32_t second = 0;

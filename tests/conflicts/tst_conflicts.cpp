@@ -38,7 +38,7 @@ struct WatchedOffice
     WatchedOffice()
     {
         db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES (1, 'Marko', 'Ljubić', NULL),"
-                " (2, 'Ana', 'Perić', NULL);"
+                " (2, 'Ana', 'Perić', NULL), (3, 'Jovan', 'Djordjevic', NULL);"
                 "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Suprotna_strana, Zavrsen) VALUES"
                 " (10, 1, 'P 10/2020', 'Dug', 'Djordjevic Jovan', 1), (11, 1, 'P 11/2025', 'Zakup', 'Lukić', 0),"
                 " (12, 2, 'P 12/2025', 'Naknada', 'Nikola Nikolić', 0);");
@@ -151,11 +151,11 @@ private slots:
         list->ZatvoriButton->click();
     }
 
-    // A stored client: saving other fields says nothing; a new name is checked again.
+    // A stored client who matches: saving other fields says nothing; a new name is checked again.
     void storedClientIsCheckedOnlyWhenRenamed()
     {
         WatchedOffice o;
-        OpenRecordEditor(o.context, ListViewType::Klijent, 2);
+        OpenRecordEditor(o.context, ListViewType::Klijent, 3);
         auto *form = o.editor<TKlijentForm>();
         QVERIFY(form);
         type(form->TelefonEdit, QStringLiteral("011 123"));
@@ -163,19 +163,21 @@ private slots:
         QVERIFY(noMessageWithin(100));
         QCOMPARE(o.db.scalar("SELECT count(*) FROM Klijent WHERE Telefon='011 123'"), 1);
 
+        form->ImeEdit->setFocus();
         form->ImeEdit->selectAll();
-        type(form->ImeEdit, QStringLiteral("JOVAN"));
+        QTest::keyClick(form->ImeEdit, Qt::Key_Backspace);
         form->PrezimeEdit->selectAll();
-        type(form->PrezimeEdit, QStringLiteral("Dordevic"));
+        type(form->PrezimeEdit, QStringLiteral("LUKIC"));
         ModalDriver modal;
         modal.pressOnNextModal(QStringLiteral("Zatvori"));
         post(form->DBNavigator1);
         QTRY_VERIFY(modal.handled());
-        QVERIFY2(modal.seenText().contains(QStringLiteral("klijent \"JOVAN Dordevic\" je suprotna strana u predmetima:\n"
-                                                          "- P 10/2020 Dug (klijent Marko Ljubić")),
+        QVERIFY2(modal.seenText().contains(QStringLiteral("klijent \"LUKIC\" je suprotna strana u predmetima:\n"
+                                                          "- P 11/2025 Zakup (klijent Marko Ljubić, suprotna strana "
+                                                          "Lukić)\n")),
                  qPrintable(modal.seenText()));
         QVERIFY(!WatchedOffice::openDialog<TSukobForm>());
-        QCOMPARE(o.db.scalar("SELECT count(*) FROM Klijent WHERE Prezime='Dordevic'"), 1);
+        QCOMPARE(o.db.scalar("SELECT count(*) FROM Klijent WHERE Prezime='LUKIC'"), 1);
     }
 
     // A case whose opposing party is a client of the office; Lukić is not Ljubić.
@@ -226,7 +228,9 @@ private slots:
 
         check->ImeEdit->setText(QStringLiteral("Jovan Dordevic"));
         check->ProveriButton->click();
-        QCOMPARE(check->Lista->topLevelItemCount(), 1);
+        QCOMPARE(rowTexts(check->Lista),
+                 (QStringList{"isto ime|klijent|Jovan Djordjevic|||Jovan Djordjevic|bez predmeta",
+                              "isto ime|suprotna strana|Djordjevic Jovan|P 10/2020|Dug|Marko Ljubić|zavrsen"}));
         const QString page = check->Lista->html(QStringLiteral("Provera"));
         QVERIFY(page.contains(QStringLiteral("<td>Djordjevic Jovan</td><td>P 10/2020</td>")));
 

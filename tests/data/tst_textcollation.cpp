@@ -382,7 +382,7 @@ void TestTextCollation::foldsAsTypedWithoutSerbianLetters_data()
     QTest::addColumn<QString>("folded");
     QTest::newRow("Serbian letters") << "Ćosić Šarić Žarko Čolić" << "cosic saric zarko colic";
     QTest::newRow("đ and a typed dj") << "Đorđević Djordjevic" << "djordjevic djordjevic";
-    QTest::newRow("decomposed") << "S\u030Carić" << "saric";
+    QTest::newRow("decomposed, and a mark after a marked letter") << "S\u030Carić \u00C1\u0328" << "saric a";
     QTest::newRow("one-character digraphs") << "\u01C4ak \u01C7ubić \u01CBegoš" << "dzak ljubic njegos";
     QTest::newRow("Serbian Cyrillic") << "Ђорђе Љубић Њего Џаја Ћира" << "djordje ljubic njego dzaja cira";
     QTest::newRow("foreign letters") << "Tóth Müller Łukasz Øre" << "toth muller lukasz ore";
@@ -395,6 +395,9 @@ void TestTextCollation::foldsAsTypedWithoutSerbianLetters()
     QFETCH(QString, folded);
     QCOMPARE(TextCollation::fold(text), folded);
     QCOMPARE(TextCollation::fold(folded), folded);
+    QString fromUtf8 = QStringLiteral("x");
+    TextCollation::appendFoldedUtf8(text.toUtf8(), fromUtf8);
+    QCOMPARE(fromUtf8, u'x' + folded);
 }
 
 void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
