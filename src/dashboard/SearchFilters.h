@@ -24,6 +24,8 @@ extern const char *const KlijentBaseSql;
 extern const char *const PredmetBaseSql;
 extern const char *const RocisteBaseSql;
 
+// A search's Like ignores the marks of letters; the rows that match the
+// texts as typed (marks counted) come first.
 Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const QString &naziv, bool samoUradu);
 Statement BuildPredmetFilter(const QString &poslovniBroj, const QString &naziv);
 QString BuildRocisteDateFilter(const QDate &day);

@@ -50,6 +50,8 @@ void DRecordEditor::setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, con
         if (!m_loading)
             m_touched = true;
     });
+    for (DRowSet *query : {insertQuery, recordQuery})
+        connect(query, &DRowSet::afterPost, this, &DRecordEditor::recordSaved);
 }
 
 void DRecordEditor::setEditingLook(const QList<QWidget *> &fields)

@@ -43,6 +43,10 @@ public:
     // look fields that Tab reaches.
     QWidget *firstField() const;
 
+signals:
+    // A save went through, the first one (RecordId then holds the new key) and every later one.
+    void recordSaved();
+
 protected:
     // Sets up the two row sets (statements as the editor writes them), the
     // key column, the parameter of the stored record and the discard message.

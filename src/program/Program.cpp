@@ -5,6 +5,7 @@
 #include "backup/BackupUnit.h"
 #include "backup/DDailyBackup.h"
 #include "chooser/ChooseUnit.h"
+#include "conflicts/DConflictWatch.h"
 #include "dashboard/main.h"
 #include "editors/DForm.h"
 #include "lists/RecordEditorOpener.h"
@@ -30,17 +31,23 @@ public:
     DProgram(TMainForm *dashboard, DOptions &options, QMdiArea &area)
         : QObject(dashboard), m_context{options, *dashboard->Connection(), area,
                                         [this](ListViewType kind, quint8 mode, int id) {
-                                            return MakeEditor(m_context, kind, mode, id);
-                                        }}
+                                            return m_conflicts.watch(MakeEditor(m_context, kind, mode, id));
+                                        }},
+          m_conflicts(dashboard->Connection(), area.window())
     {
         setRecordEditorOpener([this](ListViewType kind, int id) { OpenRecordEditor(m_context, kind, id); });
+        // The conflict lists open the cases they name.
+        connect(&m_conflicts, &DConflictWatch::caseRequested, this,
+                guarded([this](int id) { OpenRecordEditor(m_context, ListViewType::Predmet, id); }));
     }
     ~DProgram() override { setRecordEditorOpener({}); }
 
     const DEditorContext &context() const { return m_context; }
+    DConflictWatch &conflicts() { return m_conflicts; }
 
 private:
     DEditorContext m_context;
+    DConflictWatch m_conflicts;
 };
 
 void newRecordRequested(const DEditorContext &context, ListViewType kind)
@@ -119,6 +126,9 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
     addBackupCommands(frame, dashboard, options);
+    frame->addDocumentCommand(QStringLiteral("ProveraSukoba"), QStringLiteral("Provera sukoba interesa..."),
+                              QStringLiteral("Uporedi ime sa klijentima i suprotnim stranama u predmetima"),
+                              [program] { program->conflicts().openCheck(); });
 
     // The daily copy of the database runs beside the program; a failure is said once.
     auto *dailyCopy = new DDailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);

@@ -228,6 +228,10 @@ private slots:
                                               << "Pe" << true << QList<int>{2};
         QTest::newRow("two conditions") << "ana"
                                         << "pe" << false << QList<int>{2};
+        QTest::newRow("typed without Serbian letters") << ""
+                                                       << "cosic" << false << QList<int>{4};
+        QTest::newRow("dj typed finds đ") << "dj"
+                                          << "" << false << QList<int>{4};
         QTest::newRow("a quote in the text") << ""
                                              << "O'" << false << QList<int>{5};
         QTest::newRow("a leading blank counts") << ""
@@ -252,6 +256,25 @@ private slots:
         QList<int> found = ids(d.list());
         std::sort(found.begin(), found.end());
         QCOMPARE(found, expected);
+    }
+
+    // A letter typed without its marks finds both; the rows that match as typed come first.
+    void searchPutsExactMatchesFirst()
+    {
+        Dashboard d;
+        d.form->ShowKlijent->trigger();
+        d.form->Frame->searchButton()->click();
+        for (const auto &[typed, expected] : {std::pair{QStringLiteral("c"), QList<int>{6, 4}},
+                                              std::pair{QStringLiteral("Ć"), QList<int>{4, 6}}}) {
+            d.form->Search.KlijentPrezimeEdit->setText(typed);
+            d.form->Search.SearchKlijentButton->click();
+            QCOMPARE(ids(d.list()), expected);
+        }
+        d.form->ShowPredmet->trigger();
+        d.form->Frame->searchButton()->click();
+        d.form->Search.PredmetNazivEdit->setText(QStringLiteral("kra"));
+        d.form->Search.SearchPredmetButton->click();
+        QCOMPARE(ids(d.list()), QList<int>{12});
     }
 
     void searchSurvivesViewChangeAndActivation_closingRestores()
