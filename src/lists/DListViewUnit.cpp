@@ -98,13 +98,15 @@ void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hid
 
 bool DListView::deleteSelected()
 {
-    if (!ListMessages::confirmDelete(this))
-        return false;
+    // The question names the record, so the selection is looked at first:
+    // with none there is nothing to ask about.
     const int row = selectedRow();
     if (row < 0 || !isRecordRow(row)) {
         ListMessages::nothingSelected(this);
         return false;
     }
+    if (!ListMessages::confirmDelete(this, deleteQuestion(row)))
+        return false;
     if (!m_deleteQuery) {
         qWarning("DListView: no delete query");
         return false;
@@ -125,6 +127,22 @@ bool DListView::deleteSelected()
     // The view would hand the selection to a neighbour; a second delete must not hit it unasked.
     selectionModel()->clearSelection();
     return true;
+}
+
+QString DListView::deleteQuestion(int row) const
+{
+    return ListKinds::deleteQuestion(m_listType, [this, row](const QString &caption) {
+        const int column = columnOf(caption);
+        return column < 0 ? QString() : cellText(row, column);
+    });
+}
+
+int DListView::columnOf(const QString &caption) const
+{
+    for (int column = 0; column < columnCount(); ++column)
+        if (columnCaption(column) == caption)
+            return column;
+    return -1;
 }
 
 void DListView::clearList() { m_spare.absorb(m_model->takeContent()); }

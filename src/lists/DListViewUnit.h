@@ -56,8 +56,8 @@ public:
     void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
 
-    // Asks, then deletes the selected record from the database and removes
-    // its row. True when a row was deleted. A delete that the database
+    // Asks (naming the record), then deletes the selected record from the
+    // database and removes its row; with no record row selected it says so. True when a row was deleted. A delete that the database
     // refuses because of dependent records is explained and keeps the row.
     bool deleteSelected();
 
@@ -78,6 +78,10 @@ public:
     int cellImage(int row, int column) const; // 8 for a true boolean, else -1
     int columnCount() const;
     QString columnCaption(int column) const;
+    // The column captioned `caption`, or -1.
+    int columnOf(const QString &caption) const;
+    // "Obrisati klijenta Ana Petrovic?": the delete question for a record row.
+    QString deleteQuestion(int row) const;
 
     // Sorting on behalf of the frame: a stable sort by one column
     // (direction 1 ascending, -1 descending) and the header's arrow image.
