@@ -5,7 +5,8 @@
 
 namespace SearchFilters {
 
-const char *const KlijentSql = "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime;";
+const char *const KlijentSql = "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime, Ime;";
+const char *const KlijentOrder = "\nORDER BY Prezime, Ime";
 const char *const PredmetSql =
     "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
     "[Prezime], "
@@ -60,6 +61,7 @@ Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const Q
             "AND Predmet.[Zavrsen]=No)<>False");
     if (!conditions.isEmpty())
         s.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    s.sql += QLatin1String(KlijentOrder);
     return s;
 }
 

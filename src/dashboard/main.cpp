@@ -244,7 +244,7 @@ void TMainForm::FramePretragaButtonClick()
             e->clear();
         Search.AktivanKlijent->setChecked(false);
         SlidePanel(Search.KlijentSearchPanel, TSearchPanels::KlijentOpenHeight, 0);
-        m_klijentSql = QLatin1String(KlijentBaseSql) + QStringLiteral("\n ORDER BY Prezime");
+        m_klijentSql = QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder);
         LoadKlijentList();
         return;
     case ListViewType::Predmet:

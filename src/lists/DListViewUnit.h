@@ -2,6 +2,8 @@
 #include "ListContent.h"
 #include "ListViewType.h"
 
+#include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QTreeView>
 #include <functional>
@@ -52,7 +54,9 @@ public:
     // Opens the query and shows its rows. Fields in the hidden set (bits of
     // field indexes up to 31, or names) get no column; fields 0 and 1 are
     // always shown. The caption column is `firstWidth` wide, the others
-    // `otherWidth`. A list that still holds rows is emptied first.
+    // `otherWidth`, except a column the user has resized, which keeps the
+    // user's width in every later fill of the same kind; the last column
+    // takes the room that is left. A list that still holds rows is emptied first.
     void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
 
@@ -70,6 +74,11 @@ public:
     bool isRecordRow(int row) const { return row >= m_headerCounter && row < rowCount(); }
     // The row's record key (0 for a row that is not a record).
     int rowId(int row) const;
+    // The row of the record with key `id`, or -1.
+    int rowOfId(qint64 id) const;
+    // The first row (in the order shown) of the earliest date in `column`
+    // that falls on `day` or later, or -1.
+    int firstRowFrom(int column, const QDate &day) const;
 
     QString captionText(int row) const { return cellText(row, 0); }
     QString cellText(int row, int column) const;
@@ -93,6 +102,10 @@ public:
     ListRowModel *rowModel() const { return m_model; }
 
 private:
+    void applyColumnWidths();
+    void columnResized(int column, int newWidth);
+    static QString widthKey(ListViewType kind, const QString &caption);
+
     void fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth);
 
     ListRowModel *m_model;
@@ -106,4 +119,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     int m_headerCounter = 0;
     int m_daysToWatch = 0;
+    // Widths the user gave columns, by kind and caption.
+    QHash<QString, int> m_userWidths;
+    // True while the list sets widths itself, so only the user's resizes are kept.
+    bool m_settingWidths = false;
 };
