@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -170,11 +171,18 @@ void TChooseForm::StageRefresh()
     }
 }
 
+void TChooseForm::FormActivate()
+{
+    const QScopedValueRollback<bool> refresh(m_refreshing, true);
+    StageRefresh();
+}
+
 void TChooseForm::LoadKlijentList()
 {
     KlijentQuery.setSql(withClientStatus(m_klijentSql));
     KlijentQuery.setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
-    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")}, 150, 100, 0});
+    Frame->showList(
+        {ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")}, 150, 100, 0, m_refreshing});
     Frame->searchButton()->setChecked(m_searchOpen);
     Frame->searchButton()->setEnabled(true);
 }
@@ -189,7 +197,8 @@ void TChooseForm::LoadPredmetList()
                       QStringLiteral("Izmirene_obaveze")},
                      150,
                      120,
-                     0});
+                     0,
+                     m_refreshing});
 }
 
 void TChooseForm::FrameListViewSelectItem()
