@@ -72,7 +72,11 @@ QString qtTranslationFile() { return QStringLiteral(":/i18n/qt_sr_Latn.qm"); }
 
 bool install(QCoreApplication &app)
 {
-    QLocale::setDefault(programLocale(QLocale::system(), systemLocaleName()));
+    // Any other system locale stays the default as it is, with the overrides the system gives it.
+    const QLocale system = QLocale::system();
+    const QString name = systemLocaleName();
+    if (namesSerbian(name) || system.language() == QLocale::Serbian)
+        QLocale::setDefault(programLocale(system, name));
     auto *translator = new QTranslator(&app);
     if (!translator->load(qtTranslationFile())) {
         delete translator;
