@@ -181,8 +181,7 @@ void TChooseForm::LoadKlijentList()
 {
     KlijentQuery.setSql(withClientStatus(m_klijentSql));
     KlijentQuery.setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
-    Frame->showList(
-        {ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")}, 150, 100, 0, m_refreshing});
+    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")}, 150, 100, 0, m_refreshing});
     Frame->searchButton()->setChecked(m_searchOpen);
     Frame->searchButton()->setEnabled(true);
 }

@@ -14,7 +14,7 @@ struct Statement
     QVariantMap params;
 };
 
-extern const char *const KlijentSql;  // all clients by surname and first name
+extern const char *const KlijentSql; // all clients by surname and first name
 // The order of every client list, searches included: surname, then first
 // name, in the Serbian order of the columns' collation.
 extern const char *const KlijentOrder;

@@ -86,10 +86,10 @@ TTodayView::TTodayView(DConnection *connection, QWidget *parent)
                              captionStrip(this, "RocistePanel", QStringLiteral(":/icons/dashboard/rociste16.png"),
                                           QStringLiteral("Rocista")),
                              RocisteFrame));
-    Splitter->addWidget(pane(Splitter, "RokPane",
-                             captionStrip(this, "RokPanel", QStringLiteral(":/icons/dashboard/rokovi.png"),
-                                          QStringLiteral("Rokovi")),
-                             RokFrame));
+    Splitter->addWidget(
+        pane(Splitter, "RokPane",
+             captionStrip(this, "RokPanel", QStringLiteral(":/icons/dashboard/rokovi.png"), QStringLiteral("Rokovi")),
+             RokFrame));
     connect(Splitter, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = Splitter->sizes();
         const int total = sizes.value(0) + sizes.value(1);

@@ -61,8 +61,9 @@ public:
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
 
     // Asks (naming the record), then deletes the selected record from the
-    // database and removes its row; with no record row selected it says so. True when a row was deleted. A delete that the database
-    // refuses because of dependent records is explained and keeps the row.
+    // database and removes its row; with no record row selected it says so.
+    // True when a row was deleted. A delete that the database refuses
+    // because of dependent records is explained and keeps the row.
     bool deleteSelected();
 
     // Removes every row and column.

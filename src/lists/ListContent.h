@@ -3,9 +3,9 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QTime>
 #include <QString>
 #include <QStringView>
+#include <QTime>
 #include <QtGlobal>
 #include <vector>
 

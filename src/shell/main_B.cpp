@@ -9,11 +9,11 @@
 #include "intro.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
-#include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>

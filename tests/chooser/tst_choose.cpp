@@ -246,7 +246,7 @@ private slots:
         c->Search.KlijentPrezimeEdit->setText(QString::fromUtf8("č"));
         c->Search.SearchKlijentButton->click();
         QCOMPARE(shown(), (QList<int>{7, 6})); // a search keeps the order
-        c->Frame->searchButton()->click(); // closed: all clients again
+        c->Frame->searchButton()->click();     // closed: all clients again
         QTRY_VERIFY(c->Search.KlijentSearchPanel->isHidden());
         QCOMPARE(shown(), (QList<int>{2, 7, 6, 5, 1, 3, 4}));
         choose(c, 1);

@@ -17,9 +17,9 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -265,7 +265,7 @@ private slots:
         connect(d.form.get(), &TMainForm::listCountChanged, this, [&](const QString &text) { said << text; });
         d.form->ShowKlijent->trigger();
         QCOMPARE(said.last(), QStringLiteral("Prikazano redova: 6"));
-        d.form->Frame->listViewColumnClick(0); // "Ime", descending
+        d.form->Frame->listViewColumnClick(0);                   // "Ime", descending
         QCOMPARE(ids(d.list()), (QList<int>{5, 1, 6, 3, 4, 2})); // Sean, Petar, Maja, Ivan, Đorđe, Ana
 
         d.form->Frame->searchButton()->click();

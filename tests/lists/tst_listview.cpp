@@ -494,8 +494,7 @@ void TestListView::deleteQuestionNamesTheRecord_data()
                                     << QStringList{"SELECT 2, NULL AS Ime, '' AS Prezime, 'Kalem d.o.o.' AS Naziv, "
                                                    "0 AS Status"}
                                     << "Obrisati klijenta Kalem d.o.o.?";
-    QTest::newRow("case") << int(ListViewType::Predmet) << predmetSql()
-                          << "Obrisati predmet P 1/2024 (Naknada stete)?";
+    QTest::newRow("case") << int(ListViewType::Predmet) << predmetSql() << "Obrisati predmet P 1/2024 (Naknada stete)?";
     QTest::newRow("deadline") << int(ListViewType::Rok) << rokSql() << "Obrisati rok 15.3.2024. (Zalba)?";
     QTest::newRow("hearing") << int(ListViewType::Rociste) << rocisteSql()
                              << "Obrisati rociste 15.3.2024. 09:30:00 (Glavna rasprava)?";
