@@ -6,7 +6,8 @@
 
 namespace SearchFilters {
 
-const char *const KlijentSql = "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime;";
+const char *const KlijentSql = "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime, Ime;";
+const char *const KlijentOrder = "\nORDER BY Prezime, Ime";
 const char *const PredmetSql =
     "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
     "[Prezime], "
@@ -63,14 +64,12 @@ bool canMatchInexactly(const QString &typed)
 Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const QString &naziv, bool samoUradu)
 {
     Statement s{QLatin1String(KlijentBaseSql), {}};
-    QStringList conditions, exact;
+    QStringList conditions;
     // A text is empty only when it has no characters; blanks count.
     auto beginsWith = [&](const QString &column, const QString &text) {
         if (text.isEmpty())
             return;
         conditions << QStringLiteral("%1 Like :%1").arg(column);
-        if (canMatchInexactly(text))
-            exact << QStringLiteral("exact_like(:%1, %1)").arg(column);
         s.params.insert(column, text + u'%');
     };
     beginsWith(QStringLiteral("Ime"), ime);
@@ -82,7 +81,7 @@ Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const Q
             "AND Predmet.[Zavrsen]=No)<>False");
     if (!conditions.isEmpty())
         s.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    s.sql += exactFirst(exact);
+    s.sql += QLatin1String(KlijentOrder);
     return s;
 }
 

@@ -118,6 +118,8 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
         return nullptr;
     }
     const DEditorContext &context = program->context();
+    QObject::connect(dashboard, &TMainForm::listCountChanged, frame, &TMain_BForm::ShowListCount);
+    frame->ShowListCount(dashboard->listCountText());
     QObject::connect(dashboard, &TMainForm::newRecordRequested, program,
                      guarded([&context](ListViewType kind) { newRecordRequested(context, kind); }));
     frame->addNewRecordCommand(QStringLiteral("NoviKlijent"),

@@ -22,6 +22,7 @@ const QString KeyHeight = QStringLiteral("MAIN_HEIGHT");
 const QString KeyDays = QStringLiteral("DAYS_TO_WATCH");
 const QString KeyMinutes = QStringLiteral("MINUTES_TO_WATCH");
 const QString KeyBackupDays = QStringLiteral("BACKUP_DAYS");
+const QString KeyTodaySplit = QStringLiteral("TODAY_SPLIT");
 
 // "Software\<organisation>\<application>" names the registry key on Windows;
 // elsewhere the same two names choose the native settings file.
@@ -123,6 +124,7 @@ void DOptions::Load()
     DAYS_TO_WATCH = readInteger(*key, KeyDays, 3);
     MINUTES_TO_WATCH = readInteger(*key, KeyMinutes, 30);
     BACKUP_DAYS = readInteger(*key, KeyBackupDays, 7);
+    TODAY_SPLIT = readInteger(*key, KeyTodaySplit, 500);
 
     // Anything else that is not shaped as a record is a password an older
     // version kept in clear: it stays valid, but only its hash is kept from
@@ -145,6 +147,7 @@ bool DOptions::Save()
     key->setValue(KeyDays, QString::number(DAYS_TO_WATCH));
     key->setValue(KeyMinutes, QString::number(MINUTES_TO_WATCH));
     key->setValue(KeyBackupDays, QString::number(BACKUP_DAYS));
+    key->setValue(KeyTodaySplit, QString::number(TODAY_SPLIT));
     key->sync();
     return key->status() == QSettings::NoError;
 }

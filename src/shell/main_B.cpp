@@ -10,6 +10,7 @@
 #include "intro.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -62,6 +63,10 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
     m_mdiArea->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
     setCentralWidget(m_mdiArea);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    // A permanent widget: the hints of the commands pass beside it, not over it.
+    ListCountLabel = new QLabel(statusBar());
+    ListCountLabel->setObjectName(QStringLiteral("ListCountLabel"));
+    statusBar()->addPermanentWidget(ListCountLabel);
 
     FileNew1 = command(QStringLiteral("FileNew1"), QStringLiteral("&Novi..."), QStringLiteral("Kreiraj novi..."),
                        QStringLiteral("new"));
@@ -247,6 +252,8 @@ void TMain_BForm::FillWindowList()
         m_windowListActions << item;
     }
 }
+
+void TMain_BForm::ShowListCount(const QString &text) { ListCountLabel->setText(text); }
 
 QMdiSubWindow *TMain_BForm::setDashboard(QWidget *dashboard)
 {

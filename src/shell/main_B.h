@@ -6,6 +6,7 @@
 #include <functional>
 
 class DOptions;
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolButton;
@@ -46,6 +47,10 @@ public:
     // Adds a command to the "&Dokument" menu, above "Izlaz".
     QAction *addDocumentCommand(const QString &name, const QString &caption, const QString &hint,
                                 std::function<void()> run);
+
+    // Shows how many rows the dashboard's list holds, at the right of the status bar.
+    void ShowListCount(const QString &text);
+    QLabel *ListCountLabel = nullptr;
 
     QToolBar *ToolBar2 = nullptr;
     QMenu *NoviMenu = nullptr;    // the toolbar's drop-down

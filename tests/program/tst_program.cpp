@@ -20,6 +20,7 @@
 #include "shell/main_B.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -84,14 +85,21 @@ private slots:
     {
         TempSettingsScope settings;
         TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (7, 'Ana', 'Perić')");
         bool today = false;
+        QStringList counts;
         QCOMPARE(start(db.path(),
                        [&](TMain_BForm *frame) {
                            auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
                            today = dashboard && dashboard->CurrentView == dashboard->ShowToday;
+                           // The status bar says how many rows the view shown lists.
+                           counts << frame->ListCountLabel->text();
+                           dashboard->ShowKlijent->trigger();
+                           counts << frame->ListCountLabel->text();
                        }),
                  0);
         QVERIFY(today);
+        QCOMPARE(counts, (QStringList{"Prikazano rocista: 0, rokova: 0", "Prikazano redova: 1"}));
     }
 
     // The windows are connected: a double-click on a listed record opens its

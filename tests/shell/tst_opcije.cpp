@@ -101,7 +101,7 @@ void TstOpcije::daysOnlyKeepsPasswordAndWritesWholeKey()
     QCOMPARE(m_options->DAYS_TO_WATCH, 50);
 
     QSettings written = key();
-    QCOMPARE(written.allKeys().size(), 9);
+    QCOMPARE(written.allKeys().size(), 10);
     QCOMPARE(written.value("DAYS_TO_WATCH").toString(), QStringLiteral("50"));
     QCOMPARE(written.value("PUTANJA_BAZE").toString(), QStringLiteral("/izabrana/pri/startu.mdb"));
     QCOMPARE(written.value("PASS").toString(), TajnaRecord);
