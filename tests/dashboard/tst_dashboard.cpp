@@ -359,23 +359,28 @@ private slots:
         QCOMPARE(DOptions().TODAY_SPLIT, d.options.TODAY_SPLIT);
     }
 
-    // A letter typed without its marks finds both; the rows that match as typed come first.
-    void searchPutsExactMatchesFirst()
+    // A letter typed without its marks finds both. The clients keep their
+    // list's order; the cases, which have none, show the rows that match as
+    // typed first.
+    void searchIgnoresMarks_casesExactFirst()
     {
         Dashboard d;
+        d.db.exec("INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES (14, 6, 'K 9/2026', 'Krađa');");
         d.form->ShowKlijent->trigger();
         d.form->Frame->searchButton()->click();
-        for (const auto &[typed, expected] : {std::pair{QStringLiteral("c"), QList<int>{6, 4}},
-                                              std::pair{QStringLiteral("Ć"), QList<int>{4, 6}}}) {
+        for (const QString typed : {QStringLiteral("c"), QStringLiteral("Ć")}) {
             d.form->Search.KlijentPrezimeEdit->setText(typed);
             d.form->Search.SearchKlijentButton->click();
-            QCOMPARE(ids(d.list()), expected);
+            QCOMPARE(ids(d.list()), (QList<int>{6, 4}));
         }
         d.form->ShowPredmet->trigger();
         d.form->Frame->searchButton()->click();
         d.form->Search.PredmetNazivEdit->setText(QStringLiteral("kra"));
         d.form->Search.SearchPredmetButton->click();
-        QCOMPARE(ids(d.list()), QList<int>{12});
+        QCOMPARE(ids(d.list()), (QList<int>{12, 14}));
+        d.form->Search.PredmetNazivEdit->setText(QStringLiteral("krađ"));
+        d.form->Search.SearchPredmetButton->click();
+        QCOMPARE(ids(d.list()), (QList<int>{14, 12}));
     }
 
     void searchSurvivesViewChangeAndActivation_closingRestores()
