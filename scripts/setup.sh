@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev
+          qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev libzip-dev
           libsqlite3-dev xvfb xauth ccache ${VESTARA_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do

@@ -9,7 +9,8 @@ class QToolButton;
 
 // The editor of one template: its name and date, and its document, which
 // "Dokument..." opens (made from another template first when missing) and
-// "Povezi..." replaces by any outside file. The document commands work only
+// "Povezi..." replaces by any outside file; "Polja..." lists the fields a
+// .docx or .odt template may hold. The document commands work only
 // on a stored template that is not being edited. Reloads itself at every activation.
 class TSablonForm : public DRecordEditor
 {
@@ -18,7 +19,7 @@ public:
     TSablonForm(const DEditorContext &context, quint8 mode, int id);
 
     DDBNavigator *DBNavigator1;
-    QToolButton *AttachButton, *ExitButton, *TextButton;
+    QToolButton *AttachButton, *PoljaButton, *ExitButton, *TextButton;
     QGroupBox *GroupBox1;
     QDateEdit *DateTimePicker;
     DDBEdit *DBEdit2;
