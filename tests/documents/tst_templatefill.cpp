@@ -358,6 +358,8 @@ private slots:
                                               << "nema dela \"word/document.xml\"";
         QTest::newRow("a zip bomb") << "bomba.docx"
                                     << "vise od 64 MB";
+        QTest::newRow("a zip bomb that hides its size") << "skrivena-bomba.docx"
+                                                        << "vise od 64 MB";
         QTest::newRow("a header that is not XML") << "losa-glava.docx"
                                                   << "deo \"word/header1.xml\" nije ispravan XML";
         QTest::newRow("no such template") << "nema.docx"
@@ -389,6 +391,28 @@ private slots:
                                  QByteArray(TemplateFill::MaxEntrySize + 1, '\0'));
             QVERIFY(ZipFiles::write(source, content));
             QVERIFY(QFileInfo(source).size() < 1024 * 1024);
+        } else if (name == "skrivena-bomba.docx") {
+            // The text itself expands past the limit, while both of the
+            // archive's records of its size say 1000 bytes.
+            for (auto &e : content)
+                if (e.first == "word/document.xml")
+                    e.second.append(QByteArray(TemplateFill::MaxEntrySize, ' '));
+            QVERIFY(ZipFiles::write(source, content));
+            QByteArray bytes = readFile(source);
+            const QByteArray entryName("word/document.xml");
+            int patched = 0;
+            for (const auto &[signature, sizeAt, nameAt] :
+                 {std::tuple{QByteArray("PK\x03\x04", 4), 22, 30}, std::tuple{QByteArray("PK\x01\x02", 4), 24, 46}}) {
+                for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1)) {
+                    if (bytes.mid(at + nameAt, entryName.size()) != entryName)
+                        continue;
+                    const char small[4] = {char(0xe8), char(0x03), 0, 0};
+                    bytes.replace(at + sizeAt, 4, small, 4);
+                    ++patched;
+                }
+            }
+            QCOMPARE(patched, 2);
+            writeFile(source, bytes);
         } else if (name == "losa-glava.docx") {
             for (auto &e : content)
                 if (e.first == "word/header1.xml")
