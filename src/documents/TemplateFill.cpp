@@ -6,11 +6,14 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace TemplateFill {
@@ -19,7 +22,6 @@ namespace {
 
 const QString WordNs = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 const QString OdtTextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString XmlNs = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 
 // What an element means to the search for fields.
 enum class Role : quint8 {
@@ -53,27 +55,7 @@ Role roleOf(Format format, QStringView ns, QStringView name)
     return Role::Other;
 }
 
-// One event of the XML, kept so that the whole part can be written again
-// after its paragraphs have been filled.
-struct Token
-{
-    QXmlStreamReader::TokenType type = QXmlStreamReader::NoToken;
-    QString name; // the qualified name as written; a PI's target; a DTD's text
-    QString text; // characters, a comment, a PI's data
-    QXmlStreamAttributes attributes;
-    QXmlStreamNamespaceDeclarations namespaces;
-    bool cdata = false;
-};
-
-// A stretch of a paragraph's visible text: the characters of one token, or
-// a break that no field may span.
-struct Piece
-{
-    qsizetype token = -1; // -1: a break
-    qsizetype element = -1; // the start of the element holding the text (a .docx w:t)
-};
-
-QString cleanValue(QString value)
+QString cleanValue(const QString &value)
 {
     // A value is one line of text: what XML cannot hold is dropped, and a
     // line break or tab becomes a blank.
@@ -89,6 +71,24 @@ QString cleanValue(QString value)
     return out;
 }
 
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Fills one part in place: the XML is read once, and only the characters
+// of the text that held a field change (with the attribute that keeps a
+// .docx run's blanks); every other byte stays as the word processor wrote it.
 class PartFiller
 {
 public:
@@ -97,76 +97,116 @@ public:
     {
     }
 
-    bool run(QByteArray &xml, QString *error)
-    {
-        if (!read(xml, error))
-            return false;
-        xml = write();
-        return true;
-    }
+    bool run(QByteArray &xml, QString *error);
 
 private:
-    bool read(const QByteArray &xml, QString *error);
-    void fillParagraph(const std::vector<Piece> &pieces);
-    QByteArray write() const;
+    // A stretch of a paragraph's visible text: the characters of one token
+    // (`begin`..`end` in the source), or a break that no field may span.
+    struct Piece
+    {
+        qsizetype begin = -1, end = -1; // -1: a break
+        QString text;
+        qsizetype tagEnd = -1; // a .docx w:t without xml:space: where its start tag's '>' is
+        bool changed = false;
+    };
+    struct Edit
+    {
+        qsizetype begin, end;
+        QString text;
+    };
+
+    bool read(QString *error);
+    void fillParagraph(std::vector<Piece> &pieces);
 
     Format m_format;
     const QHash<QString, QString> &m_values;
     QStringList &m_unknown;
-    std::vector<Token> m_tokens;
-    QString m_version;
-    bool m_standalone = false;
-    bool m_declared = false;
+    QString m_source;
+    std::vector<Edit> m_edits;
 };
 
-bool PartFiller::read(const QByteArray &xml, QString *error)
+bool PartFiller::run(QByteArray &xml, QString *error)
 {
-    QXmlStreamReader reader(xml);
-    struct Open
-    {
-        Role role;
-        qsizetype token;
-    };
-    std::vector<Open> elements;
+    // No brace, no field: nothing to read.
+    if (!xml.contains('{'))
+        return true;
+    // Parts are UTF-8 unless a byte order mark says otherwise; they go back as they came.
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(xml);
+    const QStringConverter::Encoding encoding = marked.value_or(QStringConverter::Utf8);
+    QStringDecoder decoder(encoding);
+    m_source = decoder(xml);
+    if (decoder.hasError()) {
+        if (error)
+            *error = QStringLiteral("tekst nije ispravno kodiran");
+        return false;
+    }
+    if (!read(error))
+        return false;
+    if (m_edits.empty())
+        return true;
+
+    std::sort(m_edits.begin(), m_edits.end(), [](const Edit &a, const Edit &b) { return a.begin < b.begin; });
+    QString out;
+    out.reserve(m_source.size() + 1024);
+    qsizetype at = 0;
+    for (const Edit &edit : m_edits) {
+        out += QStringView(m_source).mid(at, edit.begin - at);
+        out += edit.text;
+        at = edit.end;
+    }
+    out += QStringView(m_source).mid(at);
+    QStringEncoder encoder(encoding, marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    xml = encoder(out);
+    return true;
+}
+
+bool PartFiller::read(QString *error)
+{
+    QXmlStreamReader reader(m_source);
+    std::vector<Role> elements;
     std::vector<std::vector<Piece>> paragraphs; // innermost last
+    qsizetype textTagEnd = -1; // of the w:t being read, when it needs xml:space
 
     auto addBreak = [&paragraphs] {
-        if (!paragraphs.empty() && !paragraphs.back().empty() && paragraphs.back().back().token >= 0)
+        if (!paragraphs.empty() && !paragraphs.back().empty() && paragraphs.back().back().begin >= 0)
             paragraphs.back().push_back(Piece{});
     };
 
+    qsizetype offset = 0; // where the token just read ends in the source
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType type = reader.readNext();
-        Token token;
-        token.type = type;
+        const qsizetype begin = offset;
+        offset = qsizetype(reader.characterOffset());
+        // Text ends where the next markup begins; the reader has looked past it.
+        if (type == QXmlStreamReader::Characters) {
+            if (reader.isCDATA()) {
+                const qsizetype close = m_source.indexOf(QLatin1String("]]>"), begin);
+                if (close >= 0 && close + 3 <= offset)
+                    offset = close + 3;
+            } else {
+                const qsizetype markup = m_source.indexOf(u'<', begin);
+                if (markup >= 0 && markup < offset)
+                    offset = markup;
+            }
+        }
         switch (type) {
-        case QXmlStreamReader::StartDocument:
-            m_declared = !reader.documentVersion().isEmpty();
-            m_version = reader.documentVersion().toString();
-            m_standalone = reader.isStandaloneDocument();
-            continue;
-        case QXmlStreamReader::EndDocument:
-        case QXmlStreamReader::NoToken:
-        case QXmlStreamReader::Invalid:
-            continue;
         case QXmlStreamReader::StartElement: {
-            token.name = reader.qualifiedName().toString();
-            token.attributes = reader.attributes();
-            token.namespaces = reader.namespaceDeclarations();
             const Role role = roleOf(m_format, reader.namespaceUri(), reader.name());
             if (role == Role::Paragraph) {
                 addBreak(); // a paragraph inside another (a text box) splits the outer one's text
                 paragraphs.emplace_back();
             } else if (role == Role::Break) {
                 addBreak();
+            } else if (role == Role::Text && m_format == Format::Docx) {
+                const bool keepsBlanks = reader.attributes().hasAttribute(QStringLiteral("xml:space"));
+                textTagEnd = !keepsBlanks && offset > 0 && m_source.at(offset - 1) == u'>' ? offset - 1 : -1;
             }
-            elements.push_back({role, qsizetype(m_tokens.size())});
+            elements.push_back(role);
             break;
         }
         case QXmlStreamReader::EndElement:
-            token.name = reader.qualifiedName().toString();
             if (!elements.empty()) {
-                if (elements.back().role == Role::Paragraph) {
+                if (elements.back() == Role::Paragraph) {
                     fillParagraph(paragraphs.back());
                     paragraphs.pop_back();
                 }
@@ -174,37 +214,25 @@ bool PartFiller::read(const QByteArray &xml, QString *error)
             }
             break;
         case QXmlStreamReader::Characters: {
-            token.text = reader.text().toString();
-            token.cdata = reader.isCDATA();
             if (paragraphs.empty() || elements.empty())
                 break;
-            const Open &parent = elements.back();
+            const Role parent = elements.back();
             // In an .odt the paragraph itself holds text; in a .docx only w:t does,
             // and the blanks between a .docx's elements are not text.
-            const bool visible = parent.role == Role::Text || (m_format == Format::Odt && parent.role == Role::Paragraph);
+            const bool visible = parent == Role::Text || (m_format == Format::Odt && parent == Role::Paragraph);
             if (visible)
-                paragraphs.back().push_back(Piece{qsizetype(m_tokens.size()), parent.token});
+                paragraphs.back().push_back(
+                    Piece{begin, offset, reader.text().toString(), parent == Role::Text ? textTagEnd : -1});
             else if (m_format == Format::Odt)
                 addBreak(); // text of a note's mark, a field's display and the like
             break;
         }
-        case QXmlStreamReader::Comment:
-            token.text = reader.text().toString();
-            break;
-        case QXmlStreamReader::DTD:
-            token.name = reader.text().toString();
-            break;
-        case QXmlStreamReader::EntityReference:
-            token.name = reader.name().toString();
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            token.name = reader.processingInstructionTarget().toString();
-            token.text = reader.processingInstructionData().toString();
+        default:
             break;
         }
-        m_tokens.push_back(std::move(token));
     }
     if (reader.hasError()) {
+        m_edits.clear();
         if (error)
             *error = QStringLiteral("red %1, kolona %2: %3")
                          .arg(reader.lineNumber())
@@ -215,7 +243,7 @@ bool PartFiller::read(const QByteArray &xml, QString *error)
     return true;
 }
 
-void PartFiller::fillParagraph(const std::vector<Piece> &pieces)
+void PartFiller::fillParagraph(std::vector<Piece> &pieces)
 {
     // The paragraph's visible text, breaks as line feeds, and where each piece begins in it.
     QString visible;
@@ -223,10 +251,10 @@ void PartFiller::fillParagraph(const std::vector<Piece> &pieces)
     starts.reserve(pieces.size());
     for (const Piece &piece : pieces) {
         starts.push_back(visible.size());
-        if (piece.token < 0)
+        if (piece.begin < 0)
             visible += u'\n';
         else
-            visible += m_tokens[piece.token].text;
+            visible += piece.text;
     }
     if (!visible.contains(QLatin1String("{{")))
         return;
@@ -269,77 +297,33 @@ void PartFiller::fillParagraph(const std::vector<Piece> &pieces)
         const qsizetype first = pieceAt(match->begin);
         const qsizetype last = pieceAt(match->end - 1);
         const qsizetype offset = match->begin - starts[first];
-        QString &firstText = m_tokens[pieces[first].token].text;
+        QString &firstText = pieces[first].text;
         if (first == last) {
             firstText.replace(offset, match->end - match->begin, match->value);
         } else {
             firstText.truncate(offset);
             firstText += match->value;
             for (qsizetype i = first + 1; i < last; ++i)
-                m_tokens[pieces[i].token].text.clear();
-            m_tokens[pieces[last].token].text.remove(0, match->end - starts[last]);
+                pieces[i].text.clear();
+            pieces[last].text.remove(0, match->end - starts[last]);
         }
+        for (qsizetype i = first; i <= last; ++i)
+            pieces[i].changed = true;
+    }
+
+    qsizetype lastTag = -1;
+    for (const Piece &piece : pieces) {
+        if (!piece.changed)
+            continue;
+        m_edits.push_back({piece.begin, piece.end, escaped(piece.text)});
         // A .docx drops a w:t's outer blanks unless told to keep them.
-        if (m_format == Format::Docx) {
-            for (qsizetype i = first; i <= last; ++i) {
-                QXmlStreamAttributes &attributes = m_tokens[pieces[i].element].attributes;
-                if (!attributes.hasAttribute(QStringLiteral("xml:space")) &&
-                    !attributes.hasAttribute(XmlNs, QStringLiteral("space")))
-                    attributes.append(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            }
+        if (piece.tagEnd >= 0 && piece.tagEnd != lastTag) {
+            m_edits.push_back({piece.tagEnd, piece.tagEnd, QStringLiteral(" xml:space=\"preserve\"")});
+            lastTag = piece.tagEnd;
         }
     }
 }
 
-QByteArray PartFiller::write() const
-{
-    QByteArray out;
-    out.reserve(1024);
-    QXmlStreamWriter writer(&out);
-    if (m_declared && m_standalone)
-        writer.writeStartDocument(m_version, true);
-    else if (m_declared)
-        writer.writeStartDocument(m_version);
-    for (const Token &token : m_tokens) {
-        switch (token.type) {
-        case QXmlStreamReader::StartElement:
-            // Names go out as written: prefixes are kept, since attributes
-            // such as mc:Ignorable name them.
-            writer.writeStartElement(token.name);
-            for (const QXmlStreamNamespaceDeclaration &ns : token.namespaces)
-                writer.writeAttribute(ns.prefix().isEmpty() ? QStringLiteral("xmlns")
-                                                            : QStringLiteral("xmlns:") + ns.prefix().toString(),
-                                      ns.namespaceUri().toString());
-            for (const QXmlStreamAttribute &attribute : token.attributes)
-                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            break;
-        case QXmlStreamReader::EndElement:
-            writer.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            if (token.cdata)
-                writer.writeCDATA(token.text);
-            else
-                writer.writeCharacters(token.text);
-            break;
-        case QXmlStreamReader::Comment:
-            writer.writeComment(token.text);
-            break;
-        case QXmlStreamReader::DTD:
-            writer.writeDTD(token.name);
-            break;
-        case QXmlStreamReader::EntityReference:
-            writer.writeEntityReference(token.name);
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            writer.writeProcessingInstruction(token.name, token.text);
-            break;
-        default:
-            break;
-        }
-    }
-    return out;
-}
 
 // The parts that hold the document's text.
 bool isTextPart(Format format, const QString &name)
@@ -508,12 +492,15 @@ Result fill(const QString &templatePath, const QString &targetPath, const QHash<
         case ReadOutcome::Ok:
             break;
         }
+        const QByteArray original = bytes;
         QString xmlError;
         if (!fillPart(bytes, format, values, result.unknownFields, &xmlError)) {
             result.error = QStringLiteral("Sablon \"%1\" je ostecen: deo \"%2\" nije ispravan XML (%3).")
                                .arg(shownTemplate, name, xmlError);
             return result;
         }
+        if (bytes == original)
+            continue; // no field in it: the entry is copied as it is
         // The buffer lives in `parts` until the archive is closed.
         zip_source_t *source = zip_source_buffer(archive.get(), bytes.constData(), zip_uint64_t(bytes.size()), 0);
         if (!source || zip_file_replace(archive.get(), index, source, 0) != 0 ||

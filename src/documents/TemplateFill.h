@@ -17,9 +17,11 @@
 //   - The name inside the braces may have blanks around it (`{{ Danas }}`).
 //     A name without a value is left as written and reported; a value that
 //     is empty makes the field empty.
-//   - Only the parts that hold text are rewritten (.docx: word/document.xml
-//     and its headers and footers; .odt: content.xml and styles.xml); every
-//     other entry is copied as it is.
+//   - Only the parts that hold text are read (.docx: word/document.xml and
+//     its headers and footers; .odt: content.xml and styles.xml), and in them
+//     only the characters of the runs that held a field change (a .docx run
+//     gets xml:space="preserve" so that Word keeps the value's blanks); every
+//     other byte, and every other entry, is copied as it is.
 //   - A file that is no archive of that kind, a part missing, XML that is not
 //     well formed, or an entry that would expand past MaxEntrySize is refused
 //     with a message, and nothing is written.
@@ -50,7 +52,9 @@ struct Result
 Result fill(const QString &templatePath, const QString &targetPath, const QHash<QString, QString> &values);
 
 // One XML part with its fields filled; false with `error` set when the XML
-// is not well formed. Unknown fields are added to `unknown` once each.
+// is not well formed (a part without a brace is not read at all, and one
+// without fields is left as it is). Unknown fields are added to `unknown`
+// once each.
 bool fillPart(QByteArray &xml, Format format, const QHash<QString, QString> &values, QStringList &unknown,
               QString *error);
 
