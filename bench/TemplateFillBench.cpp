@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int Pages = 50;
-constexpr int ParagraphsPerPage = 14;
+constexpr int ParagraphsPerPage = 5;
 
 const QByteArray Lorem = "Na osnovu clana 17. Zakona o parnicnom postupku podnosimo ovaj podnesak i predlazemo "
                          "da sud po sprovedenom postupku donese odluku kojom ce u celosti usvojiti tuzbeni zahtev";
