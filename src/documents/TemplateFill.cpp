@@ -444,6 +444,9 @@ Result fill(const QString &templatePath, const QString &targetPath, const QHash<
         return result;
     }
     partial.close();
+    // The document is the user's to edit: the template's permissions, and
+    // writable by its owner (libzip keeps them when it replaces the copy).
+    partial.setPermissions(QFileInfo(templatePath).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     int code = 0;
     Archive archive(zip_open(QFile::encodeName(partial.fileName()).constData(), 0, &code));
@@ -503,9 +506,10 @@ Result fill(const QString &templatePath, const QString &targetPath, const QHash<
             continue; // no field in it: the entry is copied as it is
         // The buffer lives in `parts` until the archive is closed.
         zip_source_t *source = zip_source_buffer(archive.get(), bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (!source || zip_file_replace(archive.get(), index, source, 0) != 0 ||
-            zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 0) != 0) {
-            zip_source_free(source);
+        const bool replaced = source && zip_file_replace(archive.get(), index, source, 0) == 0;
+        if (!replaced)
+            zip_source_free(source); // the archive owns it only once it is in
+        if (!replaced || zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 0) != 0) {
             result.error = notWritten;
             return result;
         }

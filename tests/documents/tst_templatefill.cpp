@@ -305,6 +305,10 @@ private slots:
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.unknownFields, QStringList{"{{Predmet.Broj}}"});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+        // Made from a private temporary file, it still has the template's permissions.
+        const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QCOMPARE(QFileInfo(target).permissions() & readable,
+                 (QFileInfo(Templates + name).permissions() | QFile::ReadOwner | QFile::WriteOwner) & readable);
 
         const QList<ZipFiles::Entry> before = ZipFiles::entries(Templates + name);
         const QList<ZipFiles::Entry> after = ZipFiles::entries(target);
