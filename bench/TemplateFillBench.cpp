@@ -61,8 +61,10 @@ QByteArray image()
 QByteArray docxRun(const QByteArray &text, bool bold = false)
 {
     return "<w:r w:rsidR=\"00A1B2C3\"><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\"/>" +
-           QByteArray(bold ? "<w:b/>" : "") + "<w:sz w:val=\"24\"/><w:lang w:val=\"sr-Latn-RS\"/></w:rPr><w:t "
-           "xml:space=\"preserve\">" + text + "</w:t></w:r>";
+           QByteArray(bold ? "<w:b/>" : "") +
+           "<w:sz w:val=\"24\"/><w:lang w:val=\"sr-Latn-RS\"/></w:rPr><w:t "
+           "xml:space=\"preserve\">" +
+           text + "</w:t></w:r>";
 }
 
 QByteArray docxParagraph(int n)
@@ -210,7 +212,8 @@ int main(int argc, char **argv)
     std::printf("%-28s | %9s | %9s | %11s | %10s | %s\n", "fill a 50-page template", "cold ms", "warm ms",
                 "warm cpu ms", "part KB", "goal");
     bool met = true;
-    for (const auto &[suffix, entries] : {std::pair{QStringLiteral("docx"), docx()}, std::pair{QStringLiteral("odt"), odt()}}) {
+    for (const auto &[suffix, entries] :
+         {std::pair{QStringLiteral("docx"), docx()}, std::pair{QStringLiteral("odt"), odt()}}) {
         const QString source = QDir(folder).filePath("sablon-50." + suffix);
         QFile::remove(source);
         if (!writeZip(source, entries)) {

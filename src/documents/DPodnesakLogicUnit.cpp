@@ -36,10 +36,7 @@ QString findDocument(const QString &stem)
     return QString();
 }
 
-QString withDefaultSuffix(const QString &stem)
-{
-    return stem.isEmpty() ? QString() : stem + QStringLiteral(".doc");
-}
+QString withDefaultSuffix(const QString &stem) { return stem.isEmpty() ? QString() : stem + QStringLiteral(".doc"); }
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -213,4 +210,3 @@ bool DPodnesakLogic::AttachDocument(const QString &sourcePath) const
     }
     return true;
 }
-

@@ -16,10 +16,7 @@ QDateTime momentOf(const QVariant &value)
     return DbValue::parse(value.toString());
 }
 
-QString text(const DQuery &query, const QString &column)
-{
-    return query.fieldByName(column).toString();
-}
+QString text(const DQuery &query, const QString &column) { return query.fieldByName(column).toString(); }
 
 // The formation date is kept as text in the user's short date format; one
 // that reads as no date at all goes into the document as it was typed.

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
-#include <QXmlStreamReader>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
+#include <QXmlStreamReader>
 
 #include <zip.h>
 
@@ -94,8 +94,7 @@ class PartFiller
 public:
     PartFiller(Format format, const QHash<QString, QString> &values, QStringList &unknown)
         : m_format(format), m_values(values), m_unknown(unknown)
-    {
-    }
+    {}
 
     bool run(QByteArray &xml, QString *error);
 
@@ -165,7 +164,7 @@ bool PartFiller::read(QString *error)
     QXmlStreamReader reader(m_source);
     std::vector<Role> elements;
     std::vector<std::vector<Piece>> paragraphs; // innermost last
-    qsizetype textTagEnd = -1; // of the w:t being read, when it needs xml:space
+    qsizetype textTagEnd = -1;                  // of the w:t being read, when it needs xml:space
 
     auto addBreak = [&paragraphs] {
         if (!paragraphs.empty() && !paragraphs.back().empty() && paragraphs.back().back().begin >= 0)
@@ -227,8 +226,7 @@ bool PartFiller::read(QString *error)
                 addBreak(); // text of a note's mark, a field's display and the like
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (reader.hasError()) {
@@ -324,7 +322,6 @@ void PartFiller::fillParagraph(std::vector<Piece> &pieces)
     }
 }
 
-
 // The parts that hold the document's text.
 bool isTextPart(Format format, const QString &name)
 {
@@ -377,7 +374,8 @@ QString tooLarge(const QString &templatePath, const QString &entry)
 
 QString kindName(Format format)
 {
-    return format == Format::Docx ? QStringLiteral("Word dokument (.docx)") : QStringLiteral("OpenDocument tekst (.odt)");
+    return format == Format::Docx ? QStringLiteral("Word dokument (.docx)")
+                                  : QStringLiteral("OpenDocument tekst (.odt)");
 }
 
 // Copies the template to `partial`, beside the target, so that libzip can
@@ -475,25 +473,22 @@ Result fill(const QString &templatePath, const QString &targetPath, const QHash<
         parts.emplace_back(zip_uint64_t(i), QByteArray());
     }
     if (!mainPart) {
-        result.error = QStringLiteral("Sablon \"%1\" nije ispravan %2: u njemu nema dela \"%3\" sa tekstom dokumenta.")
-                           .arg(shownTemplate, kindName(format),
-                                format == Format::Docx ? QStringLiteral("word/document.xml")
-                                                       : QStringLiteral("content.xml"));
+        result.error =
+            QStringLiteral("Sablon \"%1\" nije ispravan %2: u njemu nema dela \"%3\" sa tekstom dokumenta.")
+                .arg(shownTemplate, kindName(format),
+                     format == Format::Docx ? QStringLiteral("word/document.xml") : QStringLiteral("content.xml"));
         return result;
     }
 
     for (auto &[index, bytes] : parts) {
         const QString name = QString::fromUtf8(zip_get_name(archive.get(), index, 0));
         switch (readEntry(archive.get(), index, bytes)) {
-        case ReadOutcome::TooLarge:
-            result.error = tooLarge(templatePath, name);
-            return result;
+        case ReadOutcome::TooLarge: result.error = tooLarge(templatePath, name); return result;
         case ReadOutcome::Damaged:
-            result.error =
-                QStringLiteral("Sablon \"%1\" je ostecen: deo \"%2\" ne moze da se raspakuje.").arg(shownTemplate, name);
+            result.error = QStringLiteral("Sablon \"%1\" je ostecen: deo \"%2\" ne moze da se raspakuje.")
+                               .arg(shownTemplate, name);
             return result;
-        case ReadOutcome::Ok:
-            break;
+        case ReadOutcome::Ok: break;
         }
         const QByteArray original = bytes;
         QString xmlError;

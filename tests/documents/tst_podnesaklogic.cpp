@@ -214,11 +214,21 @@ private slots:
         QTest::addColumn<QString>("existing"); // the filing's document before, in dokumenti/12
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("after");
-        QTest::newRow("a .docx over a .doc") << "345.doc" << "spolja.docx" << "345.docx";
-        QTest::newRow("suffix in capitals") << "345.doc" << "SPOLJA.ODT" << "345.odt";
-        QTest::newRow("a .doc over an .odt") << "345.odt" << "spolja.doc" << "345.doc";
-        QTest::newRow("any other file is the .doc") << "345.docx" << "beleske.txt" << "345.doc";
-        QTest::newRow("no document yet") << "" << "spolja.odt" << "345.odt";
+        QTest::newRow("a .docx over a .doc") << "345.doc"
+                                             << "spolja.docx"
+                                             << "345.docx";
+        QTest::newRow("suffix in capitals") << "345.doc"
+                                            << "SPOLJA.ODT"
+                                            << "345.odt";
+        QTest::newRow("a .doc over an .odt") << "345.odt"
+                                             << "spolja.doc"
+                                             << "345.doc";
+        QTest::newRow("any other file is the .doc") << "345.docx"
+                                                    << "beleske.txt"
+                                                    << "345.doc";
+        QTest::newRow("no document yet") << ""
+                                         << "spolja.odt"
+                                         << "345.odt";
     }
 
     void attachTakesTheChosenFilesSuffix()

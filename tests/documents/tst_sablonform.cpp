@@ -6,9 +6,9 @@
 
 #include <QClipboard>
 #include <QDateEdit>
-#include <QTreeWidget>
 #include <QLabel>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace DocumentTest;
 using namespace EditorTest;

@@ -94,11 +94,12 @@ private slots:
     {
         QTest::addColumn<QString>("hearings"); // (day, time, held) rows of case 60
         QTest::addColumn<QString>("next");
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("none") << ""
+                              << "";
         QTest::newRow("only past ones") << "('2026-12-14', '09:00', 0), ('2026-12-15', '10:00', 0)"
                                         << "";
-        QTest::newRow("later today, not the earlier one")
-            << "('2026-12-15', '09:00', 0), ('2026-12-15', '11:00', 0)" << "15.12.2026. u 11:00";
+        QTest::newRow("later today, not the earlier one") << "('2026-12-15', '09:00', 0), ('2026-12-15', '11:00', 0)"
+                                                          << "15.12.2026. u 11:00";
         QTest::newRow("the earliest of later days") << "('2026-12-20', '08:00', 0), ('2026-12-18', '13:45', 0)"
                                                     << "18.12.2026. u 13:45";
         QTest::newRow("a held one is passed by") << "('2026-12-15', '11:00', 1), ('2026-12-18', '09:00', 0)"

@@ -127,16 +127,16 @@ QHash<QString, QString> textByLibreOffice(const QStringList &documents, const QS
     }
     QProcess office;
     office.setWorkingDirectory(folder);
-    office.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + folder + "/profile",
-                                      "--headless", "--norestore", "--convert-to", "txt:Text (encoded):UTF8",
-                                      "--outdir", folder + "/txt"}
-                              << documents);
+    office.start(soffice,
+                 QStringList{QStringLiteral("-env:UserInstallation=file://") + folder + "/profile", "--headless",
+                             "--norestore", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", folder + "/txt"}
+                     << documents);
     if (!office.waitForFinished(180000))
         office.kill();
     QHash<QString, QString> texts;
     for (const QString &document : documents)
-        texts.insert(document, QString::fromUtf8(readFile(folder + "/txt/" + QFileInfo(document).completeBaseName() +
-                                                          ".txt")));
+        texts.insert(document,
+                     QString::fromUtf8(readFile(folder + "/txt/" + QFileInfo(document).completeBaseName() + ".txt")));
     return texts;
 }
 
@@ -160,17 +160,17 @@ private slots:
                           "<w:r><w:t>Ime}} i</w:t></w:r></w:p>")
             << "Za Đorđe|**| i" << QStringList();
         QTest::newRow("two fields in one run, blanks kept")
-            << d << QByteArray("<w:p><w:r><w:t>{{Klijent.Ime}} {{Klijent.Prezime}}</w:t></w:r></w:p>")
-            << "Đorđe Šćekić" << QStringList();
-        QTest::newRow("blanks inside the braces") << d << QByteArray("<w:p><w:r><w:t>{{ Danas }}</w:t></w:r></w:p>")
-                                                  << "15.12.2026." << QStringList();
-        QTest::newRow("a brace more on each side") << d << QByteArray("<w:p><w:r><w:t>{{{Danas}}}</w:t></w:r></w:p>")
-                                                   << "{15.12.2026.}" << QStringList();
+            << d << QByteArray("<w:p><w:r><w:t>{{Klijent.Ime}} {{Klijent.Prezime}}</w:t></w:r></w:p>") << "Đorđe Šćekić"
+            << QStringList();
+        QTest::newRow("blanks inside the braces")
+            << d << QByteArray("<w:p><w:r><w:t>{{ Danas }}</w:t></w:r></w:p>") << "15.12.2026." << QStringList();
+        QTest::newRow("a brace more on each side")
+            << d << QByteArray("<w:p><w:r><w:t>{{{Danas}}}</w:t></w:r></w:p>") << "{15.12.2026.}" << QStringList();
         QTest::newRow("a tab ends a field")
             << d << QByteArray("<w:p><w:r><w:t>{{Danas</w:t><w:tab/><w:t>}}</w:t></w:r></w:p>") << "{{Danas|\t|}}"
             << QStringList();
-        QTest::newRow("not closed") << d << QByteArray("<w:p><w:r><w:t>{{Danas} }</w:t></w:r></w:p>")
-                                    << "{{Danas} }" << QStringList();
+        QTest::newRow("not closed") << d << QByteArray("<w:p><w:r><w:t>{{Danas} }</w:t></w:r></w:p>") << "{{Danas} }"
+                                    << QStringList();
         QTest::newRow("an empty value") << d << QByteArray("<w:p><w:r><w:t>[{{Klijent.Telefon}}]</w:t></w:r></w:p>")
                                         << "[]" << QStringList();
         QTest::newRow("markup characters in the value")
@@ -333,18 +333,17 @@ private slots:
         QTemporaryDir dir;
         QStringList documents;
         for (const QString name : {"sablon.docx", "sablon.odt"}) {
-            const QString target = dir.filePath(QStringLiteral("popunjen-") + QFileInfo(name).suffix() + u'.' +
-                                                QFileInfo(name).suffix());
+            const QString target =
+                dir.filePath(QStringLiteral("popunjen-") + QFileInfo(name).suffix() + u'.' + QFileInfo(name).suffix());
             QVERIFY(TemplateFill::fill(Templates + name, target, values()).ok);
             documents << target;
         }
         const QHash<QString, QString> texts = textByLibreOffice(documents, dir.path());
         for (const QString &document : documents) {
             const QString text = texts.value(document);
-            for (const QString expected :
-                 {"Klijent: Đorđe Šćekić, Njegoševa 5, Niš", "Poslovni broj: P 123/2026", "sudija Žarko Čolić",
-                  "Osnovni sud u Nišu", "\"Džin\" d.o.o.", "Sledece rociste: 18.12.2026. u 09:00",
-                  "Oznaka: {{Predmet.Broj}}"})
+            for (const QString expected : {"Klijent: Đorđe Šćekić, Njegoševa 5, Niš", "Poslovni broj: P 123/2026",
+                                           "sudija Žarko Čolić", "Osnovni sud u Nišu", "\"Džin\" d.o.o.",
+                                           "Sledece rociste: 18.12.2026. u 09:00", "Oznaka: {{Predmet.Broj}}"})
                 QVERIFY2(text.contains(expected), qPrintable(document + ":\n" + text));
             QVERIFY2(!text.contains("{{Klijent"), qPrintable(text));
         }
