@@ -105,7 +105,7 @@ QString DConnection::open(const QString &path, const QString &password)
     case FileKind::SQLite: break;
     case FileKind::Access:
         return QStringLiteral("Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
-                              "otvori. Podatke treba preneti u novu bazu napravljenu alatom vestara-initdb.")
+                              "otvori. Podaci iz nje se prenose u novu bazu pri pokretanju programa ili alatom vestara-import.")
             .arg(shown);
     case FileKind::Other: return notOurDatabaseMessage(path);
     }
