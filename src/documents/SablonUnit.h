@@ -9,9 +9,10 @@ class QToolButton;
 
 // The editor of one template: its name and date, and its document, which
 // "Dokument..." opens (made from another template first when missing) and
-// "Povezi..." replaces by any outside file. The document commands work only
-// on a stored template that is not being edited. An activation reloads it
-// unless it is being edited.
+// "Povezi..." replaces by any outside file; "Polja..." lists the fields a
+// .docx or .odt template may hold. The document commands work only on a
+// stored template that is not being edited. An activation reloads it unless
+// it is being edited.
 class TSablonForm : public DRecordEditor
 {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
     TSablonForm(const DEditorContext &context, quint8 mode, int id);
 
     DDBNavigator *DBNavigator1;
-    QToolButton *AttachButton, *ExitButton, *TextButton;
+    QToolButton *AttachButton, *PoljaButton, *ExitButton, *TextButton;
     QGroupBox *GroupBox1;
     QDateEdit *DateTimePicker;
     DDBEdit *DBEdit2;
