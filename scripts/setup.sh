@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev
-          libsqlite3-dev xvfb xauth ccache ${VESTARA_EXTRA_PACKAGES:-})
+          libsqlite3-dev libical-dev poppler-utils xvfb xauth ccache ${VESTARA_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
