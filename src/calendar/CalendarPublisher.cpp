@@ -30,11 +30,16 @@ QString DCalendarPublisher::publish()
                     .arg(QDir::toNativeSeparators(m_folder));
     else
         error = CalendarFeed::write(*m_connection, filePath(), m_officeId, m_calendarName);
-    const bool wasFailing = m_failing;
     m_failing = !error.isEmpty();
-    if (m_failing && !wasFailing)
-        emit failed(error);
     return error;
+}
+
+void DCalendarPublisher::refresh()
+{
+    const bool wasFailing = m_failing;
+    const QString error = publish();
+    if (!error.isEmpty() && !wasFailing)
+        emit failed(error);
 }
 
 void DCalendarPublisher::tablesChanged(const QStringList &tables)
@@ -44,7 +49,7 @@ void DCalendarPublisher::tablesChanged(const QStringList &tables)
             table.compare(QLatin1String("Rok"), Qt::CaseInsensitive) == 0 ||
             table.compare(QLatin1String("Predmet"), Qt::CaseInsensitive) == 0 ||
             table.compare(QLatin1String("Klijent"), Qt::CaseInsensitive) == 0) {
-            publish();
+            refresh();
             return;
         }
     }

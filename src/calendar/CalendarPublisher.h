@@ -24,7 +24,10 @@ public:
     // Writes the file now. Returns an empty string when written (or off),
     // else the reason; a database error throws.
     QString publish();
-    // Rewrites the file when `tables` holds one the events are made of.
+    // Writes the file as publish() does, but tells a failure through
+    // failed(), only the first of a run of failures.
+    void refresh();
+    // Refreshes the file when `tables` holds one the events are made of.
     void tablesChanged(const QStringList &tables);
 
 signals:

@@ -1,9 +1,11 @@
 #include "Program.h"
 
+#include "CalendarCommands.h"
 #include "EditorFactory.h"
 #include "alarm/DAlarm.h"
 #include "backup/BackupUnit.h"
 #include "backup/DDailyBackup.h"
+#include "calendar/CalendarPublisher.h"
 #include "chooser/ChooseUnit.h"
 #include "dashboard/main.h"
 #include "editors/DForm.h"
@@ -73,7 +75,7 @@ const ChooserCommand ChooserCommands[] = {
 };
 
 // "Rezervna kopija..." and "Vrati iz rezervne kopije..." in the "&Dokument" menu.
-void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options)
+void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options, DCalendarPublisher *calendar)
 {
     frame->addDocumentCommand(QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
                               QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options] {
@@ -81,7 +83,7 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                               });
     frame->addDocumentCommand(
         QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
-        QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"), [frame, dashboard, &options] {
+        QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"), [frame, dashboard, &options, calendar] {
             const BackupUnit::RestoreSteps steps{
                 [frame] {
                     for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
@@ -89,7 +91,14 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                             window->close();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 },
-                [dashboard] { dashboard->Connection()->close(); }, [dashboard] { return dashboard->FormCreate(); }};
+                [dashboard] { dashboard->Connection()->close(); },
+                [dashboard, calendar] {
+                    // The calendar follows the data put back.
+                    const bool opened = dashboard->FormCreate();
+                    if (opened)
+                        calendar->refresh();
+                    return opened;
+                }};
             BackupUnit::RestoreBackup(frame, *dashboard->Connection(), options.PUTANJA_BAZE, steps);
         });
 }
@@ -118,7 +127,9 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
-    addBackupCommands(frame, dashboard, options);
+    DCalendarPublisher *calendar = addCalendarFeed(frame, dashboard, options);
+    addBackupCommands(frame, dashboard, options, calendar);
+    addPrintCommands(dashboard, options);
 
     // The daily copy of the database runs beside the program; a failure is said once.
     auto *dailyCopy = new DDailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);
