@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <cstdlib>
 #include <libical/ical.h>
+#include <algorithm>
 #include <memory>
 
 namespace CalendarFeed {
@@ -66,6 +67,9 @@ struct Stamp
     int sequence = 0;
     QByteArray lastModified;
     QByteArray fingerprint;
+    // The event as the previous file has it, from BEGIN:VEVENT to the end
+    // of END:VEVENT: written again as it is when its content is unchanged.
+    QByteArrayView text;
 };
 
 // SEQUENCE, LAST-MODIFIED and the fingerprint of each event of a file this
@@ -76,14 +80,20 @@ QHash<QByteArray, Stamp> readStamps(const QByteArray &file)
     QByteArray uid;
     Stamp stamp;
     bool inEvent = false;
-    const auto take = [&](const QByteArray &line) {
+    qsizetype eventStart = 0;
+    // `begin` and `end`: where the logical line starts in the file, and
+    // where the next one does.
+    const auto take = [&](const QByteArray &line, qsizetype begin, qsizetype end) {
         if (line == "BEGIN:VEVENT") {
             inEvent = true;
             uid.clear();
             stamp = Stamp();
+            eventStart = begin;
         } else if (line == "END:VEVENT") {
-            if (inEvent && !uid.isEmpty())
+            if (inEvent && !uid.isEmpty()) {
+                stamp.text = QByteArrayView(file.constData() + eventStart, end - eventStart);
                 stamps.insert(uid, stamp);
+            }
             inEvent = false;
         } else if (inEvent) {
             if (line.startsWith("UID:"))
@@ -97,7 +107,11 @@ QHash<QByteArray, Stamp> readStamps(const QByteArray &file)
                 stamp.fingerprint = line.mid(sizeof FingerprintProperty);
         }
     };
+    // Events are reused only from a file with the line ends this program writes.
+    if (!file.contains("\r\n"))
+        return stamps;
     QByteArray logical;
+    qsizetype logicalStart = 0;
     qsizetype start = 0;
     while (start < file.size()) {
         qsizetype end = file.indexOf('\n', start);
@@ -109,12 +123,13 @@ QHash<QByteArray, Stamp> readStamps(const QByteArray &file)
         if (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t')) {
             logical.append(line.sliced(1));
         } else {
-            take(logical);
+            take(logical, logicalStart, start);
             logical = line.toByteArray();
+            logicalStart = start;
         }
-        start = end + 1;
+        start = std::min(end + 1, file.size());
     }
-    take(logical);
+    take(logical, logicalStart, file.size());
     return stamps;
 }
 
@@ -180,17 +195,26 @@ public:
     {
     }
 
-    // UID, DTSTAMP, LAST-MODIFIED, SEQUENCE and the fingerprint of `content`.
-    void stamp(icalcomponent *event, const QByteArray &uid, const QByteArray &content)
+    // The previous file's text of the event `uid` when `content` (everything
+    // the event shows) is unchanged: then it is written again as it stands.
+    // Otherwise empty, and the fingerprint to stamp the new event with.
+    QByteArrayView unchanged(const QByteArray &uid, const QByteArray &content, QByteArray *fingerprint) const
     {
-        const QByteArray fingerprint =
+        *fingerprint =
             QCryptographicHash::hash(QByteArray(FormatVersion) + '\x1f' + content, QCryptographicHash::Md5).toHex();
+        const auto it = m_stamps.constFind(uid);
+        if (it != m_stamps.constEnd() && it->fingerprint == *fingerprint && !it->lastModified.isEmpty())
+            return it->text;
+        return {};
+    }
+
+    // UID, DTSTAMP, LAST-MODIFIED, SEQUENCE and the fingerprint of a new or changed event.
+    void stamp(icalcomponent *event, const QByteArray &uid, const QByteArray &fingerprint)
+    {
         Stamp stamp = m_stamps.value(uid);
         const bool known = m_stamps.contains(uid);
-        if (!known || stamp.fingerprint != fingerprint || stamp.lastModified.isEmpty()) {
-            stamp.sequence = known ? stamp.sequence + 1 : 0;
-            stamp.lastModified = m_now;
-        }
+        stamp.sequence = known ? stamp.sequence + 1 : 0;
+        stamp.lastModified = m_now;
         const icaltimetype modified = icaltime_from_string(stamp.lastModified.constData());
         icalcomponent_add_property(event, icalproperty_new_uid(uid.constData()));
         icalcomponent_add_property(event, icalproperty_new_dtstamp(modified));
@@ -248,10 +272,19 @@ void writeHearings(DConnection &connection, Writer &writer, QByteArray &out)
         addLine(description, "Sudija: ", utf8(q, 9));
         addLine(description, "Klijent: ", clientName(q, 10));
 
+        const QByteArray uid = writer.uid("rociste-", id);
+        QByteArray fingerprint;
+        const QByteArrayView same = writer.unchanged(uid,
+                                                     QByteArray(icaltime_as_ical_string(start)) + '\x1f' + summary +
+                                                         '\x1f' + court + '\x1f' + description + '\x1f' +
+                                                         QByteArray::number(alarm),
+                                                     &fingerprint);
+        if (!same.isEmpty()) {
+            out.append(same);
+            continue;
+        }
         icalcomponent *event = icalcomponent_new_vevent();
-        writer.stamp(event, writer.uid("rociste-", id),
-                     QByteArray(icaltime_as_ical_string(start)) + '\x1f' + summary + '\x1f' + court + '\x1f' +
-                         description + '\x1f' + QByteArray::number(alarm));
+        writer.stamp(event, uid, fingerprint);
         icalcomponent_add_property(event, withZone(icalproperty_new_dtstart(start), timed));
         icalcomponent_add_property(event, withZone(icalproperty_new_dtend(end), timed));
         addText(event, icalproperty_new_summary(summary.constData()));
@@ -291,9 +324,16 @@ void writeDeadlines(DConnection &connection, Writer &writer, QByteArray &out)
         addLine(description, "Predmet: ", (utf8(q, 3) + ' ' + utf8(q, 4)).trimmed());
         addLine(description, "Klijent: ", clientName(q, 5));
 
+        const QByteArray uid = writer.uid("rok-", id);
+        QByteArray fingerprint;
+        const QByteArrayView same = writer.unchanged(
+            uid, QByteArray(icaltime_as_ical_string(day)) + '\x1f' + summary + '\x1f' + description, &fingerprint);
+        if (!same.isEmpty()) {
+            out.append(same);
+            continue;
+        }
         icalcomponent *event = icalcomponent_new_vevent();
-        writer.stamp(event, writer.uid("rok-", id),
-                     QByteArray(icaltime_as_ical_string(day)) + '\x1f' + summary + '\x1f' + description);
+        writer.stamp(event, uid, fingerprint);
         icalcomponent_add_property(event, icalproperty_new_dtstart(day));
         icalcomponent_add_property(event, icalproperty_new_dtend(next));
         addText(event, icalproperty_new_summary(summary.constData()));
@@ -333,6 +373,8 @@ QByteArray header(const QString &calendarName)
 
 QString fileName() { return QStringLiteral("vestara.ics"); }
 
+QStringList statements() { return {HearingSql.join(u'\n'), DeadlineSql.join(u'\n')}; }
+
 QString newOfficeId() { return QUuid::createUuid().toString(QUuid::Id128); }
 
 QByteArray build(DConnection &connection, const QString &officeId, const QString &calendarName,
@@ -340,6 +382,7 @@ QByteArray build(DConnection &connection, const QString &officeId, const QString
 {
     Writer writer(officeId, previous, now);
     QByteArray out = header(calendarName);
+    out.reserve(std::max<qsizetype>(previous.size() + (1 << 16), 1 << 20));
     writeHearings(connection, writer, out);
     writeDeadlines(connection, writer, out);
     out.append(CalendarEnd);

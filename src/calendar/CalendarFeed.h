@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class DConnection;
 
@@ -30,6 +31,9 @@ namespace CalendarFeed {
 QString fileName();
 // A new random office id (32 hexadecimal digits), made once per office.
 QString newOfficeId();
+
+// The two statements the events are read with (hearings, then deadlines).
+QStringList statements();
 
 // The whole file, from the database as of DClock's today. `previous` is the
 // file as last written (or empty); `now` is the moment stamped on events
