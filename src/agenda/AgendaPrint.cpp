@@ -47,7 +47,7 @@ struct Item
 class Layout
 {
 public:
-    Layout(const Agenda &agenda, QPaintDevice *device) : m_agenda(agenda), m_device(device)
+    Layout(const Agenda &agenda, QPaintDevice *device) : m_device(device)
     {
         const int width = device->width();
         m_pad = QFontMetrics(font(BodyPoints), device).height() / 4;
@@ -83,7 +83,6 @@ public:
     int titleHeight() const { return QFontMetrics(font(BodyPoints + 1, true), m_device).height() * 3 / 2; }
 
 private:
-    const Agenda &m_agenda;
     QPaintDevice *m_device;
     int m_pad = 0;
     QVector<QVector<int>> m_columns;

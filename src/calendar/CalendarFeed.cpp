@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QUuid>
+#include <cstdio>
 #include <cstdlib>
 #include <libical/ical.h>
 #include <algorithm>
@@ -179,6 +180,15 @@ icaltimetype timeOf(QByteArrayView date, QByteArrayView time, bool withTime)
     return t;
 }
 
+// The moment as text, for the fingerprint.
+QByteArray timeKey(const icaltimetype &t)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%c", t.year, t.month, t.day, t.hour, t.minute,
+                  t.is_date ? 'D' : 'T');
+    return QByteArray(text);
+}
+
 bool validDate(const icaltimetype &t)
 {
     return t.year > 0 && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= icaltime_days_in_month(t.month, t.year);
@@ -275,7 +285,7 @@ void writeHearings(DConnection &connection, Writer &writer, QByteArray &out)
         const QByteArray uid = writer.uid("rociste-", id);
         QByteArray fingerprint;
         const QByteArrayView same = writer.unchanged(uid,
-                                                     QByteArray(icaltime_as_ical_string(start)) + '\x1f' + summary +
+                                                     timeKey(start) + '\x1f' + summary +
                                                          '\x1f' + court + '\x1f' + description + '\x1f' +
                                                          QByteArray::number(alarm),
                                                      &fingerprint);
@@ -327,7 +337,7 @@ void writeDeadlines(DConnection &connection, Writer &writer, QByteArray &out)
         const QByteArray uid = writer.uid("rok-", id);
         QByteArray fingerprint;
         const QByteArrayView same = writer.unchanged(
-            uid, QByteArray(icaltime_as_ical_string(day)) + '\x1f' + summary + '\x1f' + description, &fingerprint);
+            uid, timeKey(day) + '\x1f' + summary + '\x1f' + description, &fingerprint);
         if (!same.isEmpty()) {
             out.append(same);
             continue;
@@ -386,6 +396,7 @@ QByteArray build(DConnection &connection, const QString &officeId, const QString
     writeHearings(connection, writer, out);
     writeDeadlines(connection, writer, out);
     out.append(CalendarEnd);
+    icalmemory_free_ring(); // libical's scratch buffers of this thread
     return out;
 }
 

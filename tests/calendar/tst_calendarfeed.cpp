@@ -66,6 +66,7 @@ QMap<QString, Event> parse(const QByteArray &ics)
         events.insert(text(icalcomponent_get_uid(c)), e);
     }
     icalcomponent_free(calendar);
+    icalmemory_free_ring();
     return events;
 }
 
