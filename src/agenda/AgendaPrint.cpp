@@ -73,8 +73,8 @@ public:
         const QFontMetrics metrics(font(BodyPoints, bold), m_device);
         int height = metrics.height();
         for (int c = 0; c < cells.size() && c < m_columns[section].size(); ++c) {
-            const QRect bound = metrics.boundingRect(QRect(0, 0, std::max(1, m_columns[section][c] - 2 * m_pad), 100000),
-                                                     Qt::TextWordWrap, cells[c]);
+            const QRect bound = metrics.boundingRect(
+                QRect(0, 0, std::max(1, m_columns[section][c] - 2 * m_pad), 100000), Qt::TextWordWrap, cells[c]);
             height = std::max(height, bound.height());
         }
         return height + 2 * m_pad;
@@ -131,7 +131,8 @@ void paintCells(QPainter &painter, const Layout &layout, int section, const QStr
     const QVector<int> &columns = layout.columns(section);
     int x = 0;
     if (header)
-        painter.fillRect(QRect(0, y, std::accumulate(columns.begin(), columns.end(), 0), height), QColor(225, 225, 225));
+        painter.fillRect(QRect(0, y, std::accumulate(columns.begin(), columns.end(), 0), height),
+                         QColor(225, 225, 225));
     for (int c = 0; c < columns.size(); ++c) {
         const QRect cell(x + layout.pad(), y + layout.pad(), columns[c] - 2 * layout.pad(), height - 2 * layout.pad());
         painter.drawText(cell, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, cells.value(c));
@@ -218,7 +219,7 @@ bool paint(const Agenda &agenda, QPrinter &printer)
         painter.drawText(QRect(0, 0, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          agenda.office.isEmpty() ? agenda.title : agenda.office);
         painter.setFont(font(BodyPoints + 1));
-        const QString subtitle = agenda.office.isEmpty() ? agenda.range
+        const QString subtitle = agenda.office.isEmpty()  ? agenda.range
                                  : agenda.range.isEmpty() ? agenda.title
                                                           : agenda.title + QStringLiteral(": ") + agenda.range;
         painter.drawText(QRect(0, titleMetrics.height(), width, bodyMetrics.height() * 3 / 2),
@@ -290,7 +291,8 @@ void preview(const Agenda &agenda, QWidget *parent)
                              const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
                              QString path = FileDialogs::getSaveFileName(
                                  &dialog, QStringLiteral("Sacuvaj kao PDF"), folder,
-                                 (agenda.fileName.isEmpty() ? agenda.title : agenda.fileName) + QStringLiteral(".pdf"), QStringLiteral("PDF dokument (*.pdf)|*.pdf"));
+                                 (agenda.fileName.isEmpty() ? agenda.title : agenda.fileName) + QStringLiteral(".pdf"),
+                                 QStringLiteral("PDF dokument (*.pdf)|*.pdf"));
                              if (path.isEmpty())
                                  return;
                              if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

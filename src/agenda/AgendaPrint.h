@@ -15,7 +15,7 @@ namespace AgendaPrint {
 
 struct Section
 {
-    QString title;       // above the table; may be empty
+    QString title; // above the table; may be empty
     QStringList captions;
     QVector<int> widths; // the list's column widths, shared out over the page
     QVector<QStringList> rows;

@@ -16,7 +16,8 @@ const QString Caption = QStringLiteral("Kalendar za telefon");
 void saveSettings(QWidget *parent, DOptions &options)
 {
     if (!options.Save())
-        Dijalog::Greska(QStringLiteral("Podesavanja ne mogu da se sacuvaju; izbor vazi do zatvaranja programa."), parent);
+        Dijalog::Greska(QStringLiteral("Podesavanja ne mogu da se sacuvaju; izbor vazi do zatvaranja programa."),
+                        parent);
 }
 
 } // namespace
@@ -44,8 +45,9 @@ void ChooseCalendarFolder(QWidget *parent, DOptions &options, DCalendarPublisher
         if (answer != mrYes)
             return;
     }
-    const QString folder = FileDialogs::getExistingDirectory(
-        parent, QStringLiteral("Kalendar za telefon: izaberite folder"), current.isEmpty() ? QDir::homePath() : current);
+    const QString folder =
+        FileDialogs::getExistingDirectory(parent, QStringLiteral("Kalendar za telefon: izaberite folder"),
+                                          current.isEmpty() ? QDir::homePath() : current);
     if (folder.isEmpty())
         return;
 

@@ -9,10 +9,10 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <libical/ical.h>
-#include <algorithm>
 #include <memory>
 
 namespace CalendarFeed {
@@ -191,7 +191,8 @@ QByteArray timeKey(const icaltimetype &t)
 
 bool validDate(const icaltimetype &t)
 {
-    return t.year > 0 && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= icaltime_days_in_month(t.month, t.year);
+    return t.year > 0 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= icaltime_days_in_month(t.month, t.year);
 }
 
 void addText(icalcomponent *event, icalproperty *property) { icalcomponent_add_property(event, property); }
@@ -202,8 +203,7 @@ public:
     Writer(const QString &officeId, const QByteArray &previous, const QDateTime &now)
         : m_office(officeId.toUtf8()), m_stamps(readStamps(previous)),
           m_now(now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1())
-    {
-    }
+    {}
 
     // The previous file's text of the event `uid` when `content` (everything
     // the event shows) is unchanged: then it is written again as it stands.
@@ -285,9 +285,8 @@ void writeHearings(DConnection &connection, Writer &writer, QByteArray &out)
         const QByteArray uid = writer.uid("rociste-", id);
         QByteArray fingerprint;
         const QByteArrayView same = writer.unchanged(uid,
-                                                     timeKey(start) + '\x1f' + summary +
-                                                         '\x1f' + court + '\x1f' + description + '\x1f' +
-                                                         QByteArray::number(alarm),
+                                                     timeKey(start) + '\x1f' + summary + '\x1f' + court + '\x1f' +
+                                                         description + '\x1f' + QByteArray::number(alarm),
                                                      &fingerprint);
         if (!same.isEmpty()) {
             out.append(same);
@@ -336,8 +335,8 @@ void writeDeadlines(DConnection &connection, Writer &writer, QByteArray &out)
 
         const QByteArray uid = writer.uid("rok-", id);
         QByteArray fingerprint;
-        const QByteArrayView same = writer.unchanged(
-            uid, timeKey(day) + '\x1f' + summary + '\x1f' + description, &fingerprint);
+        const QByteArrayView same =
+            writer.unchanged(uid, timeKey(day) + '\x1f' + summary + '\x1f' + description, &fingerprint);
         if (!same.isEmpty()) {
             out.append(same);
             continue;

@@ -6,8 +6,7 @@
 
 DCalendarPublisher::DCalendarPublisher(DConnection *connection, QObject *parent)
     : QObject(parent), m_connection(connection)
-{
-}
+{}
 
 void DCalendarPublisher::setOffice(const QString &officeId, const QString &calendarName)
 {

@@ -34,11 +34,10 @@ DCalendarPublisher *addCalendarFeed(TMain_BForm *frame, TMainForm *dashboard, DO
         // After the today view is up: the start-up does not wait for it.
         QTimer::singleShot(0, publisher, guarded([publisher] { publisher->refresh(); }));
     }
-    frame->addDocumentCommand(QStringLiteral("KalendarZaTelefon"), QStringLiteral("&Kalendar za telefon..."),
-                              QStringLiteral("Rocista i rokovi u kalendaru telefona (iCalendar datoteka)"),
-                              [frame, publisher, &options] {
-                                  KalendarUnit::ChooseCalendarFolder(frame, options, *publisher);
-                              });
+    frame->addDocumentCommand(
+        QStringLiteral("KalendarZaTelefon"), QStringLiteral("&Kalendar za telefon..."),
+        QStringLiteral("Rocista i rokovi u kalendaru telefona (iCalendar datoteka)"),
+        [frame, publisher, &options] { KalendarUnit::ChooseCalendarFolder(frame, options, *publisher); });
     return publisher;
 }
 
@@ -89,21 +88,20 @@ void addPrintCommands(TMainForm *dashboard, DOptions &options)
         list->popupMenu()->addSeparator();
         list->popupMenu()->addAction(printToday);
     }
-    QObject::connect(printToday, &QAction::triggered, dashboard, guarded([dashboard, today, &options] {
-                         const QDate day = DClock::today();
-                         AgendaPrint::Agenda agenda;
-                         agenda.office = options.NAZIV_KANCELARIJE;
-                         agenda.title = QStringLiteral("Danas");
-                         agenda.range =
-                             QStringLiteral("%1 (rokovi do %2)")
-                                 .arg(DisplayFormat::dateText(day),
-                                      DisplayFormat::dateText(day.addDays(qint64(options.DAYS_TO_WATCH) + 1)));
-                         agenda.fileName = QStringLiteral("Danas ") + day.toString(Qt::ISODate);
-                         agenda.sections << AgendaPrint::sectionOf(QStringLiteral("Rocista"),
-                                                                   *today->RocisteFrame->listView())
-                                         << AgendaPrint::sectionOf(QStringLiteral("Rokovi"), *today->RokFrame->listView());
-                         AgendaPrint::preview(agenda, dashboard);
-                     }));
+    QObject::connect(
+        printToday, &QAction::triggered, dashboard, guarded([dashboard, today, &options] {
+            const QDate day = DClock::today();
+            AgendaPrint::Agenda agenda;
+            agenda.office = options.NAZIV_KANCELARIJE;
+            agenda.title = QStringLiteral("Danas");
+            agenda.range = QStringLiteral("%1 (rokovi do %2)")
+                               .arg(DisplayFormat::dateText(day),
+                                    DisplayFormat::dateText(day.addDays(qint64(options.DAYS_TO_WATCH) + 1)));
+            agenda.fileName = QStringLiteral("Danas ") + day.toString(Qt::ISODate);
+            agenda.sections << AgendaPrint::sectionOf(QStringLiteral("Rocista"), *today->RocisteFrame->listView())
+                            << AgendaPrint::sectionOf(QStringLiteral("Rokovi"), *today->RokFrame->listView());
+            AgendaPrint::preview(agenda, dashboard);
+        }));
 }
 
 } // namespace Program

@@ -74,6 +74,15 @@ const ChooserCommand ChooserCommands[] = {
     {"NoviPodnesak", ListViewType::Podnesak},
 };
 
+// Opens the database put back from a copy; the calendar follows it.
+bool reopenDatabase(TMainForm *dashboard, DCalendarPublisher *calendar)
+{
+    const bool opened = dashboard->FormCreate();
+    if (opened)
+        calendar->refresh();
+    return opened;
+}
+
 // "Rezervna kopija..." and "Vrati iz rezervne kopije..." in the "&Dokument" menu.
 void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options, DCalendarPublisher *calendar)
 {
@@ -92,13 +101,7 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 },
                 [dashboard] { dashboard->Connection()->close(); },
-                [dashboard, calendar] {
-                    // The calendar follows the data put back.
-                    const bool opened = dashboard->FormCreate();
-                    if (opened)
-                        calendar->refresh();
-                    return opened;
-                }};
+                [dashboard, calendar] { return reopenDatabase(dashboard, calendar); }};
             BackupUnit::RestoreBackup(frame, *dashboard->Connection(), options.PUTANJA_BAZE, steps);
         });
 }

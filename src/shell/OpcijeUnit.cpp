@@ -135,7 +135,8 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     setTabOrder(MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit);
     setTabOrder(BACKUP_DAYS_Edit, NAZIV_KANCELARIJE_Edit);
 
-    for (QLineEdit *edit : {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit, NAZIV_KANCELARIJE_Edit})
+    for (QLineEdit *edit :
+         {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit, NAZIV_KANCELARIJE_Edit})
         connect(edit, &QLineEdit::textChanged, this, &TOpcijeForm::FieldChange);
     connect(PassEdit, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
     connect(OKButton, &QToolButton::clicked, this, &TOpcijeForm::OKButtonClick);

@@ -52,15 +52,15 @@ QMap<QString, Event> parse(const QByteArray &ics)
             t.zone = zone;
             e.startUtc = text(icaltime_as_ical_string(icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone())));
         }
-        e.end = text(icaltime_as_ical_string(
-            icalproperty_get_dtend(icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY))));
+        e.end = text(
+            icaltime_as_ical_string(icalproperty_get_dtend(icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY))));
         e.sequence = icalcomponent_get_sequence(c);
         e.lastModified = text(icaltime_as_ical_string(
             icalproperty_get_lastmodified(icalcomponent_get_first_property(c, ICAL_LASTMODIFIED_PROPERTY))));
         e.dtstamp = text(icaltime_as_ical_string(icalcomponent_get_dtstamp(c)));
         if (icalcomponent *alarm = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT))
-            e.trigger = text(icalproperty_get_value_as_string(
-                icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY)));
+            e.trigger =
+                text(icalproperty_get_value_as_string(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY)));
         if (icalproperty *transp = icalcomponent_get_first_property(c, ICAL_TRANSP_PROPERTY))
             e.transparent = icalproperty_get_transp(transp) == ICAL_TRANSP_TRANSPARENT;
         events.insert(text(icalcomponent_get_uid(c)), e);
@@ -73,7 +73,10 @@ QMap<QString, Event> parse(const QByteArray &ics)
 // The office's local time, whatever zone the test runs in.
 QDateTime belgrade(QDate day, QTime time) { return QDateTime(day, time, QTimeZone("Europe/Belgrade")); }
 
-QString uid(const char *kind, int id) { return QStringLiteral("%1-%2@%3").arg(QLatin1String(kind)).arg(id).arg(OfficeId); }
+QString uid(const char *kind, int id)
+{
+    return QStringLiteral("%1-%2@%3").arg(QLatin1String(kind)).arg(id).arg(OfficeId);
+}
 
 // One client, one case and the hearings and deadlines around 10 March 2026.
 struct SmallOffice
@@ -115,8 +118,8 @@ private slots:
         const QMap<QString, Event> events = parse(ics);
 
         // 30 days back and on; a settled deadline is left out.
-        QCOMPARE(events.keys(), (QStringList{uid("rociste", 1), uid("rociste", 2), uid("rociste", 3),
-                                             uid("rociste", 5), uid("rok", 1), uid("rok", 4)}));
+        QCOMPARE(events.keys(), (QStringList{uid("rociste", 1), uid("rociste", 2), uid("rociste", 3), uid("rociste", 5),
+                                             uid("rok", 1), uid("rok", 4)}));
 
         const Event first = events.value(uid("rociste", 1));
         QCOMPARE(first.summary, "Rociste: " + HardText);
@@ -163,8 +166,8 @@ private slots:
     {
         FixedClock clock(belgrade(QDate(2026, 3, 10), QTime(8, 0)));
         SmallOffice office;
-        office.db.exec(QStringLiteral("UPDATE Rociste SET Opis='%1' WHERE ID_Rocista=2")
-                           .arg(QStringList(4, HardText).join(u' ')));
+        office.db.exec(
+            QStringLiteral("UPDATE Rociste SET Opis='%1' WHERE ID_Rocista=2").arg(QStringList(4, HardText).join(u' ')));
         const QByteArray ics = CalendarFeed::build(office.db.connection(), OfficeId, {}, {}, DClock::now());
 
         QVERIFY(ics.contains("SUMMARY:Rociste: Glavna\\; rasprava\\, sala 3\\\\B\\nponeti"));
