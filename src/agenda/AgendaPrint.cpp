@@ -143,6 +143,14 @@ void paintCells(QPainter &painter, const Layout &layout, int section, const QStr
     painter.setPen(Qt::black);
 }
 
+// A4 upright; the preview's own buttons may turn it afterwards.
+void setUpPage(QPrinter &printer)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+}
+
 } // namespace
 
 Section sectionOf(const QString &title, const DListView &list)
@@ -197,9 +205,6 @@ QString dateRangeOf(const DListView &list)
 
 bool paint(const Agenda &agenda, QPrinter &printer)
 {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
     printer.setDocName(agenda.title);
     QPainter painter;
     if (!painter.begin(&printer))
@@ -264,6 +269,7 @@ QString savePdf(const Agenda &agenda, const QString &path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(part.fileName());
     printer.setCreator(QStringLiteral("Vestara"));
+    setUpPage(printer);
     if (!paint(agenda, printer))
         return failure;
     if (target.exists() && !QFile::remove(path))
@@ -277,6 +283,7 @@ QString savePdf(const Agenda &agenda, const QString &path)
 void preview(const Agenda &agenda, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    setUpPage(printer);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("StampaDialog"));
     dialog.setWindowTitle(QStringLiteral("Stampa: ") + agenda.title);

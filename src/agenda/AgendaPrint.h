@@ -37,8 +37,8 @@ Section sectionOf(const QString &title, const DListView &list);
 // same day), or empty when the list has no such column or no rows.
 QString dateRangeOf(const DListView &list);
 
-// Paints the agenda on A4 pages of `printer`; false when the printer could
-// not be started (a PDF that cannot be written).
+// Paints the agenda on the pages of `printer` as it is set up; false when
+// the printer could not be started (a PDF that cannot be written).
 bool paint(const Agenda &agenda, QPrinter &printer);
 // Writes the agenda as a PDF at `path` (a temporary file beside it, then a
 // rename). Returns an empty string on success, else the reason in Serbian.
