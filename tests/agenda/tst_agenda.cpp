@@ -4,6 +4,7 @@
 // back with pdftotext.
 #include "ProgramRun.h"
 #include "TestSupport.h"
+#include "agenda/AgendaPrint.h"
 #include "calendar/CalendarFeed.h"
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
@@ -243,6 +244,32 @@ private slots:
         // Without an office name the title leads and the range stands beneath it.
         const QString range = DisplayFormat::dateText(Day) + " - " + DisplayFormat::dateText(QDate(2026, 4, 28));
         QVERIFY2(text.contains("Rocista\n" + range), qPrintable(text.left(400)));
+    }
+
+    // A PDF replaces the file of that name whole; where it cannot be written
+    // the reason comes back and nothing is left; an empty list says so.
+    void pdfReplacesOrFailsWhole()
+    {
+        QTemporaryDir folder;
+        AgendaPrint::Agenda agenda;
+        agenda.title = QStringLiteral("Rokovi");
+        AgendaPrint::Section empty;
+        empty.captions = QStringList{"Datum", "Opis"};
+        empty.widths = {120, 100};
+        agenda.sections << empty;
+        const QString pdf = QDir(folder.path()).filePath("rokovi.pdf");
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("stari sadrzaj");
+        old.close();
+        QCOMPARE(AgendaPrint::savePdf(agenda, pdf), QString());
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains("Nema zapisa.") && text.contains("Strana 1 od 1"), qPrintable(text));
+
+        const QString missing = QDir(folder.path()).filePath("nema/rokovi.pdf");
+        QVERIFY(AgendaPrint::savePdf(agenda, missing).contains("ne moze da se sacuva"));
+        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rokovi.pdf"});
     }
 };
 
