@@ -182,6 +182,7 @@ QString DConnection::open(const QString &path, const QString &password)
     // (a 32 MB page cache, the file mapped) instead of re-reading the file.
     sqlite3_exec(h, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(h, 2000);
+    m_changes.attach(h);
     return QString();
 }
 

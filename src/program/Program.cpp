@@ -1,9 +1,11 @@
 #include "Program.h"
 
+#include "CalendarCommands.h"
 #include "EditorFactory.h"
 #include "alarm/DAlarm.h"
 #include "backup/BackupUnit.h"
 #include "backup/DDailyBackup.h"
+#include "calendar/CalendarPublisher.h"
 #include "chooser/ChooseUnit.h"
 #include "conflicts/DConflictWatch.h"
 #include "dashboard/main.h"
@@ -79,8 +81,17 @@ const ChooserCommand ChooserCommands[] = {
     {"NoviPodnesak", ListViewType::Podnesak},
 };
 
+// Opens the database put back from a copy; the calendar follows it.
+bool reopenDatabase(TMainForm *dashboard, DCalendarPublisher *calendar)
+{
+    const bool opened = dashboard->FormCreate();
+    if (opened)
+        calendar->refresh();
+    return opened;
+}
+
 // "Rezervna kopija..." and "Vrati iz rezervne kopije..." in the "&Dokument" menu.
-void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options)
+void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options, DCalendarPublisher *calendar)
 {
     frame->addDocumentCommand(QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
                               QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options] {
@@ -88,7 +99,7 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                               });
     frame->addDocumentCommand(
         QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
-        QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"), [frame, dashboard, &options] {
+        QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"), [frame, dashboard, &options, calendar] {
             const BackupUnit::RestoreSteps steps{
                 [frame] {
                     for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
@@ -96,7 +107,8 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                             window->close();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 },
-                [dashboard] { dashboard->Connection()->close(); }, [dashboard] { return dashboard->FormCreate(); }};
+                [dashboard] { dashboard->Connection()->close(); },
+                [dashboard, calendar] { return reopenDatabase(dashboard, calendar); }};
             BackupUnit::RestoreBackup(frame, *dashboard->Connection(), options.PUTANJA_BAZE, steps);
         });
 }
@@ -127,7 +139,9 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
-    addBackupCommands(frame, dashboard, options);
+    DCalendarPublisher *calendar = addCalendarFeed(frame, dashboard, options);
+    addBackupCommands(frame, dashboard, options, calendar);
+    addPrintCommands(dashboard, options);
     frame->addDocumentCommand(QStringLiteral("ProveraSukoba"), QStringLiteral("Provera sukoba interesa..."),
                               QStringLiteral("Uporedi ime sa klijentima i suprotnim stranama u predmetima"),
                               [program] { program->conflicts().openCheck(); });

@@ -371,8 +371,9 @@ void TstDOptions::saveWritesTheWholeKeyAsTextAtOnce()
     QCOMPARE(written.childGroups(), QStringList());
     QStringList keys = written.allKeys();
     keys.sort();
-    QCOMPARE(keys, (QStringList{"BACKUP_DAYS", "DAYS_TO_WATCH", "MAIN_HEIGHT", "MAIN_WIDTH", "MINUTES_TO_WATCH", "PASS",
-                                "PUTANJA_BAZE", "PUTANJA_PROGRAMA", "TODAY_SPLIT", "WINDOW_STATE"}));
+    QCOMPARE(keys, (QStringList{"BACKUP_DAYS", "DAYS_TO_WATCH", "KALENDAR_FOLDER", "KALENDAR_ID", "MAIN_HEIGHT",
+                                "MAIN_WIDTH", "MINUTES_TO_WATCH", "NAZIV_KANCELARIJE", "PASS", "PUTANJA_BAZE",
+                                "PUTANJA_PROGRAMA", "TODAY_SPLIT", "WINDOW_STATE"}));
     QCOMPARE(written.value("PUTANJA_PROGRAMA").toString(), programFolder());
     QCOMPARE(written.value("PUTANJA_BAZE").toString(), QStringLiteral("/izabrana/baza.mdb"));
     QCOMPARE(written.value("WINDOW_STATE").toString(), QStringLiteral("MAXIMIZED"));
