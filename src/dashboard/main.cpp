@@ -77,6 +77,32 @@ void TMainForm::buildActions()
                 Today->LoadTodayLists(m_options.DAYS_TO_WATCH);
                 CurrentView = ShowToday;
             }));
+
+    for (QAction *view : {ShowKlijent, ShowPredmet, ShowRok, ShowRociste, ShowPodnesak, ShowSablon, ShowToday}) {
+        auto *command = new QAction(view->text(), this);
+        command->setObjectName(QStringLiteral("Pregled") + view->objectName().mid(4));
+        command->setStatusTip(QStringLiteral("Prikazi: ") + view->text());
+        connect(command, &QAction::triggered, this, guarded([this, view] { ShowView(view); }));
+        ViewCommands << command;
+    }
+}
+
+void TMainForm::ShowView(QAction *view)
+{
+    QMdiArea *area = m_subWindow->mdiArea();
+    if (m_subWindow->isMinimized())
+        m_subWindow->showNormal();
+    if (area && area->activeSubWindow() != m_subWindow) {
+        // The activation rebuilds the current view: let that be the one asked for.
+        CurrentView = view;
+        area->setActiveSubWindow(m_subWindow);
+    }
+    if (CurrentView != view || m_views->currentWidget() != (view == ShowToday ? static_cast<QWidget *>(Today)
+                                                                               : BackgroundPanel))
+        view->trigger();
+    QWidget *list = view == ShowToday ? static_cast<QWidget *>(Today->RocisteFrame->listView())
+                                      : static_cast<QWidget *>(Frame->listView());
+    list->setFocus(Qt::ShortcutFocusReason);
 }
 
 // A list view: its search panel (if it has one) as the user left it, then the

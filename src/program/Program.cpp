@@ -118,6 +118,7 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
+    frame->addViewCommands(dashboard->ViewCommands);
     addBackupCommands(frame, dashboard, options);
 
     // The daily copy of the database runs beside the program; a failure is said once.

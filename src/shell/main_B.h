@@ -43,6 +43,9 @@ public:
     // drop-down. NoviKlijent also serves the toolbar's New button. Returns
     // nullptr for any other name.
     QAction *addNewRecordCommand(const QString &name, std::function<void()> run);
+    // Puts the dashboard's views into the menu "P&regled" (between "&Dokument"
+    // and "&Opcije"), in the order given, with the shortcuts Ctrl+1, Ctrl+2, ...
+    QMenu *addViewCommands(const QList<QAction *> &views);
     // Adds a command to the "&Dokument" menu, above "Izlaz".
     QAction *addDocumentCommand(const QString &name, const QString &caption, const QString &hint,
                                 std::function<void()> run);
@@ -52,6 +55,7 @@ public:
     QMenu *NoviSubMenu = nullptr; // "&Novi..." in the "&Dokument" menu
     QMenu *DokumentMenu = nullptr;
     QMenu *ProzorMenu = nullptr;
+    QMenu *PregledMenu = nullptr;
     QToolButton *FileNewButton = nullptr;
     QAction *FileNew1 = nullptr;
     QAction *FileExit1 = nullptr;
@@ -77,6 +81,7 @@ private:
     void FillWindowList();
     void RebuildNewMenus();
     void FileNew1Execute();
+    void focusActivatedChild(QMdiSubWindow *window);
 
     DOptions &m_options;
     QMdiArea *m_mdiArea = nullptr;
@@ -86,6 +91,7 @@ private:
     QAction *m_newButtonAction = nullptr;
     QAction *m_newSeparator = nullptr;
     QAction *m_documentSeparator = nullptr;
+    QMenu *m_opcijeMenu = nullptr;
     QList<QAction *> m_windowListActions;
     bool m_closing = false;
 };

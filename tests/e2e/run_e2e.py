@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Runs the end-to-end scenarios of one group on a desktop session of their own.
+
+    run_e2e.py BUILD_DIR GROUP [SCENARIO...]
+
+Each scenario gets a fresh office and a fresh run of the program; a scenario
+that fails (a timeout, a wrong window, the program crashed or hung) prints
+what went wrong, the accessibility tree, a screenshot's path and the program's
+output. Exits non-zero when any scenario failed.
+"""
+import importlib
+import os
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import desktop as desktop_mod  # noqa: E402
+import office as office_mod  # noqa: E402
+import program as program_mod  # noqa: E402
+import ui  # noqa: E402
+from scenario import AWAITING_MERGE, registry  # noqa: E402
+
+
+class Run:
+    """What a scenario works with: the session, its office and the program."""
+
+    def __init__(self, desktop, build_dir, artifacts, name):
+        self.desktop = desktop
+        self.build_dir = build_dir
+        self.artifacts = artifacts
+        self.name = name
+        self.root = tempfile.mkdtemp(prefix=f"{name}-", dir=desktop.tmp)
+        self.office = office_mod.Office(build_dir, self.root)
+        self.program = None
+        self.app = None
+        self.shots = []
+
+    def start(self, fill=True, settings=None, env=None, **fill_args):
+        """Fills the office (unless told not to), writes the settings and starts
+        the program; returns the program as the accessibility bus shows it."""
+        self.ids = self.office.fill(**fill_args) if fill else {}
+        self.office.write_settings(self.desktop.env["XDG_CONFIG_HOME"], **(settings or {}))
+        self.program = program_mod.Program(self.desktop, self.office, self.build_dir, env)
+        self.app = self.program.start()
+        return self.app
+
+    def screenshot(self, label):
+        path = os.path.join(self.artifacts, f"{self.name}-{label}.png")
+        ui.screenshot(self.desktop.env, path)
+        self.shots.append(path)
+        return path
+
+    def finish(self):
+        if self.program is not None:
+            self.program.stop()
+
+
+def run_group(build_dir, group, only):
+    module = importlib.import_module(f"scenarios_{group}")
+    scenarios = [s for s in registry if s.module == module.__name__ and (not only or s.name in only)]
+    artifacts = os.path.join(build_dir, "e2e-artifacts")
+    os.makedirs(artifacts, exist_ok=True)
+    failed = []
+    by_size = {}
+    for s in scenarios:
+        by_size.setdefault(s.size, []).append(s)
+    for size, batch in by_size.items():
+        session = desktop_mod.Desktop(*size).start()
+        try:
+            for s in batch:
+                if s.name in AWAITING_MERGE and not os.environ.get("VESTARA_E2E_ALL"):
+                    print(f"SKIP {s.name}: awaiting merge ({AWAITING_MERGE[s.name]})", flush=True)
+                    continue
+                started = time.monotonic()
+                run = Run(session, build_dir, artifacts, s.name)
+                try:
+                    s.function(run)
+                    run.finish()
+                    print(f"PASS {s.name} ({time.monotonic() - started:.1f} s)", flush=True)
+                except BaseException as error:  # noqa: BLE001 - every failure is reported, then the next runs
+                    failed.append(s.name)
+                    print(f"FAIL {s.name} ({time.monotonic() - started:.1f} s): {error}", flush=True)
+                    traceback.print_exc(file=sys.stdout)
+                    if run.app is not None and run.program.process.poll() is None:
+                        try:
+                            print("--- windows as a screen reader sees them ---")
+                            print(run.app.outline())
+                        except Exception:  # noqa: BLE001
+                            pass
+                        print("--- screenshot:", run.screenshot("failure"))
+                    try:
+                        run.finish()
+                    except Exception as stop_error:  # noqa: BLE001
+                        print(f"--- {stop_error}")
+                    if run.program is not None:
+                        print(f"--- program output (exit code {run.program.process.returncode}) ---")
+                        print(run.program.output() or "(none)")
+                    if isinstance(error, KeyboardInterrupt):
+                        raise
+        finally:
+            session.stop()
+    return failed
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build_dir, group, only = os.path.abspath(argv[1]), argv[2], set(argv[3:])
+    failed = run_group(build_dir, group, only)
+    if failed:
+        print(f"{len(failed)} scenario(s) failed: {', '.join(failed)}")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

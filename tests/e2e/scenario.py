@@ -1,0 +1,26 @@
+"""The scenario registry."""
+from dataclasses import dataclass
+from typing import Callable
+
+
+@dataclass
+class Scenario:
+    name: str
+    module: str
+    function: Callable
+    size: tuple
+
+
+registry = []
+
+# Scenarios of behaviour that work on other branches mends; the runner skips
+# them with this reason until those are merged (VESTARA_E2E_ALL=1 runs them).
+AWAITING_MERGE = {
+}
+
+
+def scenario(size=(1366, 768)):
+    def register(function):
+        registry.append(Scenario(function.__name__, function.__module__, function, size))
+        return function
+    return register
