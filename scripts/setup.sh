@@ -10,7 +10,11 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev
-          libsqlite3-dev xvfb xauth ccache ${VESTARA_EXTRA_PACKAGES:-})
+          libsqlite3-dev xvfb xauth ccache
+          # the end-to-end suite: window manager, input, accessibility bus, screenshots
+          openbox xdotool x11-utils dbus-daemon at-spi2-core python3 python3-gi python3-pyatspi
+          gir1.2-atspi-2.0 imagemagick
+          ${VESTARA_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -128,6 +128,8 @@ void TChooseForm::buildLayout()
     layout->addWidget(header);
     layout->addWidget(Search.KlijentSearchPanel);
     layout->addWidget(Frame, 1);
+    // The chooser opens, and comes back, with the focus in its list.
+    setFocusProxy(Frame->listView());
 }
 
 void TChooseForm::connectHandlers()
@@ -218,6 +220,7 @@ void TChooseForm::NextButtonClick()
     } else if (m_stage == 1) {
         m_stage = 2;
         StageRefresh();
+        Frame->listView()->setFocus(Qt::OtherFocusReason);
     } else {
         OpenNewRecordEditor(context(), m_target, m_chosenCase);
         closeChooser();
@@ -228,6 +231,7 @@ void TChooseForm::PreviusButtonClick()
 {
     m_stage = 1;
     StageRefresh();
+    Frame->listView()->setFocus(Qt::OtherFocusReason);
 }
 
 void TChooseForm::FrameListViewDblClick()
@@ -252,6 +256,7 @@ void TChooseForm::FramePretragaButtonClick()
     Frame->searchButton()->setChecked(m_searchOpen);
     if (m_searchOpen) {
         SlidePanel(Search.KlijentSearchPanel, 0, TKlijentSearchPanel::OpenHeight);
+        Search.KlijentImeEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     for (QLineEdit *field : {Search.KlijentImeEdit, Search.KlijentPrezimeEdit, Search.KlijentNazivEdit})

@@ -264,6 +264,7 @@ void TMainForm::FramePretragaButtonClick()
         button->setChecked(KlijentSearchOpen);
         if (KlijentSearchOpen) {
             SlidePanel(Search.KlijentSearchPanel, 0, TSearchPanels::KlijentOpenHeight);
+            Search.KlijentImeEdit->setFocus(Qt::OtherFocusReason);
             return;
         }
         for (QLineEdit *e : {Search.KlijentImeEdit, Search.KlijentPrezimeEdit, Search.KlijentNazivEdit})
@@ -278,6 +279,7 @@ void TMainForm::FramePretragaButtonClick()
         button->setChecked(PredmetSearchOpen);
         if (PredmetSearchOpen) {
             SlidePanel(Search.PredmetSearchPanel, 0, TSearchPanels::PredmetOpenHeight);
+            Search.PredmetPosBrojEdit->setFocus(Qt::OtherFocusReason);
             return;
         }
         Search.PredmetPosBrojEdit->clear();

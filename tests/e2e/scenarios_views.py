@@ -68,19 +68,6 @@ def views_by_tab_into_navigation_bar(run):
     steps.wait_cell(app, steps.DASHBOARD, "Dodaj novi predmet")
 
 
-def tab_to(app, predicate, presses):
-    """Presses Tab until the focus satisfies `predicate`; returns the focus
-    and the way it went (each stop a role and name)."""
-    path = []
-    for _ in range(presses):
-        ui.key("Tab")
-        focus = app.focused()
-        path.append(f"[{ui.role_name(focus)}] {ui.name_of(focus)!r}" if focus is not None else "nothing")
-        if focus is not None and predicate(focus):
-            return focus, path
-    raise ui.UiError(f"{presses} presses of Tab went " + " -> ".join(path))
-
-
 @scenario()
 def tab_order_of_today_view(run):
     """Where the program opens, Tab goes from the today view's lists to the
@@ -89,8 +76,8 @@ def tab_order_of_today_view(run):
     app = run.start()
     steps.wait_dashboard(app)
     steps.wait_focus_in(app, steps.DASHBOARD)
-    _, path = tab_to(app, lambda f: ui.role_name(f) == "list item" and ui.name_of(f) == "Danas", 8)
-    _, more = tab_to(app, lambda f: ui.name_of(f) == "Podaci", 4)
+    _, path = steps.tab_to(app, lambda f: ui.role_name(f) == "list item" and ui.name_of(f) == "Danas", 8)
+    _, more = steps.tab_to(app, lambda f: ui.name_of(f) == "Podaci", 4)
     path += more
     assert not any(stop.endswith("''") and "[table cell]" not in stop for stop in path), " -> ".join(path)
     ui.key("shift+Tab")

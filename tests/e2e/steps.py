@@ -101,3 +101,32 @@ def menu(app, *path):
     for caption in path:
         item = app.wait_find("menu item", caption)
         ui.click(item)
+
+
+def tab_to(app, predicate, presses):
+    """Presses Tab until the focus satisfies `predicate`; returns the focus
+    and the way it went (each stop a role and name)."""
+    path = []
+    for _ in range(presses):
+        ui.key("Tab")
+        focus = app.focused()
+        path.append(f"[{ui.role_name(focus)}] {ui.name_of(focus)!r}" if focus is not None else "nothing")
+        if focus is not None and predicate(focus):
+            return focus, path
+    raise ui.UiError(f"{presses} presses of Tab went " + " -> ".join(path))
+
+
+def press_until(app, key, predicate, presses, what):
+    """Presses `key` until `predicate()` holds (each press waited for briefly)."""
+    for _ in range(presses):
+        ui.key(key)
+        try:
+            return ui.wait_until(predicate, 2, what, app=app)
+        except ui.UiError:
+            continue
+    raise ui.UiError(f"{presses} presses of {key} never led to {what}")
+
+
+def enabled(app, role, name):
+    node = app.find(role, name)
+    return node is not None and ui.has_state(node, ui.pyatspi.STATE_ENABLED)
