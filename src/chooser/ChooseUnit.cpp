@@ -148,6 +148,13 @@ void TChooseForm::connectHandlers()
     disconnect(deleteAction, &QAction::triggered, Frame, nullptr);
     connect(deleteAction, &QAction::triggered, this, guarded(this, &TChooseForm::DeleteActionExecute));
     // Enter on a row does what a double-click does, so the add-new rows are reached by keyboard.
+    // Esc leaves the chooser, which holds nothing typed that could be lost.
+    auto *leave = new QAction(this);
+    leave->setObjectName(QStringLiteral("ZatvoriAction"));
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    leave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(leave, &QAction::triggered, this, [this] { closeChooser(); });
+    addAction(leave);
 }
 
 void TChooseForm::StageRefresh()

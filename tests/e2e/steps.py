@@ -64,7 +64,8 @@ def wait_focus_in(app, window_title, role=None, name=None, timeout=ui.DEFAULT_TI
             if node is None:
                 return None
             matched = matched or matches(node)
-            if ui.name_of(node) == window_title and ui.role_name(node) in ("frame", "dialog", "internal frame"):
+            if ui.name_of(node) == window_title and (ui.role_name(node) in ("frame", "dialog", "internal frame")
+                                                     or ui.role_name(node.parent) == "application"):
                 return focus if matched else None
             try:
                 node = node.parent
