@@ -202,6 +202,8 @@ bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
     if (beforeToday)
         SlotGuard::run(beforeToday);
     ShowToday->trigger();
+    // The program opens with the focus on the day's hearings, not on the navigation bar.
+    Today->RocisteFrame->listView()->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

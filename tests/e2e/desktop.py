@@ -91,7 +91,7 @@ class Desktop:
                               stderr=subprocess.DEVNULL)
         self.processes.append(wm)
         _wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                  self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 10, "openbox")
+                  self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 30, "openbox")
         os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
         return self
 

@@ -107,6 +107,9 @@ def run_group(build_dir, group, only):
 
 
 def main(argv):
+    # The scenarios and the program read the clock in the same zone.
+    os.environ.setdefault("TZ", "Europe/Belgrade")
+    time.tzset()
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
