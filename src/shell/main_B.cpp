@@ -75,6 +75,9 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
+    // Closing a window returns to the one the user came from (the chooser
+    // after the editor it opened), not to the first one made.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
 

@@ -125,7 +125,9 @@ def press_until(app, key, predicate, presses, what):
             return ui.wait_until(predicate, 2, what, app=app)
         except ui.UiError:
             continue
-    raise ui.UiError(f"{presses} presses of {key} never led to {what}")
+    focus = app.focused()
+    raise ui.UiError(f"{presses} presses of {key} never led to {what}; the focus is on "
+                     + (f"[{ui.role_name(focus)}] {ui.name_of(focus)!r}" if focus is not None else "nothing"))
 
 
 def enabled(app, role, name):
