@@ -38,6 +38,15 @@ bool open(const QString &path)
 {
     if (replacement())
         return replacement()(path);
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    // The desktop's opener is started without waiting for it, so a file type
+    // no program takes would fail unseen: ask for the program first.
+    const QFileInfo file(path);
+    if (file.isFile() &&
+        (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() ||
+         defaultProgram(QMimeDatabase().mimeTypeForFile(file).name()).isEmpty()))
+        return false;
+#endif
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -38,6 +39,30 @@ class Run:
         self.program = None
         self.app = None
         self.shots = []
+
+    def fake_desktop_opener(self, programs=None):
+        """Puts stand-ins for the desktop's opener on the program's PATH:
+        `xdg-open` writes what it was asked to open into a file (see
+        opened()), `xdg-mime` names a default program only for the MIME
+        types in `programs`. Returns the environment to start with."""
+        folder = os.path.join(self.root, "bin")
+        os.makedirs(folder, exist_ok=True)
+        self.opened_log = os.path.join(self.root, "opened.txt")
+        with open(os.path.join(folder, "xdg-open"), "w") as f:
+            f.write(f'#!/bin/sh\necho "$1" >> "{self.opened_log}"\n')
+        cases = "".join(f'  {mime}) echo {program} ;;\n' for mime, program in (programs or {}).items())
+        with open(os.path.join(folder, "xdg-mime"), "w") as f:
+            f.write(f'#!/bin/sh\ncase "$3" in\n{cases}  *) ;;\nesac\n')
+        for name in ("xdg-open", "xdg-mime"):
+            os.chmod(os.path.join(folder, name), 0o755)
+        return {"PATH": folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")}
+
+    def opened(self):
+        try:
+            with open(self.opened_log, encoding="utf-8") as f:
+                return [urllib.parse.unquote(line.rstrip("\n").removeprefix("file://")) for line in f]
+        except OSError:
+            return []
 
     def start(self, fill=True, settings=None, env=None, **fill_args):
         """Fills the office (unless told not to), writes the settings and starts
