@@ -87,11 +87,22 @@ class Desktop:
         launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(launcher)
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-        self.processes.append(wm)
-        _wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                  self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 30, "openbox")
+        # The window manager; on a busy machine its first start may not take.
+        for attempt in range(2):
+            log = open(os.path.join(self.tmp, f"openbox-{attempt}.log"), "w")
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=log, stderr=subprocess.STDOUT)
+            self.processes.append(wm)
+            try:
+                _wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                          self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 45,
+                          "openbox")
+                break
+            except SessionError:
+                wm.kill()
+                with open(log.name) as f:
+                    detail = f.read()
+                if attempt == 1:
+                    raise SessionError(f"openbox did not start: {detail}") from None
         os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
         return self
 

@@ -24,6 +24,7 @@ class Office:
         settings = {"PUTANJA_BAZE": self.database, "PUTANJA_PROGRAMA": self.folder, "PASS": "BEZ_LOZINKE",
                     "BACKUP_DAYS": "0", "WINDOW_STATE": "NORMAL"}
         settings.update({k: str(v) for k, v in values.items()})
+        settings = {k: v for k, v in settings.items() if v != "None"}  # None: as a fresh installation
         folder = os.path.join(config_home, "Kalvora")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "Vestara 1.0.conf"), "w", encoding="utf-8") as f:

@@ -10,6 +10,7 @@ output. Exits non-zero when any scenario failed.
 """
 import importlib
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -84,9 +85,21 @@ class Run:
             self.program.stop()
 
 
-def run_group(build_dir, group, only):
+def run_group(build_dir, group, only, size=None):
     module = importlib.import_module(f"scenarios_{group}")
     scenarios = [s for s in registry if s.module == module.__name__ and (not only or s.name in only)]
+    sizes = sorted({s.size for s in scenarios})
+    if size is None and len(sizes) > 1:
+        # The accessibility library keeps its first bus for the life of the
+        # process: each screen size runs in a process of its own.
+        failed = []
+        for w, h in sizes:
+            code = subprocess.call([sys.executable, __file__, build_dir, group, f"--size={w}x{h}", *only])
+            if code != 0:
+                failed.append(f"{group} at {w}x{h}")
+        return failed
+    if size is not None:
+        scenarios = [s for s in scenarios if s.size == size]
     artifacts = os.path.join(build_dir, "e2e-artifacts")
     os.makedirs(artifacts, exist_ok=True)
     failed = []
@@ -138,8 +151,15 @@ def main(argv):
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    build_dir, group, only = os.path.abspath(argv[1]), argv[2], set(argv[3:])
-    failed = run_group(build_dir, group, only)
+    build_dir, group = os.path.abspath(argv[1]), argv[2]
+    size = None
+    only = set()
+    for arg in argv[3:]:
+        if arg.startswith("--size="):
+            size = tuple(int(n) for n in arg.removeprefix("--size=").split("x"))
+        else:
+            only.add(arg)
+    failed = run_group(build_dir, group, only, size)
     if failed:
         print(f"{len(failed)} scenario(s) failed: {', '.join(failed)}")
         return 1

@@ -133,3 +133,17 @@ def press_until(app, key, predicate, presses, what):
 def enabled(app, role, name):
     node = app.find(role, name)
     return node is not None and ui.has_state(node, ui.pyatspi.STATE_ENABLED)
+
+
+def wait_front(app, title=None, startswith=None, timeout=ui.DEFAULT_TIMEOUT):
+    """Waits until the window in front (a child window of the frame, or a
+    window of its own) has the caption; returns the caption."""
+    def check():
+        front = front_window(app) or ""
+        if (title is not None and front == title) or (startswith is not None and front.startswith(startswith)):
+            return front
+        return None
+    try:
+        return ui.wait_until(check, timeout, f"{title or startswith!r} in front", app=app)
+    except ui.UiError as error:
+        raise ui.UiError(f"{error}; in front is {front_window(app)!r}") from None
