@@ -1,5 +1,6 @@
 #include "ChooseUnit.h"
 
+#include "dashboard/ColumnWidth.h"
 #include "dashboard/SearchFilters.h"
 #include "dashboard/SlidePanel.h"
 #include "lists/Frame.h"
@@ -182,7 +183,8 @@ void TChooseForm::LoadKlijentList()
 {
     KlijentQuery.setSql(withClientStatus(m_klijentSql));
     KlijentQuery.setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
-    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")}, 150, 100, 0});
+    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")},
+                     firstColumnWidth(Frame->listView(), ListViewType::Klijent, 150), 100, 0});
     Frame->searchButton()->setChecked(m_searchOpen);
     Frame->searchButton()->setEnabled(true);
 }
@@ -195,7 +197,7 @@ void TChooseForm::LoadPredmetList()
                      1,
                      {QStringLiteral("Ime"), QStringLiteral("Prezime"), QStringLiteral("Naziv klijenta"),
                       QStringLiteral("Izmirene_obaveze")},
-                     150,
+                     firstColumnWidth(Frame->listView(), ListViewType::Predmet, 150),
                      120,
                      0});
 }

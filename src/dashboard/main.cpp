@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "ColumnWidth.h"
 #include "NavigationBar.h"
 #include "SearchFilters.h"
 #include "SlidePanel.h"
@@ -236,8 +237,8 @@ void TMainForm::showList(QWidget *ownPanel, bool searchOpen, int openHeight, boo
 
 void TMainForm::loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth)
 {
-    Frame->showList(
-        {kind, &query, 1, hidden, firstWidth, 100, kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0});
+    Frame->showList({kind, &query, 1, hidden, firstColumnWidth(Frame->listView(), kind, firstWidth), 100,
+                     kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0});
     Frame->searchButton()->setEnabled(m_searchable);
 }
 
