@@ -65,8 +65,8 @@ def editors_by_enter(run):
         steps.press_until(app, "Down", lambda: (f := app.focused()) is not None and ui.name_of(f) == first
                           and f.parent == tree, 6, f"the row of {cell!r} current")
         # A list reached by Tab has its row current but not selected, and Enter
-        # acts on the selection: Space selects it (a fault of the lists, left
-        # to their owner; see the README's notes).
+        # acts on the selection: Space selects it first (a fault of the lists,
+        # reported to their owner).
         if not ui.has_state(app.focused(), ui.pyatspi.STATE_SELECTED):
             ui.key("space")
         ui.key("Return")
