@@ -52,8 +52,7 @@ class Desktop:
                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"),
                    XDG_RUNTIME_DIR=os.path.join(self.tmp, "run"),
-                   LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ=os.environ.get("TZ", "Europe/Belgrade"),
-                   NO_AT_BRIDGE="0", GTK_A11Y="atspi")
+                   LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ=os.environ.get("TZ", "Europe/Belgrade"))
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         # Xvfb may lose a race for a number another run took a moment ago: try the next.
         for _ in range(10):

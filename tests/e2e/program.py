@@ -13,8 +13,7 @@ class Program:
         self.build_dir = build_dir
         self.log_path = os.path.join(desktop.tmp, f"program-{id(self)}.log")
         env = dict(desktop.env)
-        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                   QT_XCB_NO_XI2="0")
+        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.update(extra_env or {})
         self.env = env
         self.process = None

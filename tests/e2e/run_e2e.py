@@ -105,14 +105,14 @@ def run_group(build_dir, group, only, size=None):
     failed = []
     by_size = {}
     for s in scenarios:
+        if s.name in AWAITING_MERGE and not os.environ.get("VESTARA_E2E_ALL"):
+            print(f"SKIP {s.name}: awaiting merge ({AWAITING_MERGE[s.name]})", flush=True)
+            continue
         by_size.setdefault(s.size, []).append(s)
     for size, batch in by_size.items():
         session = desktop_mod.Desktop(*size).start()
         try:
             for s in batch:
-                if s.name in AWAITING_MERGE and not os.environ.get("VESTARA_E2E_ALL"):
-                    print(f"SKIP {s.name}: awaiting merge ({AWAITING_MERGE[s.name]})", flush=True)
-                    continue
                 started = time.monotonic()
                 run = Run(session, build_dir, artifacts, s.name)
                 try:

@@ -86,3 +86,20 @@ def tab_order_of_today_view(run):
     app.wait_focus(lambda n: ui.name_of(n) == "Klijenti", what="Down from Danas on Klijenti")
     ui.key("Return")
     steps.wait_cell(app, steps.DASHBOARD, "Dodaj novog klijenta")
+
+
+@scenario()
+def search_by_keyboard(run):
+    """The search panel opened from the keyboard takes the focus in its first
+    field, and Enter there runs the search."""
+    app = run.start()
+    steps.wait_dashboard(app)
+    ui.key("ctrl+2")
+    steps.wait_cell(app, steps.DASHBOARD, "P 7/2026")
+    steps.tab_to(app, lambda f: ui.name_of(f) == "Pretraga", 8)
+    ui.key("space")
+    steps.wait_focus_in(app, steps.DASHBOARD, role="text", name="Poslovni broj")
+    ui.type_text("P 7")
+    ui.key("Return")
+    ui.wait_until(lambda: app.find("table cell", "P 123/2026", rows=True) is None, 10, "the search done", app=app)
+    steps.wait_cell(app, steps.DASHBOARD, "P 7/2026")
