@@ -13,6 +13,9 @@ packages=(build-essential cmake ninja-build pkg-config
           libsqlite3-dev mdbtools-dev mdbtools qt6-l10n-tools libical-dev xvfb xauth ccache
           libreoffice-writer-nogui # the tests read filled templates back with it
           poppler-utils # the tests read the printed agenda's PDF with pdftotext
+          # the end-to-end suite: window manager, input, accessibility bus, screenshots
+          openbox xdotool x11-utils dbus-daemon at-spi2-core python3 python3-gi python3-pyatspi
+          gir1.2-atspi-2.0 imagemagick
           ${VESTARA_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do

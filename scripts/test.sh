@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The end-to-end scenarios (label e2e) run the real program on an X display
+# of their own; they run in the plain build only, once.
+skip=()
 case "${1:-}" in
   "") build=build ;;
   --sanitize)
@@ -14,10 +17,11 @@ case "${1:-}" in
     # A report ends the test with an error; leaks count as reports.
     export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    skip=(-LE e2e)
     ;;
   *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
 esac
 
 scripts/setup.sh
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "${skip[@]}"

@@ -20,13 +20,25 @@
 
 namespace {
 
-QLabel *dataText(const QString &name, const QString &accessibleName, QWidget *parent)
+const char *const CaptionProperty = "valueCaption";
+
+// A label that shows a value. A screen reader reads its name, so the name is
+// the caption with the value ("Predmet: Naknada stete"), set with the value.
+QLabel *dataText(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setAccessibleName(accessibleName);
+    label->setProperty(CaptionProperty, caption);
+    label->setAccessibleName(caption);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+void showValue(QLabel *label, const QString &value)
+{
+    label->setText(value);
+    const QString caption = label->property(CaptionProperty).toString();
+    label->setAccessibleName(value.isEmpty() ? caption : caption + QStringLiteral(": ") + value);
 }
 
 QLabel *caption(const QString &name, const QString &text, QWidget *parent)
@@ -124,6 +136,8 @@ TAlarmForm::TAlarmForm(DRowSet *dataSource, QWidget *parent)
                            QStringLiteral("25"), QStringLiteral("30")});
     RemindAgain->setCurrentText(QStringLiteral("5"));
     RemindAgain->setAccessibleName(QStringLiteral("Podseti me opet, minuta pre rocista"));
+    // The focus stops in the box's text field: a screen reader reads that one's name.
+    RemindAgain->lineEdit()->setAccessibleName(RemindAgain->accessibleName());
     Label5->setBuddy(RemindAgain);
     Label6 = caption(QStringLiteral("Label6"), QStringLiteral("minuta pre rocista"), this);
 
@@ -177,12 +191,12 @@ void TAlarmForm::FormCreate()
 void TAlarmForm::ShowRow()
 {
     try {
-        VremeLabel->setText(DataSource->value(QStringLiteral("Vreme")).toString());
+        showValue(VremeLabel, DataSource->value(QStringLiteral("Vreme")).toString());
         VremeLabel->adjustSize();
-        PredmetLabel->setText(DataSource->value(QStringLiteral("Naziv")).toString());
-        SudijaLabel->setText(DataSource->value(QStringLiteral("Sudija")).toString());
-        SudLabel->setText(DataSource->value(QStringLiteral("Nadlezni_sud")).toString());
-        KlijentLabel->setText(DataSource->value(QStringLiteral("Klijent")).toString());
+        showValue(PredmetLabel, DataSource->value(QStringLiteral("Naziv")).toString());
+        showValue(SudijaLabel, DataSource->value(QStringLiteral("Sudija")).toString());
+        showValue(SudLabel, DataSource->value(QStringLiteral("Nadlezni_sud")).toString());
+        showValue(KlijentLabel, DataSource->value(QStringLiteral("Klijent")).toString());
         OpisDBEdit->setText(DataSource->value(QStringLiteral("Opis")).toString());
         OpisDBEdit->setCursorPosition(0);
     } catch (const DbError &error) {

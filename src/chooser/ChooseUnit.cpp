@@ -1,5 +1,6 @@
 #include "ChooseUnit.h"
 
+#include "dashboard/ColumnWidth.h"
 #include "dashboard/SearchFilters.h"
 #include "dashboard/SlidePanel.h"
 #include "lists/Frame.h"
@@ -130,6 +131,8 @@ void TChooseForm::buildLayout()
     layout->addWidget(header);
     layout->addWidget(Search.KlijentSearchPanel);
     layout->addWidget(Frame, 1);
+    // The chooser opens, and comes back, with the focus in its list.
+    setFocusProxy(Frame->listView());
 }
 
 void TChooseForm::connectHandlers()
@@ -148,6 +151,13 @@ void TChooseForm::connectHandlers()
     disconnect(deleteAction, &QAction::triggered, Frame, nullptr);
     connect(deleteAction, &QAction::triggered, this, guarded(this, &TChooseForm::DeleteActionExecute));
     // Enter on a row does what a double-click does, so the add-new rows are reached by keyboard.
+    // Esc leaves the chooser, which holds nothing typed that could be lost.
+    auto *leave = new QAction(this);
+    leave->setObjectName(QStringLiteral("ZatvoriAction"));
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    leave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(leave, &QAction::triggered, this, [this] { closeChooser(); });
+    addAction(leave);
 }
 
 void TChooseForm::StageRefresh()
@@ -181,7 +191,8 @@ void TChooseForm::LoadKlijentList()
 {
     KlijentQuery.setSql(withClientStatus(m_klijentSql));
     KlijentQuery.setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
-    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")}, 150, 100, 0, m_refreshing});
+    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")},
+                     firstColumnWidth(Frame->listView(), ListViewType::Klijent, 150), 100, 0, m_refreshing});
     Frame->searchButton()->setChecked(m_searchOpen);
     Frame->searchButton()->setEnabled(true);
 }
@@ -194,7 +205,7 @@ void TChooseForm::LoadPredmetList()
                      1,
                      {QStringLiteral("Ime"), QStringLiteral("Prezime"), QStringLiteral("Naziv klijenta"),
                       QStringLiteral("Izmirene_obaveze")},
-                     150,
+                     firstColumnWidth(Frame->listView(), ListViewType::Predmet, 150),
                      120,
                      0,
                      m_refreshing});
@@ -227,6 +238,7 @@ void TChooseForm::NextButtonClick()
     } else if (m_stage == 1) {
         m_stage = 2;
         StageRefresh();
+        Frame->listView()->setFocus(Qt::OtherFocusReason);
     } else {
         OpenNewRecordEditor(context(), m_target, m_chosenCase);
         closeChooser();
@@ -237,6 +249,7 @@ void TChooseForm::PreviusButtonClick()
 {
     m_stage = 1;
     StageRefresh();
+    Frame->listView()->setFocus(Qt::OtherFocusReason);
 }
 
 void TChooseForm::FrameListViewDblClick()
@@ -261,6 +274,7 @@ void TChooseForm::FramePretragaButtonClick()
     Frame->searchButton()->setChecked(m_searchOpen);
     if (m_searchOpen) {
         SlidePanel(Search.KlijentSearchPanel, 0, TKlijentSearchPanel::OpenHeight);
+        Search.KlijentImeEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     for (QLineEdit *field : {Search.KlijentImeEdit, Search.KlijentPrezimeEdit, Search.KlijentNazivEdit})

@@ -1,8 +1,10 @@
 #include "NavigationBar.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollArea>
 
 TNavigationBar::TNavigationBar(QWidget *parent) : QToolBox(parent)
 {
@@ -35,7 +37,21 @@ int TNavigationBar::addGroup(const QString &caption)
     // The arrow keys move between the items; Enter or Space chooses one.
     list->installEventFilter(this);
     list->setAccessibleName(caption);
-    return QToolBox::addItem(list, caption);
+    const int index = QToolBox::addItem(list, caption);
+    // Tab reaches the group buttons (Space or Enter opens a group) and the
+    // items, not the scroll areas the groups are wrapped in.
+    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
+    for (QAbstractButton *button : buttons)
+        button->setFocusPolicy(Qt::TabFocus);
+    for (QScrollArea *area : findChildren<QScrollArea *>())
+        area->setFocusPolicy(Qt::NoFocus);
+    // Each group button, then its items, then the next group's button.
+    if (buttons.size() == count()) {
+        if (index > 0)
+            setTabOrder(group(index - 1), buttons.at(index));
+        setTabOrder(buttons.at(index), list);
+    }
+    return index;
 }
 
 void TNavigationBar::addItem(int group, QAction *action, const QIcon &icon)
@@ -44,6 +60,11 @@ void TNavigationBar::addItem(int group, QAction *action, const QIcon &icon)
     item->setData(Qt::UserRole, QVariant::fromValue(action));
     item->setToolTip(action->toolTip());
     item->setTextAlignment(Qt::AlignHCenter);
+    // A view chosen elsewhere (the frame's menu, a shortcut) is shown chosen here too.
+    connect(action, &QAction::triggered, this, [this, group, item] {
+        setCurrentIndex(group);
+        this->group(group)->setCurrentItem(item);
+    });
 }
 
 void TNavigationBar::choose(QListWidgetItem *item)
@@ -62,6 +83,20 @@ bool TNavigationBar::eventFilter(QObject *watched, QEvent *event)
         if (list && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
             choose(list->currentItem());
             return true;
+        }
+        // Down past a group's last item opens the next group, Up past its first the one before.
+        if (list && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+            const int row = list->currentRow();
+            const int next = indexOf(list) + (key == Qt::Key_Down ? 1 : -1);
+            const bool atEdge = key == Qt::Key_Down ? row == list->count() - 1 : row <= 0;
+            if (atEdge && next >= 0 && next < count()) {
+                QListWidget *target = group(next);
+                setCurrentIndex(next);
+                if (target->count() > 0)
+                    target->setCurrentRow(key == Qt::Key_Down ? 0 : target->count() - 1);
+                target->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
         }
     }
     return QToolBox::eventFilter(watched, event);

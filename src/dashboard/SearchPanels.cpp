@@ -49,6 +49,13 @@ QToolButton *searchButton(QWidget *panel, const char *name, int left, int top)
     return b;
 }
 
+// Enter in a field runs the search, as "Pretrazi" does.
+void searchOnEnter(std::initializer_list<QLineEdit *> fields, QToolButton *search)
+{
+    for (QLineEdit *field : fields)
+        QObject::connect(field, &QLineEdit::returnPressed, search, &QToolButton::click);
+}
+
 } // namespace
 
 TKlijentSearchPanel::TKlijentSearchPanel(QWidget *parent, const QString &activeCaption)
@@ -62,6 +69,7 @@ TKlijentSearchPanel::TKlijentSearchPanel(QWidget *parent, const QString &activeC
     AktivanKlijent->setGeometry(12, 64, 141, 17);
     AktivanKlijent->adjustSize();
     SearchKlijentButton = searchButton(KlijentSearchPanel, "SearchKlijentButton", 448, 16);
+    searchOnEnter({KlijentImeEdit, KlijentPrezimeEdit, KlijentNazivEdit}, SearchKlijentButton);
 }
 
 TSearchPanels::TSearchPanels(QWidget *parent)
@@ -78,6 +86,7 @@ TSearchPanels::TSearchPanels(QWidget *parent)
     PredmetPosBrojEdit = edit(PredmetSearchPanel, "PredmetPosBrojEdit", QStringLiteral("Poslovni broj:"), 24, 32);
     PredmetNazivEdit = edit(PredmetSearchPanel, "PredmetNazivEdit", QStringLiteral("Naziv:"), 168, 32);
     SearchPredmetButton = searchButton(PredmetSearchPanel, "SearchPredmetButton", 448, 8);
+    searchOnEnter({PredmetPosBrojEdit, PredmetNazivEdit}, SearchPredmetButton);
 
     RocisteSearchPanel = panel(parent, "RocisteSearchPanel");
     MonthCalendar = new QCalendarWidget(RocisteSearchPanel);

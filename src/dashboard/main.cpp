@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "ColumnWidth.h"
 #include "NavigationBar.h"
 #include "SearchFilters.h"
 #include "SlidePanel.h"
@@ -81,6 +82,32 @@ void TMainForm::buildActions()
                 CurrentView = ShowToday;
                 emit listCountChanged(listCountText());
             }));
+
+    for (QAction *view : {ShowKlijent, ShowPredmet, ShowRok, ShowRociste, ShowPodnesak, ShowSablon, ShowToday}) {
+        auto *command = new QAction(view->text(), this);
+        command->setObjectName(QStringLiteral("Pregled") + view->objectName().mid(4));
+        command->setStatusTip(QStringLiteral("Prikazi: ") + view->text());
+        connect(command, &QAction::triggered, this, guarded([this, view] { ShowView(view); }));
+        ViewCommands << command;
+    }
+}
+
+void TMainForm::ShowView(QAction *view)
+{
+    QMdiArea *area = m_subWindow->mdiArea();
+    if (m_subWindow->isMinimized())
+        m_subWindow->showNormal();
+    if (area && area->activeSubWindow() != m_subWindow) {
+        // The activation rebuilds the current view: let that be the one asked for.
+        CurrentView = view;
+        area->setActiveSubWindow(m_subWindow);
+    }
+    if (CurrentView != view || m_views->currentWidget() != (view == ShowToday ? static_cast<QWidget *>(Today)
+                                                                               : BackgroundPanel))
+        view->trigger();
+    QWidget *list = view == ShowToday ? static_cast<QWidget *>(Today->RocisteFrame->listView())
+                                      : static_cast<QWidget *>(Frame->listView());
+    list->setFocus(Qt::ShortcutFocusReason);
 }
 
 // A list view: its search panel (if it has one) as the user left it, then the
@@ -202,6 +229,8 @@ bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
     if (beforeToday)
         SlotGuard::run(beforeToday);
     ShowToday->trigger();
+    // The program opens with the focus on the day's hearings, not on the navigation bar.
+    Today->RocisteFrame->listView()->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -236,8 +265,8 @@ void TMainForm::showList(QWidget *ownPanel, bool searchOpen, int openHeight, boo
 
 void TMainForm::loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth)
 {
-    Frame->showList({kind, &query, 1, hidden, firstWidth, 100, kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0,
-                     m_refreshing});
+    Frame->showList({kind, &query, 1, hidden, firstColumnWidth(Frame->listView(), kind, firstWidth), 100,
+                     kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0, m_refreshing});
     Frame->searchButton()->setEnabled(m_searchable);
     emit listCountChanged(listCountText());
 }
@@ -267,6 +296,7 @@ void TMainForm::FramePretragaButtonClick()
         button->setChecked(KlijentSearchOpen);
         if (KlijentSearchOpen) {
             SlidePanel(Search.KlijentSearchPanel, 0, TSearchPanels::KlijentOpenHeight);
+            Search.KlijentImeEdit->setFocus(Qt::OtherFocusReason);
             return;
         }
         for (QLineEdit *e : {Search.KlijentImeEdit, Search.KlijentPrezimeEdit, Search.KlijentNazivEdit})
@@ -281,6 +311,7 @@ void TMainForm::FramePretragaButtonClick()
         button->setChecked(PredmetSearchOpen);
         if (PredmetSearchOpen) {
             SlidePanel(Search.PredmetSearchPanel, 0, TSearchPanels::PredmetOpenHeight);
+            Search.PredmetPosBrojEdit->setFocus(Qt::OtherFocusReason);
             return;
         }
         Search.PredmetPosBrojEdit->clear();

@@ -47,6 +47,11 @@ public:
     bool RocisteSearchOpen = false;
 
     QAction *ShowKlijent, *ShowPredmet, *ShowRok, *ShowRociste, *ShowPodnesak, *ShowToday, *ShowSablon;
+    // The views as commands of the frame's menu, in the order of their
+    // shortcuts: each brings the dashboard to the front (restored when
+    // minimized), shows the view and puts the focus into its list.
+    QList<QAction *> ViewCommands;
+    void ShowView(QAction *view);
     TNavigationBar *FEGXOutlookBar1;
     TDFrame *Frame;
     TTodayView *Today;

@@ -8,16 +8,32 @@
 #include "shell/FileDialogs.h"
 #include "shell/FileOpener.h"
 
+#include <QFileInfo>
 #include <QToolButton>
 
 namespace DocumentCommands {
 
 namespace {
 
+void showFolder(const QString &path, QWidget *parent)
+{
+    if (!FileOpener::showInFolder(path))
+        Dijalog::Greska(QStringLiteral("Folder dokumenta nije moguce otvoriti:\n") + QFileInfo(path).absolutePath(),
+                        parent);
+}
+
+// A document the system cannot open is said so with the reason, and the
+// folder that holds it is offered instead.
 void openPath(const QString &path, QWidget *parent)
 {
-    if (!FileOpener::open(path))
-        Dijalog::Greska(QStringLiteral("Dokument nije moguce otvoriti:\n") + path, parent);
+    if (FileOpener::open(path))
+        return;
+    const QString message = QStringLiteral("Dokument nije moguce otvoriti:\n%1\n\n%2")
+                                .arg(path, FileOpener::failureReason(path));
+    if (MessageDlg(message, mtError, QMessageBox::Yes | QMessageBox::No,
+                   {QStringLiteral("Otvori folder"), QStringLiteral("Zatvori")}, QStringLiteral("Greska"),
+                   parent) == mrYes)
+        showFolder(path, parent);
 }
 
 QToolButton *flatButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
@@ -126,6 +142,22 @@ void attachDocument(const DPodnesakLogic &logic, const AttachTexts &texts, QWidg
         Dijalog::Greska(QStringLiteral("Izabrana datoteka nije povezana: ne moze da se procita ili kopira. "
                                        "Dosadasnji dokument je ostao nepromenjen."),
                         parent);
+}
+
+void showDocumentFolder(const DPodnesakLogic &logic, QWidget *parent)
+{
+    if (folderIsThere(logic, parent))
+        showFolder(logic.GetDocumentPath(), parent);
+}
+
+QToolButton *folderButton(QWidget *parent, const char *name)
+{
+    QToolButton *button = flatButton(parent, name, QStringLiteral("Otvori folder"),
+                                     QStringLiteral("Prikazi folder u kome je dokument"),
+                                     QStringLiteral(":/icons/documents/povezi.png"));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAccessibleName(button->text());
+    return button;
 }
 
 QToolButton *documentButton(QWidget *parent, const char *name, const QString &text)

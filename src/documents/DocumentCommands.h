@@ -34,6 +34,11 @@ void attachDocument(const DPodnesakLogic &logic, const AttachTexts &texts, QWidg
 // Says so when the folder the document belongs under is missing; true when it is there.
 bool folderIsThere(const DPodnesakLogic &logic, QWidget *parent);
 
+// "Otvori folder": shows the folder that holds the document (the document
+// need not exist yet); a missing folder is said so as above.
+void showDocumentFolder(const DPodnesakLogic &logic, QWidget *parent);
+QToolButton *folderButton(QWidget *parent, const char *name);
+
 // The large "&Dokument..." button and the flat "Povezi..." button.
 QToolButton *documentButton(QWidget *parent, const char *name, const QString &text);
 QToolButton *attachButton(QWidget *parent, const char *name);

@@ -50,6 +50,7 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->bind(m_dataSource);
     AttachButton = DocumentCommands::attachButton(this, "AttachButton");
+    FolderButton = DocumentCommands::folderButton(this, "FolderButton");
     SaveAsSablonButton = new QToolButton(this);
     SaveAsSablonButton->setObjectName(QStringLiteral("SaveAsSablonButton"));
     SaveAsSablonButton->setText(QStringLiteral("-> Sablon"));
@@ -77,6 +78,7 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     auto *bar = new QHBoxLayout;
     bar->addWidget(DBNavigator1);
     bar->addWidget(AttachButton);
+    bar->addWidget(FolderButton);
     bar->addWidget(SaveAsSablonButton);
     bar->addStretch(1);
     bar->addWidget(SpeedButton1);
@@ -96,6 +98,7 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
     connect(DokumentButton, &QToolButton::clicked, this, guarded([this] { DokumentButtonClick(); }));
     connect(AttachButton, &QToolButton::clicked, this, guarded([this] { AttachButtonClick(); }));
+    connect(FolderButton, &QToolButton::clicked, this, guarded([this] { FolderButtonClick(); }));
     connect(SaveAsSablonButton, &QToolButton::clicked, this, guarded([this] { SaveAsSablonButtonClick(); }));
     connect(AllpodnesakQuery, &DRowSet::beforePost, this, &TpodnesakForm::AllpodnesakQueryBeforePost);
     connect(PodnesakQuery, &DRowSet::beforePost, this, &TpodnesakForm::PodnesakQueryBeforePost);
@@ -133,7 +136,7 @@ void TpodnesakForm::LoadData()
 
 void TpodnesakForm::enableDocumentButtons(bool enabled)
 {
-    for (QToolButton *button : {DokumentButton, AttachButton, SaveAsSablonButton})
+    for (QToolButton *button : {DokumentButton, AttachButton, FolderButton, SaveAsSablonButton})
         button->setEnabled(enabled);
 }
 
@@ -172,6 +175,13 @@ void TpodnesakForm::DokumentButtonClick()
     const DPodnesakLogic logic =
         DPodnesakLogic::CreateForPodnesak(podnesakId, TempQuery, context().options.PUTANJA_PROGRAMA);
     DocumentCommands::openDocument(logic, context().connection, 0, 0, this);
+}
+
+void TpodnesakForm::FolderButtonClick()
+{
+    const DPodnesakLogic logic =
+        DPodnesakLogic::CreateForPodnesak(RecordId, TempQuery, context().options.PUTANJA_PROGRAMA);
+    DocumentCommands::showDocumentFolder(logic, this);
 }
 
 void TpodnesakForm::AttachButtonClick()

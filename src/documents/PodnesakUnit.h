@@ -22,6 +22,7 @@ public:
     QLabel *KlijentLabel, *PredmetLabel;
     DDBNavigator *DBNavigator1;
     QToolButton *AttachButton, *SaveAsSablonButton, *SpeedButton1, *DokumentButton;
+    QToolButton *FolderButton; // "Otvori folder"
     QGroupBox *GroupBox1;
     QDateEdit *DateTimePicker;
     DDBEdit *DBEdit2;
@@ -39,6 +40,7 @@ private:
     void podnesakDataSourceStateChange();
     void DokumentButtonClick();
     void AttachButtonClick();
+    void FolderButtonClick();
     void SaveAsSablonButtonClick();
     void NewSablonQueryAfterPost();
     void enableDocumentButtons(bool enabled);

@@ -54,6 +54,9 @@ QString show(QLabel *predmetLabel, QLabel *klijentLabel, DQuery &predmetQuery, D
     const Texts texts = read(predmetQuery, klijentQuery, caseId);
     predmetLabel->setText(texts.caseName);
     klijentLabel->setText(texts.client);
+    // A screen reader reads the name: the caption with the value it shows.
+    predmetLabel->setAccessibleName(QStringLiteral("Predmet: ") + texts.caseName);
+    klijentLabel->setAccessibleName(QStringLiteral("Klijent: ") + texts.client.simplified());
     return texts.caseName;
 }
 

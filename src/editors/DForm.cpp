@@ -28,10 +28,12 @@ void DForm::showInFrame(const QSize &designSize)
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_subWindow->setObjectName(objectName() + QStringLiteral("Window"));
     m_subWindow->setWindowIcon(windowIcon());
-    m_subWindow->resize(designSize);
+    // The design size, grown to what the content needs (a font or a style
+    // larger than the design's would cut it off), within the frame's area.
     const QRect room = area.viewport()->rect();
-    m_subWindow->move(qMax(0, (room.width() - designSize.width()) / 2),
-                      qMax(0, (room.height() - designSize.height()) / 2));
+    const QSize size = designSize.expandedTo(m_subWindow->minimumSizeHint()).boundedTo(room.size());
+    m_subWindow->resize(size);
+    m_subWindow->move(qMax(0, (room.width() - size.width()) / 2), qMax(0, (room.height() - size.height()) / 2));
     m_subWindow->show();
     area.setActiveSubWindow(m_subWindow);
     // The area may have made it active while adding it, before it was shown.

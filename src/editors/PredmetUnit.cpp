@@ -238,6 +238,8 @@ void TPredmetForm::showClient(int spaces)
                                         KlijentQuery.fieldByName(QStringLiteral("naziv")), spaces));
     else
         KlijentEdit->clear();
+    // Read by a screen reader as the caption beside it with the value.
+    KlijentEdit->setAccessibleName(QStringLiteral("Klijent: ") + KlijentEdit->text().simplified());
     KlijentQuery.close();
 }
 

@@ -139,6 +139,7 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
+    frame->addViewCommands(dashboard->ViewCommands);
     DCalendarPublisher *calendar = addCalendarFeed(frame, dashboard, options);
     addBackupCommands(frame, dashboard, options, calendar);
     addPrintCommands(dashboard, options);

@@ -121,7 +121,8 @@ void DOptions::Load()
     // end with a separator even when someone edited the value by hand.
     PUTANJA_PROGRAMA = withTrailingSeparator(key->value(KeyProgram, programFolder()).toString());
     PUTANJA_BAZE = key->value(KeyDatabase, PUTANJA_PROGRAMA + QStringLiteral("vestara.mdb")).toString();
-    WINDOW_STATE = key->value(KeyWindowState, QStringLiteral("NORMAL")).toString();
+    // A fresh installation opens the dashboard filling the frame, not at 700x480 in its corner.
+    WINDOW_STATE = key->value(KeyWindowState, QStringLiteral("MAXIMIZED")).toString();
     m_pass = key->value(KeyPass, PasswordRecord::noPasswordMarker()).toString();
     MAIN_WIDTH = readInteger(*key, KeyWidth, 700);
     MAIN_HEIGHT = readInteger(*key, KeyHeight, 480);

@@ -106,5 +106,9 @@ TUputstvoForma *ShowUputstvo(const QString &programFolder, QWidget *owner)
 {
     auto *viewer = new TUputstvoForma(programFolder, owner);
     viewer->showMaximized();
+    // In front, with the page under the keyboard (arrows and Page Down scroll it).
+    viewer->activateWindow();
+    viewer->raise();
+    viewer->IE->setFocus(Qt::ActiveWindowFocusReason);
     return viewer;
 }

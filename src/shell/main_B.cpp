@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -42,6 +43,21 @@ const QStringList ToolBarOrder{"NoviKlijent", "NoviPredmet", "NoviRok", "NovoRoc
 
 QString iconPath(const QString &name) { return QStringLiteral(":/icons/shell/%1.png").arg(name); }
 
+// The first control of `content` that Tab stops at: its focus proxy, or the
+// first visible, enabled control of its focus chain that takes Tab.
+QWidget *firstControl(QWidget *content)
+{
+    if (QWidget *proxy = content->focusProxy())
+        return proxy;
+    for (QWidget *w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
+        if (!content->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(content) && w->isEnabled() && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
 QMenu *topMenu(QMenuBar *bar, const QString &name, const QString &title, const QString &hint)
 {
     QMenu *menu = bar->addMenu(title);
@@ -61,6 +77,9 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
+    // Closing a window returns to the one the user came from (the chooser
+    // after the editor it opened), not to the first one made.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     // A permanent widget: the hints of the commands pass beside it, not over it.
@@ -98,6 +117,7 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
     buildMenus();
     buildToolBar();
     RebuildNewMenus();
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMain_BForm::focusActivatedChild);
 
     if (splash)
         splash->close();
@@ -131,6 +151,7 @@ void TMain_BForm::buildMenus()
     QMenu *opcije =
         topMenu(bar, QStringLiteral("Opcije1"), QStringLiteral("&Opcije"), QStringLiteral("Opcije u programu"));
     opcije->addAction(Podesavanja);
+    m_opcijeMenu = opcije;
 
     ProzorMenu =
         topMenu(bar, QStringLiteral("Prozor1"), QStringLiteral("&Prozor"), QStringLiteral("Komande nad prozorima"));
@@ -189,6 +210,23 @@ QAction *TMain_BForm::addNewRecordCommand(const QString &name, std::function<voi
         return action;
     }
     return nullptr;
+}
+
+QMenu *TMain_BForm::addViewCommands(const QList<QAction *> &views)
+{
+    if (!PregledMenu) {
+        PregledMenu = new QMenu(QStringLiteral("P&regled"), menuBar());
+        PregledMenu->setObjectName(QStringLiteral("Pregled1"));
+        PregledMenu->menuAction()->setStatusTip(QStringLiteral("Pregledi glavne forme"));
+        menuBar()->insertMenu(m_opcijeMenu->menuAction(), PregledMenu);
+    }
+    int number = 1;
+    for (QAction *view : views) {
+        if (number <= 9)
+            view->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + number++)));
+        PregledMenu->addAction(view);
+    }
+    return PregledMenu;
 }
 
 QAction *TMain_BForm::addDocumentCommand(const QString &name, const QString &caption, const QString &hint,
@@ -254,6 +292,26 @@ void TMain_BForm::FillWindowList()
 }
 
 void TMain_BForm::ShowListCount(const QString &text) { ListCountLabel->setText(text); }
+// A child window that becomes active gets the keyboard focus: where the user
+// left it, or else its first control. Without this the focus stays where it
+// was (the dashboard's list, or the menu bar that gives it back there when a
+// command closes the menu), and the first key raises the old window again.
+void TMain_BForm::focusActivatedChild(QMdiSubWindow *window)
+{
+    if (!window || window->isMinimized() || !window->widget())
+        return;
+    QWidget *current = focusWidget(); // the frame's focus child, kept while a menu is open
+    if (current && window->isAncestorOf(current) && current->isVisible())
+        return;
+    QWidget *content = window->widget();
+    QWidget *target = content->focusWidget();
+    if (!target || !target->isVisible() || !target->isEnabled())
+        target = firstControl(content);
+    if (target)
+        target->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        window->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 QMdiSubWindow *TMain_BForm::setDashboard(QWidget *dashboard)
 {

@@ -44,6 +44,9 @@ public:
     // drop-down. NoviKlijent also serves the toolbar's New button. Returns
     // nullptr for any other name.
     QAction *addNewRecordCommand(const QString &name, std::function<void()> run);
+    // Puts the dashboard's views into the menu "P&regled" (between "&Dokument"
+    // and "&Opcije"), in the order given, with the shortcuts Ctrl+1, Ctrl+2, ...
+    QMenu *addViewCommands(const QList<QAction *> &views);
     // Adds a command to the "&Dokument" menu, above "Izlaz".
     QAction *addDocumentCommand(const QString &name, const QString &caption, const QString &hint,
                                 std::function<void()> run);
@@ -57,6 +60,7 @@ public:
     QMenu *NoviSubMenu = nullptr; // "&Novi..." in the "&Dokument" menu
     QMenu *DokumentMenu = nullptr;
     QMenu *ProzorMenu = nullptr;
+    QMenu *PregledMenu = nullptr;
     QToolButton *FileNewButton = nullptr;
     QAction *FileNew1 = nullptr;
     QAction *FileExit1 = nullptr;
@@ -84,6 +88,7 @@ private:
     void FileNew1Execute();
     // False when the user chose to keep one of them open.
     bool closeWindowsWithChanges();
+    void focusActivatedChild(QMdiSubWindow *window);
 
     DOptions &m_options;
     QMdiArea *m_mdiArea = nullptr;
@@ -93,6 +98,7 @@ private:
     QAction *m_newButtonAction = nullptr;
     QAction *m_newSeparator = nullptr;
     QAction *m_documentSeparator = nullptr;
+    QMenu *m_opcijeMenu = nullptr;
     QList<QAction *> m_windowListActions;
     bool m_closing = false;
 };

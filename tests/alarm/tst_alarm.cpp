@@ -408,7 +408,7 @@ private slots:
                       QCOMPARE(form->ZatvoriButton->text(), QString("&Zatvori"));
                       QCOMPARE(form->OpozoviButton->text(), QString("Zatvori i &opozovi"));
 
-                      // Found by name, and named for a screen reader.
+                      // Found by name, and named for a screen reader: a value by its caption and value.
                       const QList<QPair<QString, QString>> named{{"Panel1", ""},
                                                                  {"VremeLabel", "Vreme rocista"},
                                                                  {"GroupBox", ""},
@@ -430,8 +430,13 @@ private slots:
                       for (const auto &[name, accessible] : named) {
                           QWidget *w = form->findChild<QWidget *>(name);
                           QVERIFY2(w, qPrintable(name));
-                          if (!accessible.isEmpty())
+                          auto *value = qobject_cast<QLabel *>(w);
+                          if (value && !accessible.isEmpty()) {
+                              QVERIFY2(!value->text().isEmpty(), qPrintable(name));
+                              QCOMPARE(w->accessibleName(), accessible + ": " + value->text());
+                          } else if (!accessible.isEmpty()) {
                               QCOMPARE(w->accessibleName(), accessible);
+                          }
                       }
                       checked = true;
                   }});

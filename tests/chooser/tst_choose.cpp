@@ -8,7 +8,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace EditorTest;
 using namespace TestSupport;
@@ -435,6 +438,30 @@ private slots:
                  (QWidgetList{c->NextButton, c->Search.KlijentImeEdit, c->Search.KlijentPrezimeEdit,
                               c->Search.KlijentNazivEdit, c->Search.AktivanKlijent, c->Search.SearchKlijentButton,
                               c->Frame->findChild<QWidget *>("DeleteButton")}));
+    }
+
+    // By keyboard: the focus starts in the list and goes back there at each
+    // stage, opening the search puts it in the first field, Enter there
+    // searches, Esc leaves; the add-new row's caption shows whole.
+    void keyboardUse()
+    {
+        Office o;
+        addClients(o);
+        TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
+        DListView *list = c->Frame->listView();
+        QCOMPARE(c->focusProxy(), list);
+        QVERIFY(list->columnWidth(0) >= list->fontMetrics().horizontalAdvance("Dodaj novog klijenta") + 16);
+        c->Frame->searchButton()->click();
+        QCOMPARE(c->focusWidget(), c->Search.KlijentImeEdit);
+        c->Search.KlijentPrezimeEdit->setText("Petrov");
+        QTest::keyClick(c->Search.KlijentPrezimeEdit, Qt::Key_Return);
+        QCOMPARE(recordIds(c), QList<int>{4});
+        choose(c, 4);
+        c->NextButton->click();
+        QCOMPARE(c->focusWidget(), list);
+        QPointer<QMdiSubWindow> window = c->subWindow();
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!window);
     }
 };
 

@@ -4,8 +4,11 @@
 #include "ZipFiles.h"
 #include "binding/DBControls.h"
 #include "documents/PodnesakUnit.h"
+#include "shell/FileOpener.h"
 
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -444,6 +447,46 @@ private slots:
         QCOMPARE(f->SpeedButton1->text(), QString("&Zatvori"));
         for (QWidget *w : QList<QWidget *>{f->DokumentButton, f->AttachButton, f->SaveAsSablonButton, f->DBEdit2})
             QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
+    }
+
+    // A document the system cannot open: the message names it and says why, and
+    // offers its folder instead; the editor's "Otvori folder" shows the same folder.
+    void aDocumentThatCannotBeOpenedOffersItsFolder()
+    {
+        DocumentOffice o;
+        auto *f = o.open<TpodnesakForm>(ListViewType::Podnesak, 41);
+        const QString document = o.folder.path("dokumenti/2/41.doc");
+        QStringList asked;
+        FileOpener::setOpener([&asked](const QString &path) {
+            asked << path;
+            return !path.endsWith(".doc"); // no program for documents; folders open
+        });
+        ModalDriver driver;
+        driver.onNextModal(chooseTemplate("Tuzba"));
+        driver.pressOnNextModal("Otvori folder");
+        f->DokumentButton->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitles().last(), QString("Greska"));
+        const QString said = driver.seenTexts().last();
+        QVERIFY2(said.contains(document) && said.contains(FileOpener::failureReason(document)), qPrintable(said));
+        const QString folder = QFileInfo(document).absolutePath();
+        QCOMPARE(asked, (QStringList{document, folder}));
+
+        QCOMPARE(f->FolderButton->text(), QString("Otvori folder"));
+        QVERIFY(f->FolderButton->isEnabled());
+        f->FolderButton->click();
+        QCOMPARE(asked.last(), folder);
+    }
+
+    void theReasonNamesAMissingFileAndTheTypeWithoutAProgram()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(FileOpener::failureReason(dir.filePath("gone.doc")), QString("Dokument ne postoji."));
+        QFile file(dir.filePath("x.doc"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString reason = FileOpener::failureReason(file.fileName());
+        QVERIFY2(reason.contains(".doc"), qPrintable(reason));
     }
 };
 

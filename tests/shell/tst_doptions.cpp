@@ -63,7 +63,8 @@ void TstDOptions::defaultsOnEmptyKeyAndNothingWritten()
     DOptions options;
     QCOMPARE(options.PUTANJA_PROGRAMA, programFolder());
     QCOMPARE(options.PUTANJA_BAZE, programFolder() + QStringLiteral("vestara.mdb"));
-    QCOMPARE(options.WINDOW_STATE, QStringLiteral("NORMAL"));
+    // A fresh installation fills the frame; 700x480 is the size it returns to.
+    QCOMPARE(options.WINDOW_STATE, QStringLiteral("MAXIMIZED"));
     QCOMPARE(options.MAIN_WIDTH, 700);
     QCOMPARE(options.MAIN_HEIGHT, 480);
     QCOMPARE(options.DAYS_TO_WATCH, 3);

@@ -1,0 +1,149 @@
+"""Steps that several scenarios share, in the user's terms."""
+import ui
+
+DASHBOARD = "Glavna forma"
+CHOOSER = "Izbor klijenta"
+
+# Each dashboard view: its shortcut, the item in the navigation bar and the
+# first row its list shows (the add-new row; the today view has none).
+VIEWS = [
+    ("ctrl+1", "Klijenti", "Dodaj novog klijenta"),
+    ("ctrl+2", "Predmeti", "Dodaj novi predmet"),
+    ("ctrl+3", "Rokovi", "Dodaj novi rok"),
+    ("ctrl+4", "Rocista", "Dodaj novo rociste"),
+    ("ctrl+5", "Podnesci", "Dodaj novi podnesak"),
+    ("ctrl+6", "Sabloni", "Dodaj novi sablon"),
+    ("ctrl+7", "Danas", None),
+]
+
+
+def wait_dashboard(app):
+    """The program is up with the dashboard showing the today view."""
+    app.wait_find("frame", DASHBOARD, timeout=30)
+    app.wait_find("label", "Rokovi")
+    return app.find("frame", DASHBOARD)
+
+
+def window(app, title):
+    """The child window (or top-level window) captioned `title`."""
+    return app.wait_find(None, title)
+
+
+def list_in(app, window_title):
+    """The list of the child window, or of its view that shows."""
+    return app.wait_find("tree", "Lista", root=window(app, window_title))
+
+
+def cells(tree):
+    return [ui.name_of(c) for c in ui.children(tree) if ui.role_name(c) == "table cell"]
+
+
+def wait_cell(app, window_title, text, timeout=ui.DEFAULT_TIMEOUT):
+    """A row showing `text` in a list of the window; returns the cell."""
+    def check():
+        win = app.find(None, window_title)
+        if win is None:
+            return None
+        return app.find("table cell", text, root=win, rows=True)
+    return ui.wait_until(check, timeout, f"a row {text!r} in {window_title!r}", app=app)
+
+
+def wait_focus_in(app, window_title, role=None, name=None, timeout=ui.DEFAULT_TIMEOUT):
+    """The keyboard focus is inside the child window captioned `window_title`
+    (and, when given, on a control of that role and name, or on an item of
+    it such as a list's current cell); returns the focused object."""
+    def matches(node):
+        return ((role is None or ui.role_name(node) == role) and (name is None or ui.name_of(node) == name))
+
+    def check():
+        focus = app.focused()
+        if focus is None:
+            return None
+        node, matched = focus, False
+        for _ in range(40):
+            if node is None:
+                return None
+            matched = matched or matches(node)
+            if ui.name_of(node) == window_title and (ui.role_name(node) in ("frame", "dialog", "internal frame")
+                                                     or ui.role_name(node.parent) == "application"):
+                return focus if matched else None
+            try:
+                node = node.parent
+            except Exception:
+                return None
+        return None
+    return ui.wait_until(check, timeout, f"the focus in {window_title!r}"
+                         + (f" on [{role}] {name!r}" if role or name else ""), app=app)
+
+
+def front_window(app):
+    """The caption of the active child window of the frame (or the active
+    top-level window when that is not the frame)."""
+    top = app.active_window()
+    if top is None:
+        return None
+    if ui.name_of(top).startswith("Vestara"):
+        for node in ui.walk(top, max_depth=3):
+            if ui.role_name(node) == "frame" and node is not top and ui.has_state(node, ui.pyatspi.STATE_ACTIVE):
+                return ui.name_of(node)
+        # No child marked active: the one holding the focus is the one in front.
+        focus = app.focused()
+        node = focus
+        while node is not None and node is not top:
+            if ui.role_name(node) == "frame":
+                return ui.name_of(node)
+            node = node.parent
+        return None
+    return ui.name_of(top)
+
+
+def menu(app, *path):
+    """Chooses a menu command with the mouse: "Dokument", "Novi...", "Rociste"."""
+    for caption in path:
+        item = app.wait_find("menu item", caption)
+        ui.click(item)
+
+
+def tab_to(app, predicate, presses):
+    """Presses Tab until the focus satisfies `predicate`; returns the focus
+    and the way it went (each stop a role and name)."""
+    path = []
+    for _ in range(presses):
+        ui.key("Tab")
+        focus = app.focused()
+        path.append(f"[{ui.role_name(focus)}] {ui.name_of(focus)!r}" if focus is not None else "nothing")
+        if focus is not None and predicate(focus):
+            return focus, path
+    raise ui.UiError(f"{presses} presses of Tab went " + " -> ".join(path))
+
+
+def press_until(app, key, predicate, presses, what):
+    """Presses `key` until `predicate()` holds (each press waited for briefly)."""
+    for _ in range(presses):
+        ui.key(key)
+        try:
+            return ui.wait_until(predicate, 2, what, app=app)
+        except ui.UiError:
+            continue
+    focus = app.focused()
+    raise ui.UiError(f"{presses} presses of {key} never led to {what}; the focus is on "
+                     + (f"[{ui.role_name(focus)}] {ui.name_of(focus)!r}" if focus is not None else "nothing"))
+
+
+def enabled(app, role, name):
+    node = app.find(role, name)
+    return node is not None and ui.has_state(node, ui.pyatspi.STATE_ENABLED)
+
+
+def wait_front(app, title=None, startswith=None, timeout=ui.DEFAULT_TIMEOUT):
+    """Waits until the window in front (a child window of the frame, or a
+    window of its own) has the caption; returns the caption."""
+    def check():
+        front = front_window(app) or ""
+        if (title is not None and front == title) or (startswith is not None and front.startswith(startswith)):
+            return front
+        return None
+    try:
+        return ui.wait_until(check, timeout, f"{title or startswith!r} in front", app=app)
+    except ui.UiError as error:
+        raise ui.UiError(f"{error}; in front is {front_window(app)!r}") from None
