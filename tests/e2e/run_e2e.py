@@ -24,7 +24,7 @@ import desktop as desktop_mod  # noqa: E402
 import office as office_mod  # noqa: E402
 import program as program_mod  # noqa: E402
 import ui  # noqa: E402
-from scenario import AWAITING_MERGE, registry  # noqa: E402
+from scenario import registry  # noqa: E402
 
 
 class Run:
@@ -105,9 +105,6 @@ def run_group(build_dir, group, only, size=None):
     failed = []
     by_size = {}
     for s in scenarios:
-        if s.name in AWAITING_MERGE and not os.environ.get("VESTARA_E2E_ALL"):
-            print(f"SKIP {s.name}: awaiting merge ({AWAITING_MERGE[s.name]})", flush=True)
-            continue
         by_size.setdefault(s.size, []).append(s)
     for size, batch in by_size.items():
         session = desktop_mod.Desktop(*size).start()

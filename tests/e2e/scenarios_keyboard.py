@@ -1,7 +1,6 @@
-"""Scenarios of behaviour mended on other branches (see AWAITING_MERGE in
-scenario.py): the editors' focus, Ctrl+S and Esc, the list columns, the
-sorted chooser and the delete question. The runner skips them until they
-are switched on there."""
+"""The editors by keyboard (the focus in the first field, Ctrl+S, Esc), the
+list columns, the sorted chooser and the delete question that names the
+record."""
 import steps
 import ui
 from scenario import scenario
