@@ -41,10 +41,10 @@ class Office:
         with sqlite3.connect(self.database) as db:
             return db.execute(statement, params).fetchall()
 
-    # A small office: two clients, a case each, a deadline, a hearing, a filing, a template.
+    # A small office: two clients (Petrovic, whose case has everything, sorts first), a case each, a deadline, a hearing, a filing, a template.
     def fill(self, hearing_at=None):
         ana = self.sql("INSERT INTO Klijent (Ime, Prezime, Adresa) VALUES ('Ana', 'Petrovic', 'Knez Mihailova 1')")
-        marko = self.sql("INSERT INTO Klijent (Ime, Prezime) VALUES ('Marko', 'Jovanovic')")
+        marko = self.sql("INSERT INTO Klijent (Ime, Prezime) VALUES ('Marko', 'Stojanovic')")
         case = self.sql("INSERT INTO Predmet (ID_Klijenta, Poslovni_broj, Naziv, Nadlezni_sud, Sudija) "
                         "VALUES (?, 'P 123/2026', 'Naknada stete', 'Osnovni sud u Beogradu', 'Milan Ilic')", ana)
         self.sql("INSERT INTO Predmet (ID_Klijenta, Poslovni_broj, Naziv) VALUES (?, 'P 7/2026', 'Razvod braka')",

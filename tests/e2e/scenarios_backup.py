@@ -48,7 +48,7 @@ def backup_and_restore(run):
     answer_box(app, "Potvrda", "Da")
     answer_box(app, "Informacija", "OK")
     ui.key("ctrl+1")
-    steps.wait_cell(app, steps.DASHBOARD, "Jovanovic")
+    steps.wait_cell(app, steps.DASHBOARD, "Stojanovic")
     assert app.find("table cell", "Kopije", rows=True) is None
     assert run.office.rows("SELECT COUNT(*) FROM Klijent WHERE Prezime = 'Kopije'") == [(0,)]
     saved = glob.glob(os.path.join(run.office.folder, "rezervne_kopije", "*.mdb"))

@@ -80,7 +80,7 @@ def chooser_record_row_opens_its_editor(run):
     app = run.start()
     steps.wait_dashboard(app)
     ui.key("alt+d", "n", "p")
-    ui.click(steps.wait_cell(app, steps.CHOOSER, "Jovanovic"), double=True)
+    ui.click(steps.wait_cell(app, steps.CHOOSER, "Stojanovic"), double=True)
     title = editor_in_front(app, "Klijent: ")
     ui.key("alt+z")
     ui.wait_until(lambda: steps.front_window(app) == steps.CHOOSER, 10,

@@ -72,8 +72,8 @@ def chooser_lists_clients_sorted(run):
     ui.key("alt+d", "n", "p")
     steps.wait_cell(app, steps.CHOOSER, "Antic")
     cells = steps.cells(steps.list_in(app, steps.CHOOSER))
-    order = [c for c in cells if c in ("Antic", "Jovanovic", "Petrovic")]
-    assert order == ["Antic", "Jovanovic", "Petrovic"], order
+    order = [c for c in cells if c in ("Antic", "Petrovic", "Stojanovic")]
+    assert order == ["Antic", "Petrovic", "Stojanovic"], order
 
 
 @scenario()
@@ -81,7 +81,7 @@ def delete_question_names_the_record(run):
     app = run.start()
     steps.wait_dashboard(app)
     ui.key("ctrl+1")
-    ui.click(steps.wait_cell(app, steps.DASHBOARD, "Jovanovic"))
+    ui.click(steps.wait_cell(app, steps.DASHBOARD, "Stojanovic"))
     ui.click(app.wait_find("push button", "Obrisi", root=app.find("frame", steps.DASHBOARD)))
-    app.wait_find("label", contains="Marko Jovanovic")
+    app.wait_find("label", contains="Marko Stojanovic")
     ui.key("Escape")

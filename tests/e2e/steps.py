@@ -147,3 +147,16 @@ def wait_front(app, title=None, startswith=None, timeout=ui.DEFAULT_TIMEOUT):
         return ui.wait_until(check, timeout, f"{title or startswith!r} in front", app=app)
     except ui.UiError as error:
         raise ui.UiError(f"{error}; in front is {front_window(app)!r}") from None
+
+
+def choose_first_client_and_case(app, editor_title):
+    """In the chooser that has the focus: Down past the add-new row to the
+    first client, "Dalje>>" (Alt+L), the same for its first case, and wait
+    for the new record's editor with the focus in it."""
+    wait_focus_in(app, CHOOSER, role="tree", name="Lista")
+    press_until(app, "Down", lambda: enabled(app, "push button", "Dalje>>"), 3, "a client chosen")
+    ui.key("alt+l")
+    wait_focus_in(app, "Izbor predmeta", role="tree", name="Lista")
+    press_until(app, "Down", lambda: enabled(app, "push button", "Dalje>>"), 3, "a case chosen")
+    ui.key("alt+l")
+    wait_focus_in(app, editor_title)
