@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "DbNames.h"
+#include "SchemaCheck.h"
 #include "SqlFunctions.h"
 #include "Statement.h"
 
@@ -131,6 +132,8 @@ QString DConnection::open(const QString &path, const QString &password)
     m_path = path;
 
     sqlite3 *h = handle();
+    SchemaCheck::harden(h);
+    ++m_opens;
     // The engine's code and text are taken before close() clears them.
     auto fail = [&](const QString &message) {
         m_errorDetail = QString::fromUtf8(sqlite3_errmsg(h));
@@ -140,22 +143,19 @@ QString DConnection::open(const QString &path, const QString &password)
     if (SqlFunctions::registerAll(h) != SQLITE_OK)
         return fail(QStringLiteral("Baza podataka \"%1\" ne moze da se pripremi za rad.").arg(shown));
 
-    // The file must hold the office's six tables.
-    int found = 0;
+    // The schema is read first on its own, so that a busy, locked or damaged
+    // file is named as such; then it must be the schema tool's.
     sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table'", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        if (!DbNames::keyOf(name).isEmpty())
-            ++found;
-    }
+    int rc = sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) != SQLITE_ROW)
+        rc = sqlite3_errcode(h);
     const int finalRc = sqlite3_finalize(stmt);
     if (rc == SQLITE_OK)
         rc = finalRc;
     if (rc != SQLITE_OK)
         return fail(openFailureMessage(sqlite3_extended_errcode(h), path));
-    if (found != DbNames::TableCount)
-        return fail(notOurDatabaseMessage(path));
+    if (const QString problem = SchemaCheck::problem(h, path); !problem.isEmpty())
+        return fail(problem);
 
     // A write that is rolled back: the engine takes the write lock and
     // writes its journal, so a file that another program holds and a folder
@@ -217,6 +217,28 @@ bool DConnection::followFile(bool forWrite)
     if (forWrite || !isOpen())
         throw DbError(movedDatabaseMessage(path), refusal, SQLITE_READONLY_DBMOVED);
     return false;
+}
+
+quint64 DConnection::generation() const
+{
+    sqlite3 *h = handle();
+    if (!h)
+        return 0;
+    // Changes committed through another connection, or a file rewritten in
+    // place, move the engine's data version; this connection's own writes do not.
+    sqlite3_stmt *stmt = nullptr;
+    quint64 version = 0;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        version = quint64(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    return (quint64(m_opens) << 40) ^ version;
+}
+
+void DConnection::requireGeneration(quint64 readAt)
+{
+    followFile(true);
+    if (generation() != readAt)
+        throw DbError(replacedSinceReadMessage(m_path), QString(), SQLITE_READONLY_DBMOVED);
 }
 
 void DConnection::addStatement(DStatement *statement) { m_statements.append(statement); }

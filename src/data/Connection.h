@@ -40,6 +40,15 @@ public:
     //   still holds everything stored until then, so the lists and the
     //   alarm keep showing it.
     bool followFile(bool forWrite);
+    // Which file, in which state, the connection reads: it changes when the
+    // connection opens again (a file put back at the path) and when the file
+    // was changed from outside this connection (another program, or a copy
+    // written over it in place). A row set notes it when it reads its row.
+    quint64 generation() const;
+    // Before a write of what was read at `readAt`: throws DbError with the
+    // Serbian message when the file under the connection is no longer the one
+    // read from, so nothing is written into whatever row now has that key.
+    void requireGeneration(quint64 readAt);
     // "Provider=...;Data Source=<path>;" as the original connection string
     // named the file; the password part is never put in text.
     QString connectionString() const;
@@ -57,5 +66,6 @@ private:
     QString m_name;
     QString m_path;
     QString m_errorDetail;
+    quint32 m_opens = 0;
     QList<class DStatement *> m_statements;
 };

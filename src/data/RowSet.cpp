@@ -95,6 +95,8 @@ void DRowSet::open()
     m_statement.start();
     loadCurrent();
     stepAhead();
+    if (DConnection *connection = m_statement.connection())
+        m_readGeneration = connection->generation();
     setState(State::Browsing);
 }
 
@@ -211,6 +213,10 @@ void DRowSet::cancel()
 
 void DRowSet::store()
 {
+    // What was read came from the file under the connection then; a file put
+    // in its place since would take this row's values into another record.
+    if (DConnection *connection = m_statement.connection())
+        connection->requireGeneration(m_readGeneration);
     // The tables whose columns changed, in the order of the columns.
     QStringList tables;
     for (int i = 0; i < m_row.size(); ++i) {

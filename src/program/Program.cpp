@@ -90,7 +90,7 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 },
                 [dashboard] { dashboard->Connection()->close(); }, [dashboard] { return dashboard->FormCreate(); }};
-            BackupUnit::RestoreBackup(frame, *dashboard->Connection(), options.PUTANJA_BAZE, steps);
+            BackupUnit::RestoreBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA, steps);
         });
 }
 
