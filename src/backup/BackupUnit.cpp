@@ -361,8 +361,8 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath,
         if (!documentsFailed.isEmpty())
             said += QStringLiteral(" Folderi %1 nisu mogli da se zamene i ostali su kakvi su bili.").arg(documentsFailed);
         if (unknown > 0)
-            said += QStringLiteral(" Vracena baza ne zna za %1 dokumenata u folderima dokumenti i sabloni; ostavljeni "
-                                   "su gde jesu, a novi zapisi dobijaju brojeve posle njih.")
+            said += QStringLiteral(" Broj dokumenata u folderima dokumenti i sabloni za koje vracena baza ne zna: "
+                                   "%1; ostavljeni su gde jesu, a novi zapisi dobijaju brojeve posle njihovih.")
                         .arg(unknown);
         Dijalog::Informacija(said, parent);
     }
