@@ -226,18 +226,23 @@ quint64 DConnection::generation() const
         return 0;
     // Changes committed through another connection, or a file rewritten in
     // place, move the engine's data version; this connection's own writes do not.
+    // It needs a read of the file: while another program holds the file it
+    // is not known (0), and the write that follows meets the lock itself.
     sqlite3_stmt *stmt = nullptr;
     quint64 version = 0;
     if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
         version = quint64(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
-    return (quint64(m_opens) << 40) ^ version;
+    return version ? (quint64(m_opens) << 40) ^ version : 0;
 }
 
 void DConnection::requireGeneration(quint64 readAt)
 {
     followFile(true);
-    if (generation() != readAt)
+    if (readAt == 0)
+        return;
+    const quint64 now = generation();
+    if (now != 0 && now != readAt)
         throw DbError(replacedSinceReadMessage(m_path), QString(), SQLITE_READONLY_DBMOVED);
 }
 

@@ -44,6 +44,7 @@ public:
     // connection opens again (a file put back at the path) and when the file
     // was changed from outside this connection (another program, or a copy
     // written over it in place). A row set notes it when it reads its row.
+    // 0 when it cannot be known now (another program holds the file).
     quint64 generation() const;
     // Before a write of what was read at `readAt`: throws DbError with the
     // Serbian message when the file under the connection is no longer the one
