@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QTimer>
@@ -91,6 +92,38 @@ private slots:
         QCOMPARE(digest(copy.filePath("dokumenti/1/2.doc")),
                  digest(QDir(program.path()).filePath("dokumenti/1/2.doc")));
         QVERIFY(QFile::exists(copy.filePath("sabloni/0.doc")));
+    }
+
+    // What a killed "Rezervna kopija..." left in the folder goes with the next
+    // copy there; what only looks alike, or belongs to a copy still running, stays.
+    void theNextBackupRemovesWhatAKilledOneLeft()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        QTemporaryDir target;
+        QProcess gone; // a process that has ended: its pid names no running copy
+        gone.start("sleep", {"0.1"});
+        QVERIFY(gone.waitForStarted());
+        const QString pid = QString::number(gone.processId());
+        QVERIFY(gone.waitForFinished());
+        const QDir dir(target.path());
+        const QString leftover =
+            dir.filePath(QString("vestara-kopija-2026-12-01-080000.%1-00000000000000ab.delimicno").arg(pid));
+        const QString running = dir.filePath(QString("vestara-kopija-2026-12-01-080000.%1-00000000000000cd.delimicno")
+                                                 .arg(QCoreApplication::applicationPid()));
+        writeFile(leftover + "/vestara.mdb", "pola kopije");
+        writeFile(dir.filePath(QString("vestara.mdb.%1-00000000000000ef.delimicno-journal").arg(pid)), "dnevnik");
+        writeFile(running + "/vestara.mdb", "kopija u toku");
+        writeFile(dir.filePath("moje.delimicno/beleska.txt"), "nije kopija");
+        ModalDriver driver;
+        choose(driver, target.path());
+        driver.pressOnNextModal("OK");
+        QCOMPARE(runProgram(db.path(), [](TMain_BForm *frame) { command(frame, "RezervnaKopija")->trigger(); }), 0);
+        QVERIFY(driver.handled());
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFileInfo::exists(running + "/vestara.mdb"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QString("vestara.mdb.%1-00000000000000ef.delimicno-journal").arg(pid))));
+        QVERIFY(QFileInfo::exists(dir.filePath("moje.delimicno/beleska.txt")));
     }
 
     // Cancelled while the database is copied: nothing is left in the chosen folder.
