@@ -115,8 +115,8 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
         return QString();
     }
 
-    const auto progress =
-        showProgress(parent, QStringLiteral("Rezervna kopija"), QStringLiteral("Kopiraju se baza podataka i dokumenti..."));
+    const auto progress = showProgress(parent, QStringLiteral("Rezervna kopija"),
+                                       QStringLiteral("Kopiraju se baza podataka i dokumenti..."));
     std::atomic<bool> cancel{false};
     QString error;
     DBackup::Outcome outcome;
@@ -140,8 +140,8 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
         if (!DBackup::renameNoReplace(partial, final))
             error = QStringLiteral("Rezervna kopija ne moze da dobije ime \"%1\".").arg(name);
         // Said done only once the copy under its name holds a database of the program.
-        else if (const QString problem = DBackup::check(QDir(final).filePath(QFileInfo(databasePath).fileName()), false,
-                                                        &outcome.detail);
+        else if (const QString problem =
+                     DBackup::check(QDir(final).filePath(QFileInfo(databasePath).fileName()), false, &outcome.detail);
                  !problem.isEmpty())
             error = QStringLiteral("Rezervna kopija \"%1\" nije ispravna na svom mestu: %2")
                         .arg(QDir::toNativeSeparators(final), problem);
@@ -205,8 +205,8 @@ QString swapDocuments(const QDir &program, const StagedDocuments &documents, QSt
 
 } // namespace
 
-bool RestoreBackup(QWidget *parent, const QString &databasePath,
-                   const QString &programFolder, const RestoreSteps &steps)
+bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
+                   const RestoreSteps &steps)
 {
     const QString chosen =
         FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"),
@@ -322,9 +322,9 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath,
             if (error.isEmpty())
                 error = DBackup::check(incoming, true, &outcome.detail);
             if (error.isEmpty())
-                error = DBackup::copyFile(databasePath,
-                                          QDir(DBackup::folderFor(databasePath)).filePath(DBackup::copyName(DClock::now())),
-                                          &cancel, &kept);
+                error = DBackup::copyFile(
+                    databasePath, QDir(DBackup::folderFor(databasePath)).filePath(DBackup::copyName(DClock::now())),
+                    &cancel, &kept);
         });
     }
     if (!error.isEmpty() || cancel) {
@@ -359,7 +359,8 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath,
             said += QStringLiteral(" Dokumenti su vraceni iz kopije; prethodni su sacuvani kao %1.")
                         .arg(QStringLiteral("\"") + keptAside.join(QStringLiteral("\", \"")) + QStringLiteral("\""));
         if (!documentsFailed.isEmpty())
-            said += QStringLiteral(" Folderi %1 nisu mogli da se zamene i ostali su kakvi su bili.").arg(documentsFailed);
+            said +=
+                QStringLiteral(" Folderi %1 nisu mogli da se zamene i ostali su kakvi su bili.").arg(documentsFailed);
         if (unknown > 0)
             said += QStringLiteral(" Broj dokumenata u folderima dokumenti i sabloni za koje vracena baza ne zna: "
                                    "%1; ostavljeni su gde jesu, a novi zapisi dobijaju brojeve posle njihovih.")

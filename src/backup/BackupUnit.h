@@ -33,7 +33,7 @@ struct RestoreSteps
 // past every document in place, the current database is copied into
 // "rezervne_kopije", the windows close, the database is replaced by one
 // rename and opened again. True when it was replaced.
-bool RestoreBackup(QWidget *parent, const QString &databasePath,
-                   const QString &programFolder, const RestoreSteps &steps);
+bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
+                   const RestoreSteps &steps);
 
 } // namespace BackupUnit

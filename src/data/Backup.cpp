@@ -200,7 +200,8 @@ QString copyName(const QDateTime &moment) { return Prefix + moment.toString(Mome
 
 QDateTime momentOf(const QString &fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^vestara-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(-\\d{1,3})?\\.mdb$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^vestara-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(-\\d{1,3})?\\.mdb$"));
     const QRegularExpressionMatch match = pattern.match(fileName);
     if (!match.hasMatch())
         return QDateTime();
@@ -239,7 +240,7 @@ int removeLeftovers(const QString &folder)
             continue;
         // A link is removed as a link, never followed.
         const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                               : QFile::remove(entry.filePath());
+                                                              : QFile::remove(entry.filePath());
         removed += gone ? 1 : 0;
     }
     return removed;
@@ -249,8 +250,8 @@ QStringList leftoverRestores(const QString &databasePath)
 {
     const QFileInfo info(databasePath);
     QStringList found;
-    const QStringList names = info.absoluteDir().entryList({info.fileName() + QStringLiteral("*.vracanje")},
-                                                           QDir::Files | QDir::Hidden);
+    const QStringList names =
+        info.absoluteDir().entryList({info.fileName() + QStringLiteral("*.vracanje")}, QDir::Files | QDir::Hidden);
     for (const QString &name : names)
         found << info.absoluteDir().filePath(name);
     return found;
@@ -432,7 +433,8 @@ DocumentIds documentIds(const QString &documentsFolder, const QString &templates
         if (!idOf(client, &clientId))
             continue;
         ids.maxClient = std::max(ids.maxClient, clientId);
-        for (const QFileInfo &file : QDir(documents.filePath(client)).entryInfoList({QStringLiteral("*.doc")}, QDir::Files)) {
+        for (const QFileInfo &file :
+             QDir(documents.filePath(client)).entryInfoList({QStringLiteral("*.doc")}, QDir::Files)) {
             qint64 filing = 0;
             if (idOf(file.completeBaseName(), &filing)) {
                 ids.filings << filing;

@@ -230,7 +230,8 @@ quint64 DConnection::generation() const
     // is not known (0), and the write that follows meets the lock itself.
     sqlite3_stmt *stmt = nullptr;
     quint64 version = 0;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
         version = quint64(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
     return version ? (quint64(m_opens) << 40) ^ version : 0;

@@ -131,8 +131,8 @@ QString problem(sqlite3 *db, const QString &path)
             if (ours)
                 return notOurs(QStringLiteral("tabela %1 je napravljena kao pogled").arg(e.name));
             return notOurs(e.type == QLatin1String("view")
-                                   ? QStringLiteral("sadrzi pogled %1 koji alat vestara-initdb ne pravi").arg(e.name)
-                                   : QStringLiteral("sadrzi okidac %1 koji alat vestara-initdb ne pravi").arg(e.name));
+                               ? QStringLiteral("sadrzi pogled %1 koji alat vestara-initdb ne pravi").arg(e.name)
+                               : QStringLiteral("sadrzi okidac %1 koji alat vestara-initdb ne pravi").arg(e.name));
         }
         if (e.type != QLatin1String("table") || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
@@ -152,8 +152,8 @@ QString problem(sqlite3 *db, const QString &path)
             if (same == present.end())
                 return notOurs(QStringLiteral("nema kolone %1 u tabeli %2").arg(column.name, table));
             if (!(*same == column))
-                return notOurs(
-                    QStringLiteral("kolona %1 u tabeli %2 nije kakvu pravi alat vestara-initdb").arg(column.name, table));
+                return notOurs(QStringLiteral("kolona %1 u tabeli %2 nije kakvu pravi alat vestara-initdb")
+                                   .arg(column.name, table));
         }
         if (present.size() != expected.size())
             return notOurs(QStringLiteral("tabela %1 ima kolone koje alat vestara-initdb ne pravi").arg(table));

@@ -18,8 +18,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
-#include <sqlite3.h>
 #include <cstring>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace TestSupport;
@@ -122,7 +122,8 @@ private slots:
         QVERIFY(driver.handled());
         QVERIFY(!QFileInfo::exists(leftover));
         QVERIFY(QFileInfo::exists(running + "/vestara.mdb"));
-        QVERIFY(!QFileInfo::exists(dir.filePath(QString("vestara.mdb.%1-00000000000000ef.delimicno-journal").arg(pid))));
+        QVERIFY(
+            !QFileInfo::exists(dir.filePath(QString("vestara.mdb.%1-00000000000000ef.delimicno-journal").arg(pid))));
         QVERIFY(QFileInfo::exists(dir.filePath("moje.delimicno/beleska.txt")));
     }
 
@@ -267,10 +268,10 @@ private slots:
         choose(driver, copy);
         driver.pressOnNextModal("Da");
         driver.pressOnNextModal("OK");
-        QCOMPARE(runProgram(
-                     db.path(), [](TMain_BForm *frame) { command(frame, "VratiKopiju")->trigger(); },
-                     program.path() + u'/'),
-                 0);
+        QCOMPARE(
+            runProgram(
+                db.path(), [](TMain_BForm *frame) { command(frame, "VratiKopiju")->trigger(); }, program.path() + u'/'),
+            0);
         QVERIFY(driver.handled());
         const QString said = driver.seenText();
         QVERIFY2(said.contains("za koje vracena baza ne zna: 2;"), qPrintable(said));
@@ -323,10 +324,10 @@ private slots:
         driver.pressOnNextModal("Da"); // the documents too
         driver.pressOnNextModal("Da");
         driver.pressOnNextModal("OK");
-        QCOMPARE(runProgram(
-                     db.path(), [](TMain_BForm *frame) { command(frame, "VratiKopiju")->trigger(); },
-                     program.path() + u'/'),
-                 0);
+        QCOMPARE(
+            runProgram(
+                db.path(), [](TMain_BForm *frame) { command(frame, "VratiKopiju")->trigger(); }, program.path() + u'/'),
+            0);
         QVERIFY(driver.handled());
         QVERIFY2(driver.seenTexts().value(2).contains("Folderi dokumenti i sabloni bice zamenjeni"),
                  qPrintable(driver.seenTexts().value(2)));

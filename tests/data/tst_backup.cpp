@@ -199,8 +199,8 @@ private slots:
         TestDatabase db;
         db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 3000) "
                 "INSERT INTO Klijent (Naziv, Napomena) SELECT 'klijent ' || i, hex(randomblob(100)) FROM n");
-        const QString target =
-            QDir(DBackup::folderFor(db.path())).filePath(DBackup::copyName(QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
+        const QString target = QDir(DBackup::folderFor(db.path()))
+                                   .filePath(DBackup::copyName(QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
         QString errors[2];
         DBackup::Outcome outcomes[2];
         std::thread first([&] { errors[0] = DBackup::copyFile(db.path(), target, nullptr, &outcomes[0]); });

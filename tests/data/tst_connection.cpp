@@ -1,10 +1,10 @@
 // Opening the office database, and making an empty one with the schema tool.
+#include "Schema.h"
 #include "TestSupport.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/RowSet.h"
-#include "Schema.h"
 
 #include <QProcess>
 #include <QtTest>
