@@ -2,6 +2,8 @@
 // Drives the real dashboard offscreen on the database at PATH and reports
 // how fast every view answers, beside the same statements run straight
 // through SQLite (the limit for that view).
+#include "ConflictBench.h"
+#include "CalendarBench.h"
 #include "EditorBench.h"
 #include "Measure.h"
 #include "Report.h"
@@ -383,6 +385,8 @@ int main(int argc, char **argv)
     bench.caseSearch("\"P 1\"", "P 1");
     bench.caseSearch("of 32,767 '%' typed", QString(32767, u'%'));
     bench.alarmCheck();
+    benchConflictCheck(*form.Connection(), report, runs);
+    benchCalendar(*form.Connection(), report, runs);
     benchEditors(*form.Connection(), options, area, report, runs);
     report.note("peak memory (MB)", QString::number(Measure::peakMemoryMb(), 'f', 1));
     bench.scaling();

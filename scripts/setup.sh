@@ -9,8 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev
-          libsqlite3-dev xvfb xauth ccache ${VESTARA_EXTRA_PACKAGES:-})
+          qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev libzip-dev
+          libsqlite3-dev mdbtools-dev mdbtools qt6-l10n-tools libical-dev xvfb xauth ccache
+          libreoffice-writer-nogui # the tests read filled templates back with it
+          poppler-utils # the tests read the printed agenda's PDF with pdftotext
+          ${VESTARA_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

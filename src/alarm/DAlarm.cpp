@@ -13,6 +13,10 @@ DAlarm::DAlarm(DConnection *connection, const QStringList &sqlLines, int interva
     AlarmTimer->setInterval(intervalMs);
     connect(AlarmTimer, &QTimer::timeout, this, &DAlarm::CheckAlarms);
     AlarmQuery->setSql(sqlLines);
+    // The due rows are read before the first window shows, so that no read
+    // is open while a window writes its row: the engine refuses that write
+    // at once when another program waits to commit.
+    AlarmQuery->setReadAll(true);
 }
 
 DAlarm::~DAlarm() = default;

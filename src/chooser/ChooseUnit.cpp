@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,7 +29,8 @@ const char *const CasesOfClientSql =
     "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
     "[Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]\n"
     "FROM Klijent, Predmet\n"
-    "WHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta] AND Klijent.[ID_Klijenta]=:Klijent_Id;";
+    "WHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta] AND Klijent.[ID_Klijenta]=:Klijent_Id\n"
+    "ORDER BY Predmet.[Poslovni_broj];";
 
 // A chosen client or case: white text; grey and disabled while empty, navy once filled.
 void showChoice(QLineEdit *field, const QString &text)
@@ -78,7 +80,7 @@ QString cellUnder(const DListView *list, int row, const QString &caption)
 TChooseForm::TChooseForm(const DEditorContext &context, ListViewType target)
     : DForm(context, target, 0, 0), Search(nullptr, QStringLiteral("Samo aktivni klijenti")),
       KlijentQuery(&context.connection), PredmetQuery(&context.connection), m_target(target),
-      m_klijentSql(QLatin1String(KlijentBaseSql))
+      m_klijentSql(QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder))
 {
     setObjectName(QStringLiteral("ChooseForm"));
     setWindowTitle(QStringLiteral("Izbor klijenta"));
@@ -169,11 +171,17 @@ void TChooseForm::StageRefresh()
     }
 }
 
+void TChooseForm::FormActivate()
+{
+    const QScopedValueRollback<bool> refresh(m_refreshing, true);
+    StageRefresh();
+}
+
 void TChooseForm::LoadKlijentList()
 {
     KlijentQuery.setSql(withClientStatus(m_klijentSql));
     KlijentQuery.setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
-    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")}, 150, 100, 0});
+    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")}, 150, 100, 0, m_refreshing});
     Frame->searchButton()->setChecked(m_searchOpen);
     Frame->searchButton()->setEnabled(true);
 }
@@ -188,7 +196,8 @@ void TChooseForm::LoadPredmetList()
                       QStringLiteral("Izmirene_obaveze")},
                      150,
                      120,
-                     0});
+                     0,
+                     m_refreshing});
 }
 
 void TChooseForm::FrameListViewSelectItem()
@@ -258,7 +267,7 @@ void TChooseForm::FramePretragaButtonClick()
         field->clear();
     Search.AktivanKlijent->setChecked(false);
     SlidePanel(Search.KlijentSearchPanel, TKlijentSearchPanel::OpenHeight, 0);
-    m_klijentSql = QLatin1String(KlijentBaseSql);
+    m_klijentSql = QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder);
     LoadKlijentList();
 }
 

@@ -47,7 +47,8 @@ public:
     void DeleteActionExecute();
 
 protected:
-    void FormActivate() override { StageRefresh(); }
+    // A return from another window: the list is read again, the row chosen stays chosen.
+    void FormActivate() override;
 
 private:
     void buildLayout();
@@ -64,6 +65,8 @@ private:
     bool m_searchOpen = false;
     // The client statement: the base statement, or the search that is in force.
     QString m_klijentSql;
+    // True while an activation rebuilds the stage: its list keeps the selected row.
+    bool m_refreshing = false;
 };
 
 // Closes any open chooser and opens a new one, in stage 1, for a new record

@@ -2,10 +2,12 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace SearchFilters {
 
-const char *const KlijentSql = "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime;";
+const char *const KlijentSql = "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime, Ime;";
+const char *const KlijentOrder = "\nORDER BY Prezime, Ime";
 const char *const PredmetSql =
     "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
     "[Prezime], "
@@ -40,6 +42,25 @@ const char *const RocisteBaseSql =
     "[Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], Rociste.Odrzano FROM Predmet, Rociste WHERE "
     "[Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta]";
 
+namespace {
+
+// Like ignores the marks of letters (typed "cosic" finds Ćosić); the rows
+// that match as typed, marks and all, come first. `exact` holds one
+// exact_like term per searched column.
+QString exactFirst(const QStringList &exact)
+{
+    return exact.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + exact.join(u'+') + QStringLiteral(" DESC");
+}
+
+// A text of nothing but `%` matches as typed whatever it matches: ordering
+// by it would only cost a sort of every row.
+bool canMatchInexactly(const QString &typed)
+{
+    return std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return c != u'%'; });
+}
+
+} // namespace
+
 Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const QString &naziv, bool samoUradu)
 {
     Statement s{QLatin1String(KlijentBaseSql), {}};
@@ -60,20 +81,27 @@ Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const Q
             "AND Predmet.[Zavrsen]=No)<>False");
     if (!conditions.isEmpty())
         s.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    s.sql += QLatin1String(KlijentOrder);
     return s;
 }
 
 Statement BuildPredmetFilter(const QString &poslovniBroj, const QString &naziv)
 {
     Statement s{QLatin1String(PredmetBaseSql), {}};
+    QStringList exact;
     if (!poslovniBroj.isEmpty()) {
         s.sql += QStringLiteral(" AND Predmet.Poslovni_broj Like :PosBroj");
+        if (canMatchInexactly(poslovniBroj))
+            exact << QStringLiteral("exact_like(:PosBroj, Predmet.Poslovni_broj)");
         s.params.insert(QStringLiteral("PosBroj"), poslovniBroj + u'%');
     }
     if (!naziv.isEmpty()) {
         s.sql += QStringLiteral(" AND Predmet.Naziv Like :Naziv");
+        if (canMatchInexactly(naziv))
+            exact << QStringLiteral("exact_like(:Naziv, Predmet.Naziv)");
         s.params.insert(QStringLiteral("Naziv"), naziv + u'%');
     }
+    s.sql += exactFirst(exact);
     return s;
 }
 

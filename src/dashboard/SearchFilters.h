@@ -14,7 +14,10 @@ struct Statement
     QVariantMap params;
 };
 
-extern const char *const KlijentSql;  // all clients by surname
+extern const char *const KlijentSql; // all clients by surname and first name
+// The order of every client list, searches included: surname, then first
+// name, in the Serbian order of the columns' collation.
+extern const char *const KlijentOrder;
 extern const char *const PredmetSql;  // all cases with their client
 extern const char *const RokSql;      // all deadlines by date
 extern const char *const RocisteSql;  // hearings from today on
@@ -24,6 +27,9 @@ extern const char *const KlijentBaseSql;
 extern const char *const PredmetBaseSql;
 extern const char *const RocisteBaseSql;
 
+// A client search keeps the order of the client list (KlijentOrder). A
+// search's Like ignores the marks of letters; in the case search, which has
+// no order of its own, the rows that match as typed (marks counted) come first.
 Statement BuildKlijentFilter(const QString &ime, const QString &prezime, const QString &naziv, bool samoUradu);
 Statement BuildPredmetFilter(const QString &poslovniBroj, const QString &naziv);
 QString BuildRocisteDateFilter(const QDate &day);

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +28,21 @@ QWidget *captionStrip(QWidget *parent, const char *name, const QString &icon, co
     layout->addWidget(image);
     layout->addWidget(label, 1);
     return strip;
+}
+
+// A caption strip above its list.
+QWidget *pane(QWidget *parent, const char *name, QWidget *strip, QWidget *list)
+{
+    auto *pane = new QWidget(parent);
+    pane->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    strip->setParent(pane);
+    list->setParent(pane);
+    layout->addWidget(strip);
+    layout->addWidget(list, 1);
+    return pane;
 }
 
 TDFrame *todayFrame(QWidget *parent, const char *name, DConnection *connection, ListViewType kind)
@@ -61,19 +77,54 @@ TTodayView::TTodayView(DConnection *connection, QWidget *parent)
                     "DateAdd(\"d\",1+:daysToWatch, Date())",
                     "ORDER BY [Rok].[Datum];"});
 
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName(QStringLiteral("TodaySplitter"));
+    Splitter->setChildrenCollapsible(false); // a pane is never squeezed out of sight
     RocisteFrame = todayFrame(this, "RocisteFrame", connection, ListViewType::Rociste);
-    RocisteFrame->setFixedHeight(208);
     RokFrame = todayFrame(this, "RokFrame", connection, ListViewType::Rok);
+    Splitter->addWidget(pane(Splitter, "RocistePane",
+                             captionStrip(this, "RocistePanel", QStringLiteral(":/icons/dashboard/rociste16.png"),
+                                          QStringLiteral("Rocista")),
+                             RocisteFrame));
+    Splitter->addWidget(
+        pane(Splitter, "RokPane",
+             captionStrip(this, "RokPanel", QStringLiteral(":/icons/dashboard/rokovi.png"), QStringLiteral("Rokovi")),
+             RokFrame));
+    connect(Splitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = Splitter->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (total <= 0)
+            return;
+        m_splitShare = int(qint64(sizes.value(0)) * 1000 / total);
+        emit splitShareChanged(m_splitShare);
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(captionStrip(this, "RocistePanel", QStringLiteral(":/icons/dashboard/rociste16.png"),
-                                   QStringLiteral("Rocista")));
-    layout->addWidget(RocisteFrame);
-    layout->addWidget(
-        captionStrip(this, "RokPanel", QStringLiteral(":/icons/dashboard/rokovi.png"), QStringLiteral("Rokovi")));
-    layout->addWidget(RokFrame, 1);
+    layout->addWidget(Splitter);
+}
+
+void TTodayView::setSplitShare(int share)
+{
+    m_splitShare = qBound(50, share, 950);
+    applySplitShare();
+}
+
+void TTodayView::applySplitShare()
+{
+    const int total = Splitter->height() - Splitter->handleWidth();
+    if (total <= 0)
+        return;
+    const int hearings = int(qint64(total) * m_splitShare / 1000);
+    Splitter->setSizes({hearings, total - hearings});
+}
+
+// The panes keep their shares whatever the window's height.
+void TTodayView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applySplitShare();
 }
 
 void TTodayView::DisableActions()
@@ -87,9 +138,9 @@ void TTodayView::TodayRokQueryBeforeOpen(int daysToWatch)
     TodayRokQuery.setParam(QStringLiteral("daysToWatch"), daysToWatch);
 }
 
-void TTodayView::LoadTodayLists(int daysToWatch)
+void TTodayView::LoadTodayLists(int daysToWatch, bool refresh)
 {
     TodayRokQueryBeforeOpen(daysToWatch);
-    RokFrame->showList({ListViewType::Rok, &TodayRokQuery, 0, {}, 120, 100, daysToWatch});
-    RocisteFrame->showList({ListViewType::Rociste, &TodayRocisteQuery, 0, {}, 120, 100, 0});
+    RokFrame->showList({ListViewType::Rok, &TodayRokQuery, 0, {}, 120, 100, daysToWatch, refresh});
+    RocisteFrame->showList({ListViewType::Rociste, &TodayRocisteQuery, 0, {}, 120, 100, 0, refresh});
 }

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 class DConnection;
+class QSplitter;
 class TDFrame;
 
-// "Danas": today's hearings above, the deadlines due in the next days below.
+// "Danas": today's hearings above, the deadlines due in the next days below,
+// the height shared between them by a splitter the user moves.
 class TTodayView : public QWidget
 {
     Q_OBJECT
@@ -14,15 +16,31 @@ public:
     TTodayView(DConnection *connection, QWidget *parent = nullptr);
 
     // Fills both lists; deadlines are listed up to today + daysToWatch + 1
-    // and marked up to today + daysToWatch.
-    void LoadTodayLists(int daysToWatch);
+    // and marked up to today + daysToWatch. A refresh keeps each list's
+    // selected row and the rows in view.
+    void LoadTodayLists(int daysToWatch, bool refresh = false);
     void DisableActions();
 
+    // The hearing pane's share of the height, in thousandths; a share that
+    // would leave a pane too small to use is brought back within 5-95%.
+    int splitShare() const { return m_splitShare; }
+    void setSplitShare(int share);
+
+    QSplitter *Splitter;
     TDFrame *RocisteFrame;
     TDFrame *RokFrame;
     DQuery TodayRocisteQuery;
     DQuery TodayRokQuery;
 
+signals:
+    // The user moved the splitter.
+    void splitShareChanged(int share);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void TodayRokQueryBeforeOpen(int daysToWatch);
+    void applySplitShare();
+    int m_splitShare = 500;
 };

@@ -6,6 +6,7 @@
 #include "TodayView.h"
 #include "data/Clock.h"
 #include "lists/Frame.h"
+#include "lists/ListRowModel.h"
 #include "shell/DOptions.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/SlotGuard.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -73,9 +75,11 @@ void TMainForm::buildActions()
     connectListView(ShowPodnesak, nullptr, nullptr, 0, &TMainForm::LoadPodnesakList);
     connectListView(ShowSablon, nullptr, nullptr, 0, &TMainForm::LoadSablonList);
     connect(ShowToday, &QAction::triggered, this, guarded([this] {
+                const bool refresh = m_refreshing && CurrentView == ShowToday;
                 m_views->setCurrentWidget(Today);
-                Today->LoadTodayLists(m_options.DAYS_TO_WATCH);
+                Today->LoadTodayLists(m_options.DAYS_TO_WATCH, refresh);
                 CurrentView = ShowToday;
+                emit listCountChanged(listCountText());
             }));
 }
 
@@ -86,6 +90,8 @@ void TMainForm::connectListView(QAction *view, QWidget *searchPanel, const bool 
                                 void (TMainForm::*load)())
 {
     connect(view, &QAction::triggered, this, guarded([=, this] {
+                // Only an activation's rebuild of the same view is a refresh; choosing a view opens it.
+                const QScopedValueRollback<bool> refresh(m_refreshing, m_refreshing && CurrentView == view);
                 showList(searchPanel, searchOpen && *searchOpen, openHeight, searchPanel != nullptr);
                 (this->*load)();
                 CurrentView = view;
@@ -144,6 +150,26 @@ void TMainForm::buildLayout()
             guarded(this, &TMainForm::SearchPredmetButtonClick));
     connect(Search.MonthCalendar, &QCalendarWidget::clicked, this, guarded(this, &TMainForm::MonthCalendarClick));
     Frame->setDoubleClickHandler([this] { FrameListViewDblClick(); });
+
+    // A delete removes one row without a reload; the count follows it.
+    for (TDFrame *frame : {Frame, Today->RocisteFrame, Today->RokFrame})
+        connect(frame->listView()->model(), &QAbstractItemModel::rowsRemoved, this,
+                [this] { emit listCountChanged(listCountText()); });
+    Today->setSplitShare(m_options.TODAY_SPLIT);
+    connect(Today, &TTodayView::splitShareChanged, this, [this](int share) { m_options.TODAY_SPLIT = share; });
+}
+
+namespace {
+int recordRows(const DListView *list) { return list->rowCount() - (list->rowModel()->hasAddNewRow() ? 1 : 0); }
+} // namespace
+
+QString TMainForm::listCountText() const
+{
+    if (m_views->currentWidget() == Today)
+        return QStringLiteral("Prikazano rocista: %1, rokova: %2")
+            .arg(recordRows(Today->RocisteFrame->listView()))
+            .arg(recordRows(Today->RokFrame->listView()));
+    return QStringLiteral("Prikazano redova: %1").arg(recordRows(Frame->listView()));
 }
 
 bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
@@ -181,8 +207,10 @@ bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
 
 void TMainForm::FormActivate()
 {
-    if (CurrentView && m_connection.isOpen())
+    if (CurrentView && m_connection.isOpen()) {
+        const QScopedValueRollback<bool> refresh(m_refreshing, true);
         CurrentView->trigger();
+    }
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -208,9 +236,10 @@ void TMainForm::showList(QWidget *ownPanel, bool searchOpen, int openHeight, boo
 
 void TMainForm::loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth)
 {
-    Frame->showList(
-        {kind, &query, 1, hidden, firstWidth, 100, kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0});
+    Frame->showList({kind, &query, 1, hidden, firstWidth, 100, kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0,
+                     m_refreshing});
     Frame->searchButton()->setEnabled(m_searchable);
+    emit listCountChanged(listCountText());
 }
 
 void TMainForm::LoadKlijentList()
@@ -244,7 +273,7 @@ void TMainForm::FramePretragaButtonClick()
             e->clear();
         Search.AktivanKlijent->setChecked(false);
         SlidePanel(Search.KlijentSearchPanel, TSearchPanels::KlijentOpenHeight, 0);
-        m_klijentSql = QLatin1String(KlijentBaseSql) + QStringLiteral("\n ORDER BY Prezime");
+        m_klijentSql = QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder);
         LoadKlijentList();
         return;
     case ListViewType::Predmet:

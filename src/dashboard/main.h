@@ -66,7 +66,12 @@ public:
     void MonthCalendarClick();
     void FrameListViewDblClick();
 
+    // What the status bar says about the view shown: how many rows it lists.
+    QString listCountText() const;
+
 signals:
+    // The number of rows shown changed (a fill, a delete, another view).
+    void listCountChanged(const QString &text);
     // A double-click on an add-new row: a new client or template (no parent),
     // or the chooser for a new case, deadline, hearing or filing.
     void newRecordRequested(ListViewType kind);
@@ -84,6 +89,8 @@ private:
     // The client list's statement as the search left it; the status column is added on load.
     QString m_klijentSql;
     bool m_searchable = false;
+    // True while an activation rebuilds the view shown: its lists keep their selection.
+    bool m_refreshing = false;
 
     QMdiSubWindow *m_subWindow;
     QStackedWidget *m_views;

@@ -106,7 +106,7 @@ QString DConnection::open(const QString &path, const QString &password)
     case FileKind::SQLite: break;
     case FileKind::Access:
         return QStringLiteral("Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
-                              "otvori. Podatke treba preneti u novu bazu napravljenu alatom vestara-initdb.")
+                              "otvori. Podaci iz nje se prenose u novu bazu pri pokretanju programa ili alatom vestara-import.")
             .arg(shown);
     case FileKind::Other: return notOurDatabaseMessage(path);
     }
@@ -182,6 +182,7 @@ QString DConnection::open(const QString &path, const QString &password)
     // (a 32 MB page cache, the file mapped) instead of re-reading the file.
     sqlite3_exec(h, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(h, 2000);
+    m_changes.attach(h);
     return QString();
 }
 

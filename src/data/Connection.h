@@ -1,4 +1,6 @@
 #pragma once
+#include "TableChanges.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -55,6 +57,9 @@ public:
     QString connectionString() const;
     sqlite3 *handle() const;
     QSqlDatabase database() const;
+    // Announces the tables each committed write changed, on this
+    // connection and on the file it moves onto.
+    DTableChanges *changes() { return &m_changes; }
 
     // Statements prepared on this connection register here, so that close()
     // can finalize them before the engine lets go of the file.
@@ -69,4 +74,5 @@ private:
     QString m_errorDetail;
     quint32 m_opens = 0;
     QList<class DStatement *> m_statements;
+    DTableChanges m_changes;
 };

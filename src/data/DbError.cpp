@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 bool DbError::isConstraint() const { return (m_code & 0xff) == SQLITE_CONSTRAINT; }
+bool DbError::isRowGone() const { return m_code == SQLITE_NOTFOUND; }
 bool DbError::isForeignKey() const { return m_code == SQLITE_CONSTRAINT_FOREIGNKEY; }
 
 QString dbErrorMessage(int code)

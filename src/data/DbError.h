@@ -17,6 +17,8 @@ public:
     // The engine's primary result code (SQLITE_CONSTRAINT, ...), 0 when not from the engine.
     int code() const { return m_code; }
     bool isConstraint() const;
+    // An update found its row no longer in the table (deleted meanwhile).
+    bool isRowGone() const;
     bool isForeignKey() const;
 
 private:

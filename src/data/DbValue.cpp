@@ -1,16 +1,25 @@
 #include "DbValue.h"
 
+#include <QTimeZone>
+
 namespace DbValue {
 
 QDate timeOnlyDay() { return QDate(1899, 12, 30); }
 
-QString toText(const QDateTime &moment)
+// Written from the day and the time of day alone, never through the local
+// zone: where the clocks jump at midnight (America/Santiago on 2026-09-06)
+// that day's 00:00 does not exist locally, and a QDateTime made of it is
+// invalid although both parts are not.
+QString toText(const QDate &day, const QTime &time)
 {
-    return moment.isValid() ? moment.toString(QLatin1String(DateTimeFormat)) : QString();
+    if (!day.isValid() || !time.isValid())
+        return QString();
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
 }
 
-QString toText(const QDate &day) { return toText(QDateTime(day, QTime(0, 0))); }
-QString toText(const QTime &time) { return toText(QDateTime(timeOnlyDay(), time)); }
+QString toText(const QDateTime &moment) { return toText(moment.date(), moment.time()); }
+QString toText(const QDate &day) { return toText(day, QTime(0, 0)); }
+QString toText(const QTime &time) { return toText(timeOnlyDay(), time); }
 
 namespace {
 
@@ -57,7 +66,13 @@ QDateTime parseMoment(Text text)
 {
     QDate day;
     QTime at;
-    return parseParts(text, &day, &at) ? QDateTime(day, at) : QDateTime();
+    if (!parseParts(text, &day, &at))
+        return QDateTime();
+    const QDateTime local(day, at);
+    // A stored moment that the local clock skips (a midnight that does not
+    // exist in the zone) keeps its day and time of day rather than becoming
+    // invalid.
+    return local.isValid() ? local : QDateTime(day, at, QTimeZone::utc());
 }
 
 } // namespace

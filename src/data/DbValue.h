@@ -11,6 +11,9 @@ namespace DbValue {
 inline constexpr const char *DateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 QDate timeOnlyDay(); // 1899-12-30
 
+// Empty for an invalid day or time. A moment is written from its day and
+// time of day as they read, whatever the local zone makes of them.
+QString toText(const QDate &day, const QTime &time);
 QString toText(const QDateTime &moment);
 QString toText(const QDate &day);
 QString toText(const QTime &time);

@@ -5,6 +5,8 @@
 #include "DbNames.h"
 #include "DbValue.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace {
@@ -13,6 +15,27 @@ QString quoted(const QString &name) { return u'"' + QString(name).replace(u'"', 
 
 // A name for a statement of the dialect, which reads "..." as text.
 QString bracketed(const QString &name) { return u'[' + name + u']'; }
+
+// How long a write waits for a file that another program is writing.
+constexpr int BusyPatienceMs = 5000;
+
+// Steps a write, trying again while the file is busy. The connection's own
+// busy handler already waits inside each try, but the engine skips it where
+// waiting could deadlock (this connection still reading while the other
+// program waits to commit); a short pause lets the other side finish or
+// give up. Said as busy only when the file stays busy that long.
+int stepPatiently(sqlite3_stmt *stmt)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if ((rc & 0xff) != SQLITE_BUSY || waited.elapsed() >= BusyPatienceMs)
+            return rc;
+        sqlite3_reset(stmt);
+        QThread::msleep(50);
+    }
+}
 
 // Runs one statement with positional values and returns the number of rows
 // it changed; throws DbError when the engine refuses.
@@ -29,7 +52,7 @@ int run(DConnection *connection, const QString &sql, const QVector<QVariant> &va
     for (int i = 0; rc == SQLITE_OK && i < values.size(); ++i)
         rc = bindVariant(stmt, i + 1, values[i]);
     if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
+        rc = stepPatiently(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const int code = sqlite3_extended_errcode(db);
@@ -44,8 +67,10 @@ int run(DConnection *connection, const QString &sql, const QVector<QVariant> &va
 QVariant storedMoment(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString) {
-        const QDateTime moment = DbValue::parse(value.toString());
-        return moment.isValid() ? QVariant(DbValue::toText(moment)) : value;
+        QDate day;
+        QTime at;
+        return DbValue::parseStored(QStringView(value.toString()), &day, &at) ? QVariant(DbValue::toText(day, at))
+                                                                              : value;
     }
     return DbValue::toStorage(value);
 }
@@ -68,16 +93,33 @@ void DRowSet::setState(State state)
     emit stateChanged(state);
 }
 
-void DRowSet::loadCurrent()
+QVector<QVariant> DRowSet::statementRow() const
 {
     const int n = m_statement.columnCount();
-    m_hasRow = m_statement.hasRow();
-    m_row.resize(n);
-    for (int i = 0; i < n; ++i)
-        m_row[i] = m_hasRow ? m_statement.value(i) : QVariant();
+    QVector<QVariant> row(n);
+    for (int i = 0; m_statement.hasRow() && i < n; ++i)
+        row[i] = m_statement.value(i);
+    return row;
+}
+
+void DRowSet::showRow(const QVector<QVariant> &row, bool hasRow)
+{
+    m_hasRow = hasRow;
+    m_row = row;
+    m_row.resize(m_statement.columnCount());
     m_original = m_row;
-    m_modified.fill(false, n);
+    m_modified.fill(false, m_row.size());
     emit rowChanged();
+}
+
+void DRowSet::loadCurrent()
+{
+    if (m_readAll) {
+        const bool has = m_readRow < m_readRows.size();
+        showRow(has ? m_readRows[m_readRow] : QVector<QVariant>(), has);
+        return;
+    }
+    showRow(statementRow(), m_statement.hasRow());
 }
 
 // The statement runs one row ahead of the row shown: a one-row result is
@@ -93,8 +135,16 @@ void DRowSet::open()
 {
     close();
     m_statement.start();
-    loadCurrent();
-    stepAhead();
+    if (m_readAll) {
+        for (; m_statement.hasRow(); m_statement.step())
+            m_readRows << statementRow();
+        m_statement.reset();
+        m_readRow = 0;
+        loadCurrent();
+    } else {
+        loadCurrent();
+        stepAhead();
+    }
     if (DConnection *connection = m_statement.connection())
         m_readGeneration = connection->generation();
     setState(State::Browsing);
@@ -103,6 +153,8 @@ void DRowSet::open()
 void DRowSet::close()
 {
     m_statement.reset();
+    m_readRows.clear();
+    m_readRow = 0;
     m_hasRow = false;
     m_row.clear();
     m_original.clear();
@@ -115,6 +167,11 @@ void DRowSet::next()
 {
     if (m_state != State::Browsing || !m_hasRow)
         return;
+    if (m_readAll) {
+        ++m_readRow;
+        loadCurrent();
+        return;
+    }
     loadCurrent(); // the row the statement is ahead on, or none
     stepAhead();
 }
@@ -188,6 +245,8 @@ bool DRowSet::post()
     m_hasRow = true;
     m_original = m_row;
     m_modified.fill(false, m_row.size());
+    if (m_readAll && m_state == State::Editing && m_readRow < m_readRows.size())
+        m_readRows[m_readRow] = m_row;
     setState(State::Browsing);
     emit rowChanged();
     emit afterPost();

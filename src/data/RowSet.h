@@ -32,6 +32,13 @@ public:
     QString sql() const { return m_statement.sql(); }
     void setParam(const QString &name, const QVariant &value) { m_statement.setParam(name, value); }
 
+    // Reads the whole result at open, so that the row set holds no read of
+    // the file while its rows are shown (the engine cannot let this
+    // connection write while another program waits to commit and this one
+    // still reads); next() then moves through the rows read. For a result
+    // of a few rows that stay on screen for long, such as the alarm's.
+    void setReadAll(bool readAll) { m_readAll = readAll; }
+
     void open();
     void close();
     State state() const { return m_state; }
@@ -74,6 +81,8 @@ signals:
 private:
     void setState(State state);
     void stepAhead();
+    QVector<QVariant> statementRow() const;
+    void showRow(const QVector<QVariant> &row, bool hasRow);
     void loadCurrent();
     void store();
     qint64 insertRow(const QString &table);
@@ -93,4 +102,7 @@ private:
     // The browsing row that an insert covers, brought back by cancel.
     QVector<QVariant> m_covered;
     bool m_coveredHasRow = false;
+    bool m_readAll = false;
+    QVector<QVector<QVariant>> m_readRows;
+    int m_readRow = 0;
 };

@@ -244,6 +244,14 @@ struct CachedLike
     TextCollation::LikePattern like;
 };
 
+// "like" ignores the marks of letters (a search typed without Serbian
+// letters finds them); "exact_like" counts them, so that a statement can put
+// the rows that match as typed first.
+TextCollation::Marks likeMarks(sqlite3_context *ctx)
+{
+    return sqlite3_user_data(ctx) ? TextCollation::Marks::Matched : TextCollation::Marks::Ignored;
+}
+
 void jetLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -269,12 +277,12 @@ void jetLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         cached->seenAt = patternText;
     } else {
         cached = new CachedLike{patternText, pattern.toByteArray(), escape,
-                                TextCollation::LikePattern(QString::fromUtf8(pattern), escape)};
+                                TextCollation::LikePattern(QString::fromUtf8(pattern), escape, likeMarks(ctx))};
         sqlite3_set_auxdata(ctx, 0, cached, [](void *p) { delete static_cast<CachedLike *>(p); });
         // SQLite may refuse to keep it (and has then freed it already).
         cached = static_cast<CachedLike *>(sqlite3_get_auxdata(ctx, 0));
         if (!cached) {
-            const TextCollation::LikePattern once(QString::fromUtf8(pattern), escape);
+            const TextCollation::LikePattern once(QString::fromUtf8(pattern), escape, likeMarks(ctx));
             const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
             sqlite3_result_int(ctx, once.matchesUtf8(QByteArrayView(text, sqlite3_value_bytes(argv[1]))) ? 1 : 0);
             return;
@@ -300,7 +308,9 @@ int registerAll(sqlite3 *db)
         const char *name;
         int args;
         void (*fn)(sqlite3_context *, int, sqlite3_value **);
+        bool exact = false; // the function's user data: not null for "exact_like"
     };
+    static char exactMarker;
     // The clock's value is constant within one statement's run, so even
     // jet_date and jet_now may be marked deterministic; SQLite then computes
     // them once per statement instead of once per row.
@@ -313,10 +323,13 @@ int registerAll(sqlite3 *db)
         {"jet_format", 2, jetFormat},
         {"like", 2, jetLike},
         {"like", 3, jetLike},
+        {"exact_like", 2, jetLike, true},
+        {"exact_like", 3, jetLike, true},
     };
     for (const Fn &f : functions) {
         const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-        const int rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+        const int rc = sqlite3_create_function_v2(db, f.name, f.args, flags, f.exact ? &exactMarker : nullptr, f.fn,
+                                                  nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return rc;
     }

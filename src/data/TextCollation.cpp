@@ -306,6 +306,8 @@ class Sequences
 public:
     explicit Sequences(Reader r) : m_r(r) {}
 
+    Reader &reader() { return m_r; }
+
     bool next(Sequence &s)
     {
         if (m_r.atEnd())
@@ -367,6 +369,86 @@ private:
     Sequence m_seq;
     int m_at = 0;
     int m_count = 0;
+};
+
+// ---- letters as typed without their marks ----------------------------------
+
+// Serbian Cyrillic in the Latin letters of a keyboard without Serbian letters,
+// from а (U+0430) to џ (U+045F); 0 where a letter has no such spelling.
+constexpr const char *CyrillicLatin[] = {
+    "a", "b", "v", "g", "d", "e", "z", "z", "i", "i", "k", "l", "m", "n", "o", "p", // а .. п
+    "r", "s", "t", "u", "f", "h", "c", "c", "s", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // р .. я
+    nullptr, "e", "dj", nullptr, nullptr, nullptr, "i", "i", "j", "lj", "nj", "c", nullptr, nullptr, nullptr, "dz", // ѐ .. џ
+};
+
+// A combining sequence as people type it on a keyboard without Serbian
+// letters: a letter loses its marks (č, ć are c; š is s; ž is z; á is a), đ
+// is d followed by j, the one-character digraphs ǆ ǉ ǌ are two letters,
+// Serbian Cyrillic is spelled in those Latin letters. Other characters keep
+// their marks. `second` gets the second letter of a pair (0 when none).
+// False when nothing is left (marks with no character before them).
+bool foldSequence(Sequence &s, char32_t &second)
+{
+    second = 0;
+    const char32_t c = s.base;
+    if (c < 0x80) {
+        if (s.markCount && ((c >= 'a' && c <= 'z') || c == 0))
+            s.markCount = 0;
+        return c != 0;
+    }
+    auto pair = [&](char32_t first, char32_t next) {
+        s.base = first;
+        second = next;
+        s.markCount = 0;
+        return true;
+    };
+    switch (c) {
+    case 0x0111: return pair(u'd', u'j'); // đ
+    case 0x01C6: return pair(u'd', u'z'); // ǆ
+    case 0x01C9: return pair(u'l', u'j'); // ǉ
+    case 0x01CC: return pair(u'n', u'j'); // ǌ
+    case 0x00DF: return pair(u's', u's'); // ß
+    case 0x00E6: return pair(u'a', u'e'); // æ
+    case 0x0153: return pair(u'o', u'e'); // œ
+    case 0x00F8: return pair(u'o', 0);    // ø
+    case 0x0142: return pair(u'l', 0);    // ł
+    case 0x0131: return pair(u'i', 0);    // dotless i
+    default: break;
+    }
+    if (c >= 0x0430 && c < 0x0460) {
+        if (const char *latin = CyrillicLatin[c - 0x0430])
+            return pair(char32_t(latin[0]), char32_t(latin[1]));
+    }
+    if (QChar::isLetter(c))
+        s.markCount = 0;
+    return true;
+}
+
+// The sequences of a text folded one by one; a letter that folds to two
+// letters gives two sequences.
+template <typename Reader>
+class FoldedSequences
+{
+public:
+    explicit FoldedSequences(Reader r) : m_seqs(r) {}
+
+    bool next(Sequence &s)
+    {
+        if (m_second) {
+            s.base = m_second;
+            s.markCount = 0;
+            m_second = 0;
+            return true;
+        }
+        while (m_seqs.next(s))
+            if (foldSequence(s, m_second))
+                return true;
+        return false;
+    }
+
+private:
+    Sequences<Reader> m_seqs;
+    char32_t m_second = 0;
 };
 
 struct Element
@@ -816,11 +898,134 @@ void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out)
 
 bool like(QStringView pattern, QStringView text, char32_t escape) { return LikePattern(pattern, escape).matches(text); }
 
-LikePattern::LikePattern(QStringView pattern, char32_t escape)
+} // namespace TextCollation
+
+namespace {
+
+// foldSequence's answers for the letters of the Latin supplements standing
+// alone, taken once: names are full of č, ć, š, ž and đ.
+struct LatinFolds
 {
-    const char32_t escapeFolded = escape ? QChar::toCaseFolded(escape) : 0;
-    m_items.reserve(size_t(pattern.size()));
-    Sequences<Utf16Reader> seqs(readerOf(pattern));
+    static constexpr char32_t First = 0x00C0;
+    static constexpr char32_t End = 0x0180;
+    static constexpr quint8 Unfit = 0xFF; // not two plain units: folded the long way
+    struct Entry
+    {
+        char16_t units[2];
+        quint8 size;
+    };
+    std::array<Entry, End - First> entry{};
+    LatinFolds()
+    {
+        for (char32_t c = First; c < End; ++c) {
+            const char16_t text[] = {char16_t(c)};
+            FoldedSequences<Utf16Reader> seqs(Utf16Reader{text, text + 1});
+            Entry &e = entry[c - First];
+            for (Sequence s; seqs.next(s);) {
+                if (s.markCount || s.base >= 0x10000 || e.size == 2) {
+                    e.size = Unfit;
+                    break;
+                }
+                e.units[e.size++] = char16_t(s.base);
+            }
+        }
+    }
+};
+
+const LatinFolds &latinFolds()
+{
+    static const LatinFolds table;
+    return table;
+}
+
+// Writes into a buffer sized for the longest result (`maxUnits`) and trims
+// it: a check folds tens of thousands of names. An ASCII character that no
+// mark follows is lower-cased at once, which is what foldSequence does with it.
+template <typename Reader>
+void appendFoldedText(Reader reader, qsizetype maxUnits, QString &out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + maxUnits);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+    char16_t *w = begin;
+    const auto put = [&w](char32_t c) {
+        if (QChar::requiresSurrogates(c)) {
+            *w++ = QChar::highSurrogate(c);
+            *w++ = QChar::lowSurrogate(c);
+        } else {
+            *w++ = char16_t(c);
+        }
+    };
+    Sequences<Reader> seqs(reader);
+    for (Reader &r = seqs.reader(); !r.atEnd();) {
+        if (r.nextIsAscii() && (r.p + 1 == r.end || r.p[1] < 0x80)) {
+            const char16_t c = *r.p++;
+            if (c)
+                *w++ = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+            continue;
+        }
+        // A letter of the Latin supplements (č, ć, š, ž, đ, á ...) that no mark follows.
+        Reader ahead = r;
+        if (const char32_t c = ahead.next(); c >= LatinFolds::First && c < LatinFolds::End) {
+            Reader after = ahead;
+            const LatinFolds::Entry &e = latinFolds().entry[c - LatinFolds::First];
+            if (e.size != LatinFolds::Unfit && (after.atEnd() || after.nextIsAscii() || after.next() < 0x0300)) {
+                for (int i = 0; i < e.size; ++i)
+                    *w++ = e.units[i];
+                r = ahead;
+                continue;
+            }
+        }
+        Sequence s;
+        char32_t second = 0;
+        if (!seqs.next(s) || !foldSequence(s, second))
+            continue;
+        put(s.base);
+        if (second)
+            put(second);
+        for (int i = 0; i < s.markCount; ++i)
+            put(s.marks[i]);
+    }
+    out.resize(start + (w - begin));
+}
+
+} // namespace
+
+namespace TextCollation {
+
+QString fold(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    appendFolded(text, out);
+    return out;
+}
+
+// A UTF-16 unit folds to at most two (đ is "dj"), a UTF-8 byte to at most one.
+void appendFolded(QStringView text, QString &out) { appendFoldedText(readerOf(text), 2 * text.size(), out); }
+
+void appendFoldedUtf8(QByteArrayView utf8, QString &out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    appendFoldedText(Utf8Reader{p, p + utf8.size()}, utf8.size(), out);
+}
+
+LikePattern::LikePattern(QStringView pattern, char32_t escape, Marks marks) : m_marks(marks)
+{
+    if (marks == Marks::Ignored)
+        build(FoldedSequences<Utf16Reader>(readerOf(pattern)), escape);
+    else
+        build(Sequences<Utf16Reader>(readerOf(pattern)), escape);
+}
+
+template <typename Seqs>
+void LikePattern::build(Seqs seqs, char32_t escape)
+{
+    char32_t escapeFolded = escape ? QChar::toCaseFolded(escape) : 0;
+    if (escape && m_marks == Marks::Ignored) {
+        const QString e = fold(QStringView(QChar::fromUcs4(escape)));
+        escapeFolded = e.isEmpty() ? 0 : e.at(0).unicode();
+    }
     Sequence s;
     while (seqs.next(s)) {
         if (escapeFolded && s.base == escapeFolded && s.markCount == 0) {
@@ -837,22 +1042,27 @@ LikePattern::LikePattern(QStringView pattern, char32_t escape)
     m_items.shrink_to_fit();
 }
 
-bool LikePattern::matches(QStringView text) const { return matchText(readerOf(text)); }
+bool LikePattern::matches(QStringView text) const
+{
+    return m_marks == Marks::Ignored ? matchText(FoldedSequences<Utf16Reader>(readerOf(text)))
+                                     : matchText(Sequences<Utf16Reader>(readerOf(text)));
+}
 
 bool LikePattern::matchesUtf8(QByteArrayView text) const
 {
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    return matchText(Utf8Reader{p, p + text.size()});
+    const Utf8Reader reader{p, p + text.size()};
+    return m_marks == Marks::Ignored ? matchText(FoldedSequences<Utf8Reader>(reader))
+                                     : matchText(Sequences<Utf8Reader>(reader));
 }
 
-template <typename Reader>
-bool LikePattern::matchText(Reader reader) const
+template <typename Seqs>
+bool LikePattern::matchText(Seqs seqs) const
 {
     // The text's sequences are read as the match needs them; a backtrack
     // to the last '%' goes back in what was read.
     thread_local std::vector<quint64> txt;
     txt.clear();
-    Sequences<Reader> seqs(reader);
     auto textAt = [&](size_t t) {
         Sequence s;
         while (txt.size() <= t && seqs.next(s))

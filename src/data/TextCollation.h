@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 #include <vector>
 
@@ -39,9 +40,26 @@ QByteArray sortKey(QStringView text);
 // Appends the key of UTF-8 text to `out`.
 void appendSortKeyUtf8(QByteArrayView utf8, QByteArray &out);
 
+// A text as people type it on a keyboard without Serbian letters, the one
+// folding that the search fields' Like and the matching of names share:
+// lower case; a letter without its marks (c = č = ć, s = š, z = ž, a = á);
+// đ as "dj", so that a typed "dj" and a stored đ read the same, and a stored
+// "dj" stays "dj"; the one-character digraphs ǆ ǉ ǌ as two letters (lj
+// stays l + j, so Ljubić never reads as Lukić); Serbian Cyrillic in those
+// Latin letters (ђ "dj", љ "lj", ћ "c"). Other characters stay as they are.
+QString fold(QStringView text);
+// The same, appended to `out` (which keeps its buffer from text to text).
+void appendFolded(QStringView text, QString &out);
+void appendFoldedUtf8(QByteArrayView utf8, QString &out);
+
 // Like with `%` (any run of characters) and `_` (one character), ignoring
-// case and composition as compare() does; a character with its combining
-// marks counts as one. `escape`, when not 0, makes the next character literal.
+// case and composition as compare() does, and by default the marks of
+// letters as fold() does: "cosic" and "ćosić" both find Ćosić; `_` stands
+// for one character of the folded text (đ reads as two, "dj"). With
+// Marks::Matched the marks count (only Ćosić finds Ćosić); a character with
+// its combining marks counts as one. `escape`, when not 0, makes the next
+// character literal.
+enum class Marks : quint8 { Ignored, Matched };
 bool like(QStringView pattern, QStringView text, char32_t escape = 0);
 
 // A Like pattern read once, matched against many texts (a statement's rows).
@@ -49,7 +67,7 @@ bool like(QStringView pattern, QStringView text, char32_t escape = 0);
 class LikePattern
 {
 public:
-    explicit LikePattern(QStringView pattern, char32_t escape = 0);
+    explicit LikePattern(QStringView pattern, char32_t escape = 0, Marks marks = Marks::Ignored);
     bool matches(QStringView text) const;
     bool matchesUtf8(QByteArrayView text) const;
 
@@ -60,10 +78,13 @@ private:
         quint64 token;
         Kind kind;
     };
-    template <typename Reader>
-    bool matchText(Reader text) const;
+    template <typename Seqs>
+    void build(Seqs seqs, char32_t escape);
+    template <typename Seqs>
+    bool matchText(Seqs seqs) const;
 
     std::vector<Item> m_items;
+    Marks m_marks;
 };
 
 } // namespace TextCollation

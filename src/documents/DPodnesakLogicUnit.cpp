@@ -23,10 +23,50 @@ bool copyNew(const QString &source, const QString &target)
     return QFile::copy(source, target);
 }
 
+// The existing file of `stem` with one of the suffixes, else empty.
+QString findDocument(const QString &stem)
+{
+    if (stem.isEmpty())
+        return QString();
+    for (const QString &suffix : DPodnesakLogic::Suffixes()) {
+        const QString path = stem + u'.' + suffix;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+QString withDefaultSuffix(const QString &stem) { return stem.isEmpty() ? QString() : stem + QStringLiteral(".doc"); }
+
 bool sameFile(const QString &a, const QString &b)
 {
     const QString first = QFileInfo(a).canonicalFilePath();
     return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+}
+
+// Writes `source` to a temporary file beside `path` and renames it over
+// `path` on commit; anything short of a whole copy leaves `path` as it was.
+bool replaceBy(QFile &source, const QString &path)
+{
+    QSaveFile target(path);
+    target.setDirectWriteFallback(false);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = source.read(buffer, sizeof buffer);
+        if (got < 0) {
+            target.cancelWriting();
+            break;
+        }
+        if (got == 0)
+            break;
+        if (target.write(buffer, got) != got) {
+            target.cancelWriting();
+            break;
+        }
+    }
+    return target.commit();
 }
 
 } // namespace
@@ -49,7 +89,7 @@ DPodnesakLogic DPodnesakLogic::CreateForPodnesak(int podnesakId, DQuery &query, 
         return logic;
 
     const QString client = QString::number(logic.KlijentId);
-    logic.DocumentPath = underBase(basePath, QStringLiteral("dokumenti/%1/%2.doc").arg(client).arg(podnesakId));
+    logic.DocumentStem = underBase(basePath, QStringLiteral("dokumenti/%1/%2").arg(client).arg(podnesakId));
     // One level only: "dokumenti" belongs to the installation. A failure shows
     // later as a failing copy.
     QDir documents(QDir(basePath).filePath(QStringLiteral("dokumenti")));
@@ -63,30 +103,69 @@ DPodnesakLogic DPodnesakLogic::CreateForSablon(int sablonId, const QString &base
     DPodnesakLogic logic;
     logic.SablonId = sablonId;
     logic.BasePath = basePath;
-    logic.DocumentPath = SablonPath(basePath, sablonId);
+    logic.DocumentStem = underBase(basePath, QStringLiteral("sabloni/%1").arg(sablonId));
     return logic;
+}
+
+const QStringList &DPodnesakLogic::Suffixes()
+{
+    static const QStringList suffixes{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt")};
+    return suffixes;
 }
 
 QString DPodnesakLogic::SablonPath(const QString &basePath, int sablonId)
 {
-    return underBase(basePath, QStringLiteral("sabloni/%1.doc").arg(sablonId));
+    const QString stem = underBase(basePath, QStringLiteral("sabloni/%1").arg(sablonId));
+    const QString found = findDocument(stem);
+    return found.isEmpty() ? withDefaultSuffix(stem) : found;
 }
 
-bool DPodnesakLogic::DocumentExists() const { return !DocumentPath.isEmpty() && QFileInfo(DocumentPath).isFile(); }
+bool DPodnesakLogic::DocumentExists() const { return !findDocument(DocumentStem).isEmpty(); }
+
+QString DPodnesakLogic::GetDocumentPath() const
+{
+    const QString found = findDocument(DocumentStem);
+    return found.isEmpty() ? withDefaultSuffix(DocumentStem) : found;
+}
+
+QString DPodnesakLogic::PathFor(const QString &source) const
+{
+    const QString suffix = QFileInfo(source).suffix().toLower();
+    return DocumentStem + u'.' + (Suffixes().contains(suffix) ? suffix : QStringLiteral("doc"));
+}
 
 bool DPodnesakLogic::CopyFromSablon(int sablonId) const
 {
-    return copyNew(SablonPath(BasePath, sablonId), DocumentPath);
+    if (DocumentStem.isEmpty() || DocumentExists())
+        return false;
+    const QString source = SablonPath(BasePath, sablonId);
+    return copyNew(source, PathFor(source));
+}
+
+TemplateFill::Result DPodnesakLogic::FillFromSablon(int sablonId, const QHash<QString, QString> &values) const
+{
+    const QString source = SablonPath(BasePath, sablonId);
+    if (DocumentStem.isEmpty() || DocumentExists() || TemplateFill::formatOf(source) == TemplateFill::Format::Other ||
+        !QFileInfo(source).isFile()) {
+        TemplateFill::Result copied;
+        copied.ok = CopyFromSablon(sablonId);
+        return copied;
+    }
+    return TemplateFill::fill(source, PathFor(source), values);
 }
 
 bool DPodnesakLogic::CopyToSablon(int sablonId) const
 {
-    return DocumentExists() && copyNew(DocumentPath, SablonPath(BasePath, sablonId));
+    const QString target = DPodnesakLogic::CreateForSablon(sablonId, BasePath).DocumentStem;
+    if (!DocumentExists() || !findDocument(target).isEmpty())
+        return false;
+    const QString document = GetDocumentPath();
+    return copyNew(document, target + u'.' + QFileInfo(document).suffix());
 }
 
 QString DPodnesakLogic::MissingFolder() const
 {
-    if (DocumentPath.isEmpty())
+    if (DocumentStem.isEmpty())
         return QString();
     const QString folder =
         QDir(BasePath).filePath(PodnesakId != 0 ? QStringLiteral("dokumenti") : QStringLiteral("sabloni"));
@@ -95,9 +174,9 @@ QString DPodnesakLogic::MissingFolder() const
 
 QString DPodnesakLogic::LockFile() const
 {
-    if (DocumentPath.isEmpty())
+    if (DocumentStem.isEmpty())
         return QString();
-    const QFileInfo document(DocumentPath);
+    const QFileInfo document(GetDocumentPath());
     const QString name = document.fileName();
     // Word's owner file keeps "~$" and at most the last six characters of a long base name.
     const qsizetype baseLength = document.completeBaseName().size();
@@ -112,32 +191,22 @@ QString DPodnesakLogic::LockFile() const
 
 bool DPodnesakLogic::AttachDocument(const QString &sourcePath) const
 {
-    if (DocumentPath.isEmpty() || sourcePath.isEmpty() || !LockFile().isEmpty())
+    if (DocumentStem.isEmpty() || sourcePath.isEmpty() || !LockFile().isEmpty())
         return false;
-    if (sameFile(sourcePath, DocumentPath))
+    const QString old = findDocument(DocumentStem);
+    if (!old.isEmpty() && sameFile(sourcePath, old))
         return true; // the document already is the chosen file; rewriting it could only lose it
     QFile source(sourcePath);
     if (!QFileInfo(sourcePath).isFile() || !source.open(QIODevice::ReadOnly))
         return false;
-    // Written to a temporary file beside the document and renamed over it on
-    // commit; anything short of a whole copy leaves the old document.
-    QSaveFile target(DocumentPath);
-    target.setDirectWriteFallback(false);
-    if (!target.open(QIODevice::WriteOnly))
+    const QString path = PathFor(sourcePath);
+    if (!replaceBy(source, path))
         return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = source.read(buffer, sizeof buffer);
-        if (got < 0) {
-            target.cancelWriting();
-            break;
-        }
-        if (got == 0)
-            break;
-        if (target.write(buffer, got) != got) {
-            target.cancelWriting();
-            break;
-        }
+    // A document of another suffix goes once the new one is in place; when it
+    // cannot, the new one goes instead, so that the record keeps one document.
+    if (!old.isEmpty() && old != path && !QFile::remove(old)) {
+        QFile::remove(path);
+        return false;
     }
-    return target.commit();
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include "DPodnesakLogicUnit.h"
 #include "NoviUnit.h"
+#include "TemplateFields.h"
+#include "TemplateFill.h"
 #include "shell/DijalogUnit.h"
 #include "shell/FileDialogs.h"
 #include "shell/FileOpener.h"
@@ -48,6 +50,37 @@ bool notOpenElsewhere(const DPodnesakLogic &logic, QWidget *parent)
     return false;
 }
 
+// Makes the missing document from template `sablonId`. A filing's document
+// gets the fields of a .docx or .odt template filled with its data; a
+// template made from another keeps the fields as they are. Fields the
+// program does not know are named once the document is there.
+bool makeDocument(const DPodnesakLogic &logic, DConnection &connection, int sablonId, QWidget *parent)
+{
+    const QString source = DPodnesakLogic::SablonPath(logic.BasePath, sablonId);
+    TemplateFill::Result made;
+    if (logic.PodnesakId != 0 && TemplateFill::formatOf(source) != TemplateFill::Format::Other)
+        made = logic.FillFromSablon(sablonId, TemplateFields::forPodnesak(connection, logic.PodnesakId));
+    else
+        made.ok = logic.CopyFromSablon(sablonId);
+    // Never ask the system to open a file that is not there.
+    if (!made.ok || !logic.DocumentExists()) {
+        Dijalog::Greska(made.error.isEmpty()
+                            ? QStringLiteral("Dokument nije napravljen: datoteka izabranog sablona ne postoji ili "
+                                             "ne moze da se kopira.\n") +
+                                  source
+                            : QStringLiteral("Dokument nije napravljen.\n") + made.error,
+                        parent);
+        return false;
+    }
+    if (!made.unknownFields.isEmpty())
+        Dijalog::Informacija(QStringLiteral("Dokument je napravljen, ali sablon ima polja koja program ne poznaje; "
+                                            "ostala su u dokumentu kako su napisana:\n%1\nIspravite ih u sablonu "
+                                            "(spisak polja je pod dugmetom \"Polja...\" u prozoru sablona).")
+                                 .arg(made.unknownFields.join(QStringLiteral(", "))),
+                             parent);
+    return true;
+}
+
 } // namespace
 
 bool folderIsThere(const DPodnesakLogic &logic, QWidget *parent)
@@ -71,15 +104,8 @@ void openDocument(const DPodnesakLogic &logic, DConnection &connection, quint8 m
         const int sablonId = SelectSablon(connection, mode, excludedId, parent);
         if (sablonId < 0)
             return;
-        logic.CopyFromSablon(sablonId);
-        // Never ask the system to open a file that is not there.
-        if (!logic.DocumentExists()) {
-            Dijalog::Greska(QStringLiteral("Dokument nije napravljen: datoteka izabranog sablona ne postoji ili "
-                                           "ne moze da se kopira.\n") +
-                                DPodnesakLogic::SablonPath(logic.BasePath, sablonId),
-                            parent);
+        if (!makeDocument(logic, connection, sablonId, parent))
             return;
-        }
     }
     openPath(logic.GetDocumentPath(), parent);
 }

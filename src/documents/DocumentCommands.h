@@ -11,8 +11,11 @@ namespace DocumentCommands {
 
 // "Dokument...": opens the document with the program the system associates
 // with it; a missing document is first copied from the template the user
-// chooses (`mode` and `excludedId` as SelectSablon takes them). Cancelling
-// the choice does nothing. A document that could not be made or opened is said so.
+// chooses (`mode` and `excludedId` as SelectSablon takes them), with the
+// suffix of the template's file. A filing's document made from a .docx or
+// .odt template has the template's fields filled with the filing's data, and
+// fields the program does not know are named. Cancelling the choice does
+// nothing. A document that could not be made or opened is said so.
 void openDocument(const DPodnesakLogic &logic, DConnection &connection, quint8 mode, int excludedId, QWidget *parent);
 
 struct AttachTexts

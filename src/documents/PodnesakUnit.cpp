@@ -181,7 +181,7 @@ void TpodnesakForm::AttachButtonClick()
     DocumentCommands::attachDocument(
         logic,
         {QStringLiteral("Podnesak vec postoji! Da li ste sigurni da zelite da vezete novi podnesak?"),
-         QStringLiteral("Pronadji podnesak"), QStringLiteral("Word dokument (*.doc)|*.doc"),
+         QStringLiteral("Pronadji podnesak"), QStringLiteral("Dokumenti (*.doc *.docx *.odt)|*.doc;*.docx;*.odt"),
          QStringLiteral("Podnesak je uspesno povezan.")},
         this);
 }

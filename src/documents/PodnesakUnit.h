@@ -12,7 +12,7 @@ class QToolButton;
 // which "Dokument..." opens (made from a template first when missing),
 // "Povezi..." replaces by an outside file and "-> Sablon" saves as a new
 // template. The document commands work only on a stored filing that is not
-// being edited. Reloads itself at every activation.
+// being edited. An activation reloads it unless it is being edited.
 class TpodnesakForm : public DRecordEditor
 {
     Q_OBJECT
@@ -29,9 +29,6 @@ public:
     DQuery PredmetQuery, KlijentQuery, TempQuery;
 
     void LoadData() override;
-
-protected:
-    void FormActivate() override { LoadData(); }
 
 private:
     void DateTimePickerChange();

@@ -2,6 +2,7 @@
 
 #include "DPodnesakLogicUnit.h"
 #include "DocumentCommands.h"
+#include "PoljaUnit.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
@@ -38,6 +39,12 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->bind(m_dataSource);
     AttachButton = DocumentCommands::attachButton(this, "AttachButton");
+    PoljaButton = new QToolButton(this);
+    PoljaButton->setObjectName(QStringLiteral("PoljaButton"));
+    PoljaButton->setText(QStringLiteral("Polja..."));
+    PoljaButton->setToolTip(QStringLiteral("Polja koja se u sablonu popunjavaju podacima podneska"));
+    PoljaButton->setStatusTip(PoljaButton->toolTip());
+    PoljaButton->setAutoRaise(true);
     ExitButton = closeButton(this, "ExitButton");
 
     GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
@@ -60,6 +67,7 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     auto *bar = new QHBoxLayout;
     bar->addWidget(DBNavigator1);
     bar->addWidget(AttachButton);
+    bar->addWidget(PoljaButton);
     bar->addStretch(1);
     bar->addWidget(ExitButton);
     auto *content = new QVBoxLayout;
@@ -78,13 +86,12 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
     connect(TextButton, &QToolButton::clicked, this, guarded([this] { TextButtonClick(); }));
     connect(AttachButton, &QToolButton::clicked, this, guarded([this] { AttachButtonClick(); }));
+    connect(PoljaButton, &QToolButton::clicked, this, [this] { ShowPolja(this); });
     connect(AllSablonQuery, &DRowSet::beforePost, this, [this] { QueryBeforePost(AllSablonQuery); });
     connect(SablonQuery, &DRowSet::beforePost, this, [this] { QueryBeforePost(SablonQuery); });
     connect(SablonQuery, &DRowSet::afterPost, this, &TSablonForm::SablonQueryAfterPost);
     connect(SablonQuery, &DRowSet::afterCancel, this, &TSablonForm::SablonQueryAfterCancel);
 }
-
-void TSablonForm::FormShow() { DBEdit2->setFocus(); }
 
 void TSablonForm::LoadData()
 {

@@ -9,8 +9,10 @@ class QToolButton;
 
 // The editor of one template: its name and date, and its document, which
 // "Dokument..." opens (made from another template first when missing) and
-// "Povezi..." replaces by any outside file. The document commands work only
-// on a stored template that is not being edited. Reloads itself at every activation.
+// "Povezi..." replaces by any outside file; "Polja..." lists the fields a
+// .docx or .odt template may hold. The document commands work only on a
+// stored template that is not being edited. An activation reloads it unless
+// it is being edited.
 class TSablonForm : public DRecordEditor
 {
     Q_OBJECT
@@ -18,18 +20,13 @@ public:
     TSablonForm(const DEditorContext &context, quint8 mode, int id);
 
     DDBNavigator *DBNavigator1;
-    QToolButton *AttachButton, *ExitButton, *TextButton;
+    QToolButton *AttachButton, *PoljaButton, *ExitButton, *TextButton;
     QGroupBox *GroupBox1;
     QDateEdit *DateTimePicker;
     DDBEdit *DBEdit2;
     DRowSet *AllSablonQuery, *SablonQuery;
 
     void LoadData() override;
-
-protected:
-    // The name comes first: the picker is skipped by Tab.
-    void FormShow() override;
-    void FormActivate() override { LoadData(); }
 
 private:
     void DateTimePickerChange();

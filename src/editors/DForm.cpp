@@ -64,6 +64,13 @@ void DForm::subWindowActivated(QMdiSubWindow *window)
 
 void DForm::closeEvent(QCloseEvent *event)
 {
+    // A question that failed on an error (already shown) keeps the window:
+    // what it holds is not dropped on the way.
+    bool mayClose = false;
+    if (!SlotGuard::run([&] { mayClose = FormCloseQuery(); }) || !mayClose) {
+        event->ignore();
+        return;
+    }
     SlotGuard::run([this] { FormClose(); });
     QWidget::closeEvent(event);
 }

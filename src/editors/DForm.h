@@ -1,5 +1,6 @@
 #pragma once
 #include "EditorContext.h"
+#include "shell/UnconfirmedChanges.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -14,7 +15,9 @@
 // it becomes the active child window coming from another child window
 // (the first showing included). Returning from a message box, a dialog or
 // another program is not an activation: what the user typed stays.
-class DForm : public QWidget
+// Every way of closing (a close button, the close box, Esc, the end of the
+// program) first asks FormCloseQuery, which may keep the window open.
+class DForm : public QWidget, public DUnconfirmedChanges
 {
     Q_OBJECT
 public:
@@ -29,6 +32,8 @@ public:
     QMdiSubWindow *subWindow() const { return m_subWindow; }
     const DEditorContext &context() const { return m_context; }
 
+    bool hasUnconfirmedChanges() const override { return false; }
+
     // Puts the editor into the frame in a child window of `designSize`,
     // centred, shows it and makes it the active child.
     void showInFrame(const QSize &designSize);
@@ -36,6 +41,8 @@ public:
 protected:
     virtual void FormShow() {}
     virtual void FormActivate() {}
+    // Whether the window may close; false keeps it open.
+    virtual bool FormCloseQuery() { return true; }
     // The window is closing; it is freed afterwards.
     virtual void FormClose() {}
 

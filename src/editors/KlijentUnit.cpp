@@ -164,12 +164,6 @@ void TKlijentForm::LoadData()
     }
 }
 
-void TKlijentForm::FormActivate()
-{
-    if (Mode == 1)
-        RefreshLists();
-}
-
 void TKlijentForm::RefreshLists()
 {
     PredmetQuery.setParam(QStringLiteral("Klijent_Id"), RecordId);

@@ -202,12 +202,6 @@ TDFrame *TPredmetForm::listTab(QWidget *&tab, const char *tabName, const char *f
     return frame;
 }
 
-void TPredmetForm::FormActivate()
-{
-    if (Mode == 1)
-        RefreshLists();
-}
-
 void TPredmetForm::LoadData()
 {
     closeQueries();

@@ -38,12 +38,12 @@ public:
     DQuery KlijentQuery, RokQuery, RocisteQuery, PodnesakQuery;
 
     void LoadData() override;
-    void RefreshLists();
+    void RefreshLists() override;
 
 protected:
-    void FormShow() override { LoadData(); }
-    void FormActivate() override;
-    void afterFirstSave() override { RefreshLists(); }
+    void FormShow() override { reload(); }
+    // An activation refills the lists and keeps an unconfirmed change.
+    bool reloadsOnActivation() const override { return false; }
 
 private:
     void buildGeneralTab();

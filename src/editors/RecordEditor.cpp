@@ -1,17 +1,34 @@
 #include "RecordEditor.h"
 
 #include "EditorFrame.h"
+#include "binding/DBNavigator.h"
 #include "data/DbError.h"
 #include "shell/DijalogUnit.h"
 #include "shell/SlotGuard.h"
 
+#include <QDateTimeEdit>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QTimer>
 
+namespace {
+
+const QString GoneText = QStringLiteral("Podatak koji je otvoren u ovom prozoru vise ne postoji (obrisan je).");
+
+} // namespace
+
 DRecordEditor::DRecordEditor(const DEditorContext &context, ListViewType kind, quint8 mode, int id)
-    : DForm(context, kind, mode, id), m_dataSource(new DDataSource(this))
+    : DForm(context, kind, mode, id), m_dataSource(new DDataSource(this)), m_presenceQuery(&context.connection)
 {
     connect(m_dataSource, &DDataSource::stateChanged, this, guarded([this] { DataSourceStateChange(); }));
+    // Within this window only: several editors are open at once.
+    auto *confirm = new QShortcut(QKeySequence::Save, this);
+    confirm->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(confirm, &QShortcut::activated, this, guarded([this] { confirmShortcut(); }));
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { closeWindow(); });
 }
 
 void DRecordEditor::setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, const QString &keyField,
@@ -22,12 +39,52 @@ void DRecordEditor::setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, con
     m_keyField = keyField;
     m_recordParam = recordParam;
     m_discardMessage = discardMessage;
+    m_presenceQuery.setSql(recordQuery->sql());
     for (DRowSet *query : {insertQuery, recordQuery})
         connect(query, &DRowSet::postError, this, &DRecordEditor::QueryPostError);
     // The row set's own signals run inside a post or cancel that a guarded
     // handler started, so errors reach the display from there.
     connect(insertQuery, &DRowSet::afterPost, this, &DRecordEditor::InsertAfterPost);
     connect(insertQuery, &DRowSet::afterCancel, this, &DRecordEditor::InsertAfterCancel);
+    connect(insertQuery, &DRowSet::fieldChanged, this, [this] {
+        if (!m_loading)
+            m_touched = true;
+    });
+    for (DRowSet *query : {insertQuery, recordQuery})
+        connect(query, &DRowSet::afterPost, this, &DRecordEditor::recordSaved);
+}
+
+void DRecordEditor::setEditingLook(const QList<QWidget *> &fields)
+{
+    m_lookFields = fields;
+    // The editors set their pickers with the signals blocked, so a change
+    // seen here is the user's.
+    for (QWidget *field : fields) {
+        if (auto *picker = qobject_cast<QDateTimeEdit *>(field))
+            connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
+                if (!m_loading)
+                    m_touched = true;
+            });
+    }
+}
+
+QWidget *DRecordEditor::firstField() const
+{
+    for (QWidget *field : m_lookFields) {
+        if ((field->focusPolicy() & Qt::TabFocus) && field->isEnabled())
+            return field;
+    }
+    return m_lookFields.value(0);
+}
+
+void DRecordEditor::reload()
+{
+    m_loading = true;
+    const auto done = qScopeGuard([this] {
+        m_loading = false;
+        m_touched = false;
+    });
+    LoadData();
 }
 
 void DRecordEditor::closeQueries()
@@ -44,20 +101,47 @@ bool DRecordEditor::openStoredRecord()
     if (!m_recordQuery->eof())
         return true;
     m_recordQuery->close();
-    if (!m_closing) {
-        m_closing = true;
-        Dijalog::Informacija(QStringLiteral("Podatak koji je otvoren u ovom prozoru vise ne postoji (obrisan je). "
-                                            "Prozor ce biti zatvoren."),
-                             this);
-        // Closed once the handler that found it has returned.
-        QTimer::singleShot(0, this, [this] {
-            if (subWindow())
-                subWindow()->close();
-            else
-                close();
-        });
-    }
+    closeAsGone();
     return false;
+}
+
+bool DRecordEditor::recordStillThere()
+{
+    m_presenceQuery.setParam(m_recordParam, RecordId);
+    m_presenceQuery.open();
+    const bool there = !m_presenceQuery.eof();
+    m_presenceQuery.close();
+    return there;
+}
+
+void DRecordEditor::closeAsGone()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    Dijalog::Informacija(GoneText + QStringLiteral(" Prozor ce biti zatvoren."), this);
+    // Closed once the handler that found it has returned.
+    QTimer::singleShot(0, this, [this] { closeWindow(); });
+}
+
+void DRecordEditor::keepAsGone()
+{
+    if (m_recordGone)
+        return;
+    m_recordGone = true;
+    // A save would find nothing to update, so none is offered.
+    for (DDBNavigator *bar : findChildren<DDBNavigator *>())
+        bar->setEnabled(false);
+    Dijalog::Informacija(GoneText + QStringLiteral(" Ono sto je uneto ostaje u prozoru, ali ne moze da se sacuva."),
+                         this);
+}
+
+void DRecordEditor::closeWindow()
+{
+    if (subWindow())
+        subWindow()->close();
+    else
+        close();
 }
 
 void DRecordEditor::startNewRecord()
@@ -76,15 +160,18 @@ bool DRecordEditor::openLookup(DQuery &query, const QString &param, int id)
 
 void DRecordEditor::QueryPostError(const DbError &error, DRowSet::PostErrorAction *action)
 {
-    // Values the database refuses are the user's to correct; anything else
-    // (the file busy, read-only, full) is not bad data and is said as it is.
-    if (error.isConstraint() || error.code() == 0)
+    *action = DRowSet::PostErrorAction::Abort;
+    // Values the database refuses are the user's to correct; a record that
+    // is gone cannot be saved again; anything else (the file busy,
+    // read-only, full) is not bad data and is said as it is.
+    if (error.isRowGone())
+        keepAsGone();
+    else if (error.isConstraint() || error.code() == 0)
         Dijalog::Greska(QStringLiteral("Nekorektni podaci!"), this);
     else
         Dijalog::Greska(error.message() +
                             QStringLiteral(" Podaci nisu sacuvani; uneto je zadrzano i cuvanje moze da se ponovi."),
                         this);
-    *action = DRowSet::PostErrorAction::Abort;
 }
 
 void DRecordEditor::InsertAfterPost()
@@ -92,7 +179,7 @@ void DRecordEditor::InsertAfterPost()
     Mode = 1;
     RecordId = int(m_insertQuery->value(m_keyField).toLongLong());
     m_insertQuery->close();
-    LoadData();
+    reload();
     afterFirstSave();
 }
 
@@ -100,15 +187,69 @@ void DRecordEditor::InsertAfterCancel()
 {
     Dijalog::Informacija(m_discardMessage, this);
     m_closing = true;
-    QTimer::singleShot(0, this, [this] {
-        if (subWindow())
-            subWindow()->close();
-        else
-            close();
-    });
+    QTimer::singleShot(0, this, [this] { closeWindow(); });
 }
 
 void DRecordEditor::DataSourceStateChange() { EditorFrame::paintEditing(m_lookFields, m_dataSource->isEditing()); }
+
+void DRecordEditor::FormActivate()
+{
+    if (m_closing)
+        return;
+    if (m_dataSource->isEditing()) {
+        // What the user is typing stays; a stored record deleted meanwhile
+        // is still announced.
+        if (Mode == 1 && !m_recordGone && !recordStillThere())
+            keepAsGone();
+        if (Mode == 1)
+            RefreshLists();
+    } else if (reloadsOnActivation()) {
+        reload();
+    } else if (Mode == 1) {
+        if (recordStillThere())
+            RefreshLists();
+        else
+            closeAsGone();
+    }
+    if (!m_focusPlaced && !m_closing) {
+        m_focusPlaced = true;
+        if (QWidget *field = firstField())
+            field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool DRecordEditor::hasUnconfirmedChanges() const
+{
+    if (m_closing || m_recordGone)
+        return false;
+    if (Mode == 1)
+        return m_recordQuery->state() == DRowSet::State::Editing;
+    return m_insertQuery->state() == DRowSet::State::Inserting && m_touched;
+}
+
+bool DRecordEditor::FormCloseQuery()
+{
+    if (!hasUnconfirmedChanges())
+        return true;
+    const int answer = MessageDlg(QStringLiteral("Sacuvati izmene?"), mtConfirmation,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  {QStringLiteral("Sacuvaj"), QStringLiteral("Ne cuvaj"), QStringLiteral("Odustani")},
+                                  QStringLiteral("Potvrda"), this);
+    if (answer == mrNo)
+        return true;
+    if (answer != mrYes)
+        return false;
+    // As "Potvrdi izmene": a refused save has said why and keeps the values.
+    DRowSet *rows = m_dataSource->dataSet();
+    return rows && rows->post();
+}
+
+void DRecordEditor::confirmShortcut()
+{
+    if (m_recordGone || !m_dataSource->isEditing())
+        return;
+    m_dataSource->dataSet()->post();
+}
 
 void DRecordEditor::FormClose()
 {

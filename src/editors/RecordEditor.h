@@ -13,9 +13,18 @@ class DDBNavigator;
 // - discarding a new record shows the editor's message and closes the window;
 // - the first save reads the new key, turns the editor into the stored
 //   record's and reloads it; later saves reload it;
-// - closing drops an unconfirmed change silently;
+// - an activation reloads a record that is not being edited or inserted
+//   (only the lists, for an editor that says so); what the user is typing
+//   stays, and only the lists beside it are refreshed;
+// - closing with unconfirmed changes (a stored record being edited, or a new
+//   record the user has typed into) asks "Sacuvati izmene?": save as
+//   "Potvrdi izmene" does (a refused save keeps the window), discard, or
+//   stay; without changes it closes silently;
 // - a stored record that is gone (deleted from a list meanwhile) is said so
-//   once, and the window closes instead of showing an empty row.
+//   once: the window closes instead of showing an empty row, or, when the
+//   user has typed into it, keeps the values on screen and offers no save;
+// - the window opens with the focus in its first field; Ctrl+S confirms,
+//   Esc closes.
 //
 // Each editor names its row sets and handlers as its own and calls the
 // helpers below from them.
@@ -29,17 +38,34 @@ public:
     DRowSet *insertQuery() const { return m_insertQuery; }
     DRowSet *recordQuery() const { return m_recordQuery; }
 
+    bool hasUnconfirmedChanges() const override;
+    // The field that has the focus when the window opens: the first of the
+    // look fields that Tab reaches.
+    QWidget *firstField() const;
+
+signals:
+    // A save went through, the first one (RecordId then holds the new key) and every later one.
+    void recordSaved();
+
 protected:
     // Sets up the two row sets (statements as the editor writes them), the
     // key column, the parameter of the stored record and the discard message.
     void setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, const QString &keyField, const QString &recordParam,
                       const QString &discardMessage);
     // The fields painted aqua while editing or inserting.
-    void setEditingLook(const QList<QWidget *> &fields) { m_lookFields = fields; }
+    // The pickers among them count as the user's input when changed.
+    void setEditingLook(const QList<QWidget *> &fields);
 
     virtual void LoadData() = 0;
+    // LoadData, after which a new record counts as untouched.
+    void reload();
     // Called after the first save, once LoadData has run (the lists' refill).
-    virtual void afterFirstSave() {}
+    virtual void afterFirstSave() { RefreshLists(); }
+    // The lists of related records an editor shows beside its record.
+    virtual void RefreshLists() {}
+    // Whether an activation reloads a record not being edited (else it only
+    // refreshes the lists).
+    virtual bool reloadsOnActivation() const { return true; }
 
     // LoadData's first steps: both row sets closed; then one of these two.
     void closeQueries();
@@ -52,6 +78,8 @@ protected:
     void InsertAfterPost();
     void InsertAfterCancel();
     void DataSourceStateChange();
+    void FormActivate() override;
+    bool FormCloseQuery() override;
     void FormClose() override;
 
     // Opens the lookup query with the integer parameter; false when no row.
@@ -62,9 +90,24 @@ protected:
     DRowSet *m_recordQuery = nullptr;
 
 private:
+    // Whether the stored record is still in the table.
+    bool recordStillThere();
+    // Says the record is gone and closes the window.
+    void closeAsGone();
+    // Says the record is gone; what was typed stays on screen, unsaveable.
+    void keepAsGone();
+    void closeWindow();
+    void confirmShortcut();
+
     QString m_keyField;
     QString m_recordParam;
     QString m_discardMessage;
     QList<QWidget *> m_lookFields;
+    DQuery m_presenceQuery;
     bool m_closing = false;
+    bool m_recordGone = false;
+    // A new record the user has typed into (or picked a date for).
+    bool m_touched = false;
+    bool m_loading = false;
+    bool m_focusPlaced = false;
 };

@@ -32,7 +32,7 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
     RocisteQuery->setObjectName(QStringLiteral("RocisteQuery"));
     RocisteQuery->setSql(QStringList{
         QStringLiteral("SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis],"
-                       "[Rociste].[ID_Predmeta], [Rociste].[Napomena], [Rociste].[Odrzano]"),
+                       "[Rociste].[ID_Predmeta], [Rociste].[Napomena], [Rociste].[Odrzano], [Rociste].[Alarm]"),
         QStringLiteral("FROM Rociste"), QStringLiteral("WHERE [Rociste].[ID_Rocista]=:Rociste_Id;")});
     PredmetQuery.setSql(CaseHeader::predmetSql());
     KlijentQuery.setSql(CaseHeader::klijentSql());
@@ -144,10 +144,18 @@ void TRocisteForm::AllRocisteQueryBeforePost()
     AllRocisteQuery->setValue(QStringLiteral("Alarm"), context().options.MINUTES_TO_WATCH);
 }
 
+// A hearing moved to another day or time is alarmed again with the lead
+// time of the settings: a snooze or a cancel was meant for the old date.
+// A save that moves neither leaves Alarm alone (it is not written), so what
+// the alarm window wrote meanwhile stays.
 void TRocisteForm::RocisteQueryBeforePost()
 {
+    const bool moved = DatePicker->date() != RocisteQuery->value(QStringLiteral("Datum")).toDateTime().date() ||
+                       TimePicker->time() != RocisteQuery->value(QStringLiteral("Vreme")).toDateTime().time();
     RocisteQuery->setValue(QStringLiteral("Datum"), DatePicker->date());
     RocisteQuery->setValue(QStringLiteral("Vreme"), TimePicker->time());
+    if (moved)
+        RocisteQuery->setValue(QStringLiteral("Alarm"), context().options.MINUTES_TO_WATCH);
 }
 
 void TRocisteForm::RocisteQueryAfterCancel() { showStoredMoment(); }

@@ -13,7 +13,8 @@ class QToolButton;
 
 // The editor of one court hearing of a case: date and time, description,
 // whether it was held, a note. A new hearing takes the alarm lead time from
-// the settings at its first save; the editor never changes it afterwards.
+// the settings at its first save, and so does a hearing moved to another
+// date or time; otherwise the alarm window alone changes it.
 class TRocisteForm : public DRecordEditor
 {
     Q_OBJECT
@@ -33,9 +34,6 @@ public:
     DQuery PredmetQuery, KlijentQuery;
 
     void LoadData() override;
-
-protected:
-    void FormActivate() override { LoadData(); }
 
 private:
     void DatePickerChange();

@@ -10,7 +10,7 @@ class QLabel;
 class QToolButton;
 
 // The editor of one deadline of a case: its date, description and whether
-// it is settled. Reloads itself at every activation.
+// it is settled. An activation reloads it unless it is being edited.
 class TRokForm : public DRecordEditor
 {
     Q_OBJECT
@@ -28,9 +28,6 @@ public:
     DQuery PredmetQuery, KlijentQuery;
 
     void LoadData() override;
-
-protected:
-    void FormActivate() override { LoadData(); }
 
 private:
     void DateTimePickerChange();

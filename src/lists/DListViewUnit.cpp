@@ -10,6 +10,7 @@
 #include "data/Query.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -37,8 +38,31 @@ DListView::DListView(QWidget *parent) : QTreeView(parent), m_model(new ListRowMo
     setIconSize(QSize(32, 16));
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
-    header()->setStretchLastSection(false);
+    // The last column takes the room the others leave, so a wide window shows long texts.
+    header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int newWidth) { columnResized(column, newWidth); });
+}
+
+QString DListView::widthKey(ListViewType kind, const QString &caption)
+{
+    return QString::number(int(kind)) + u'/' + caption;
+}
+
+void DListView::columnResized(int column, int newWidth)
+{
+    // The last column's width is what the stretch leaves it, never the user's choice.
+    if (m_settingWidths || column >= columnCount() - 1 || newWidth <= 0)
+        return;
+    m_userWidths.insert(widthKey(m_listType, columnCaption(column)), newWidth);
+}
+
+void DListView::applyColumnWidths()
+{
+    const QScopedValueRollback<bool> own(m_settingWidths, true);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnWidth(c, m_userWidths.value(widthKey(m_listType, columnCaption(c)), m_model->columnWidth(c)));
 }
 
 DListView::~DListView() = default;
@@ -82,9 +106,11 @@ void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hid
     content.rowImage = ListKinds::rowImage(m_listType);
     const QString addNew = m_headerCounter > 0 ? ListKinds::addNewCaption(m_listType) : QString();
     auto show = [&] {
-        m_model->setContent(std::move(content), addNew);
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            setColumnWidth(c, m_model->columnWidth(c));
+        {
+            const QScopedValueRollback<bool> own(m_settingWidths, true);
+            m_model->setContent(std::move(content), addNew);
+        }
+        applyColumnWidths();
     };
     try {
         readQueryRows(query, options, content);
@@ -98,13 +124,15 @@ void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hid
 
 bool DListView::deleteSelected()
 {
-    if (!ListMessages::confirmDelete(this))
-        return false;
+    // The question names the record, so the selection is looked at first:
+    // with none there is nothing to ask about.
     const int row = selectedRow();
     if (row < 0 || !isRecordRow(row)) {
         ListMessages::nothingSelected(this);
         return false;
     }
+    if (!ListMessages::confirmDelete(this, deleteQuestion(row)))
+        return false;
     if (!m_deleteQuery) {
         qWarning("DListView: no delete query");
         return false;
@@ -127,7 +155,27 @@ bool DListView::deleteSelected()
     return true;
 }
 
-void DListView::clearList() { m_spare.absorb(m_model->takeContent()); }
+QString DListView::deleteQuestion(int row) const
+{
+    return ListKinds::deleteQuestion(m_listType, [this, row](const QString &caption) {
+        const int column = columnOf(caption);
+        return column < 0 ? QString() : cellText(row, column);
+    });
+}
+
+int DListView::columnOf(const QString &caption) const
+{
+    for (int column = 0; column < columnCount(); ++column)
+        if (columnCaption(column) == caption)
+            return column;
+    return -1;
+}
+
+void DListView::clearList()
+{
+    const QScopedValueRollback<bool> own(m_settingWidths, true);
+    m_spare.absorb(m_model->takeContent());
+}
 
 int DListView::rowCount() const { return m_model->rowCount(); }
 
@@ -150,6 +198,13 @@ void DListView::selectRow(int row)
 }
 
 int DListView::rowId(int row) const { return isRecordRow(row) ? int(m_model->rowId(row)) : 0; }
+
+int DListView::rowOfId(qint64 id) const { return id < 0 ? -1 : m_model->rowOfId(id); }
+
+int DListView::firstRowFrom(int column, const QDate &day) const
+{
+    return day.isValid() ? m_model->firstRowFrom(column, momentSortKey(day, QTime(0, 0))) : -1;
+}
 
 QString DListView::cellText(int row, int column) const { return m_model->cellText(row, column); }
 int DListView::rowImage(int row) const { return m_model->rowImage(row); }

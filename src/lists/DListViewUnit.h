@@ -2,6 +2,8 @@
 #include "ListContent.h"
 #include "ListViewType.h"
 
+#include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QTreeView>
 #include <functional>
@@ -52,13 +54,16 @@ public:
     // Opens the query and shows its rows. Fields in the hidden set (bits of
     // field indexes up to 31, or names) get no column; fields 0 and 1 are
     // always shown. The caption column is `firstWidth` wide, the others
-    // `otherWidth`. A list that still holds rows is emptied first.
+    // `otherWidth`, except a column the user has resized, which keeps the
+    // user's width in every later fill of the same kind; the last column
+    // takes the room that is left. A list that still holds rows is emptied first.
     void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
 
-    // Asks, then deletes the selected record from the database and removes
-    // its row. True when a row was deleted. A delete that the database
-    // refuses because of dependent records is explained and keeps the row.
+    // Asks (naming the record), then deletes the selected record from the
+    // database and removes its row; with no record row selected it says so.
+    // True when a row was deleted. A delete that the database refuses
+    // because of dependent records is explained and keeps the row.
     bool deleteSelected();
 
     // Removes every row and column.
@@ -70,6 +75,11 @@ public:
     bool isRecordRow(int row) const { return row >= m_headerCounter && row < rowCount(); }
     // The row's record key (0 for a row that is not a record).
     int rowId(int row) const;
+    // The row of the record with key `id`, or -1.
+    int rowOfId(qint64 id) const;
+    // The first row (in the order shown) of the earliest date in `column`
+    // that falls on `day` or later, or -1.
+    int firstRowFrom(int column, const QDate &day) const;
 
     QString captionText(int row) const { return cellText(row, 0); }
     QString cellText(int row, int column) const;
@@ -78,6 +88,10 @@ public:
     int cellImage(int row, int column) const; // 8 for a true boolean, else -1
     int columnCount() const;
     QString columnCaption(int column) const;
+    // The column captioned `caption`, or -1.
+    int columnOf(const QString &caption) const;
+    // "Obrisati klijenta Ana Petrovic?": the delete question for a record row.
+    QString deleteQuestion(int row) const;
 
     // Sorting on behalf of the frame: a stable sort by one column
     // (direction 1 ascending, -1 descending) and the header's arrow image.
@@ -89,6 +103,10 @@ public:
     ListRowModel *rowModel() const { return m_model; }
 
 private:
+    void applyColumnWidths();
+    void columnResized(int column, int newWidth);
+    static QString widthKey(ListViewType kind, const QString &caption);
+
     void fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth);
 
     ListRowModel *m_model;
@@ -102,4 +120,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     int m_headerCounter = 0;
     int m_daysToWatch = 0;
+    // Widths the user gave columns, by kind and caption.
+    QHash<QString, int> m_userWidths;
+    // True while the list sets widths itself, so only the user's resizes are kept.
+    bool m_settingWidths = false;
 };

@@ -4,6 +4,7 @@
 #include "ListKinds.h"
 #include "ListMessages.h"
 #include "RecordEditorOpener.h"
+#include "data/Clock.h"
 #include "shell/SlotGuard.h"
 
 #include <QAction>
@@ -185,13 +186,74 @@ void TDFrame::resetList()
 
 void TDFrame::showList(const ListSetup &setup)
 {
+    rememberView();
     resetList();
     disableActions();
     m_listView->setListType(setup.kind);
     m_listView->setQuery(setup.query);
     m_listView->setHeaderCounter(setup.headerCounter);
     m_listView->setDaysToWatch(setup.daysToWatch);
-    m_listView->fillFromQuery(setup.hiddenFields, setup.firstWidth, setup.otherWidth);
+    // Whatever the fill reads before an error is shown, sorted as the user left it.
+    struct AfterFill
+    {
+        TDFrame *frame;
+        ~AfterFill() { frame->applyKeptSort(); }
+    };
+    {
+        AfterFill sortAfterFill{this};
+        m_listView->fillFromQuery(setup.hiddenFields, setup.firstWidth, setup.otherWidth);
+    }
+    if (setup.refresh)
+        restoreView(kept(setup.kind));
+    else if (setup.kind == ListViewType::Rok)
+        scrollToToday();
+}
+
+void TDFrame::rememberView()
+{
+    if (m_listView->columnCount() == 0)
+        return; // nothing shown yet
+    KeptView &view = kept(m_listView->listType());
+    const int selected = m_listView->selectedRow();
+    view.selectedId = selected >= 0 && m_listView->isRecordRow(selected) ? m_listView->rowId(selected) : -1;
+    const QModelIndex top = m_listView->indexAt(QPoint(0, 0));
+    view.topId = top.isValid() && m_listView->isRecordRow(top.row()) ? m_listView->rowId(top.row()) : -1;
+}
+
+void TDFrame::applyKeptSort()
+{
+    const KeptView &view = kept(m_listView->listType());
+    const int column = view.sortCaption.isEmpty() ? -1 : m_listView->columnOf(view.sortCaption);
+    if (column < 0)
+        return;
+    m_sortColumn = column;
+    m_sortDirection = view.sortDirection;
+    m_listView->setSortImage(column, m_sortDirection + 6);
+    m_listView->sortRows(column, m_sortDirection);
+}
+
+void TDFrame::restoreView(const KeptView &view)
+{
+    // The record that was at the top comes back there, then the selected one into view.
+    const int top = m_listView->rowOfId(view.topId);
+    if (top >= 0)
+        m_listView->scrollTo(m_listView->model()->index(top, 0), QAbstractItemView::PositionAtTop);
+    const int selected = m_listView->rowOfId(view.selectedId);
+    if (selected >= 0) {
+        m_listView->selectRow(selected);
+        m_listView->scrollTo(m_listView->model()->index(selected, 0), QAbstractItemView::EnsureVisible);
+    }
+}
+
+void TDFrame::scrollToToday()
+{
+    const int row = m_listView->firstRowFrom(m_listView->columnOf(QStringLiteral("Datum")), DClock::today());
+    if (row < 0)
+        return;
+    const QModelIndex index = m_listView->model()->index(row, 0);
+    // The keyboard starts there too, without selecting (which would enable the commands).
+    m_listView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_listView->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 void TDFrame::activateSelected()
@@ -242,6 +304,9 @@ void TDFrame::listViewColumnClick(int column)
     m_sortDirection = m_sortDirection == 0 ? 1 : -m_sortDirection;
     m_listView->setSortImage(column, m_sortDirection + 6);
     m_listView->sortRows(column, m_sortDirection);
+    KeptView &view = kept(m_listView->listType());
+    view.sortCaption = m_listView->columnCaption(column);
+    view.sortDirection = m_sortDirection;
 }
 
 int TDFrame::listViewCompare(int firstRow, int secondRow) const

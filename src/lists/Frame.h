@@ -4,6 +4,7 @@
 #include "data/Query.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class DConnection;
@@ -20,6 +21,10 @@ struct ListSetup
     int firstWidth = 120;
     int otherWidth = 100;
     int daysToWatch = 0;
+    // The same list shown again by the host's activation (an editor closed):
+    // the selected row and the rows in view come back. Otherwise a deadline
+    // list opens at today's first deadline.
+    bool refresh = false;
 };
 class QAction;
 class QMenu;
@@ -73,7 +78,9 @@ public:
     // Removes all rows and columns and forgets the sort.
     void resetList();
     // The one way a host shows a list: empties it, disables the commands,
-    // sets kind, query, add-new row and days to watch, and fills it.
+    // sets kind, query, add-new row and days to watch, and fills it. A sort
+    // by a column stays in force for the list's kind across fills (searches
+    // and refreshes) until the frame is gone.
     void showList(const ListSetup &setup);
     // The key of the record of kind `target` related to record `id` of kind
     // `source`, or -1 after telling the user that it cannot be found.
@@ -100,6 +107,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the user left in a list of one kind: the column sort, the
+    // selected record and the first record row in view.
+    struct KeptView
+    {
+        QString sortCaption; // empty: no sort by a column
+        int sortDirection = 1;
+        qint64 selectedId = -1;
+        qint64 topId = -1;
+    };
+    KeptView &kept(ListViewType kind) { return m_kept[size_t(kind)]; }
+    void rememberView();
+    void applyKeptSort();
+    void restoreView(const KeptView &view);
+    void scrollToToday();
+
     // What a double-click (or Enter) on the selected row does.
     void activateSelected();
     QAction *makeAction(const char *name, const QString &caption, const QString &hint, int icon,
@@ -127,4 +149,5 @@ private:
     std::function<void()> m_doubleClickHandler;
     int m_sortColumn = 0;
     int m_sortDirection = 1;
+    std::array<KeptView, 6> m_kept;
 };

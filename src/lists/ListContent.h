@@ -2,10 +2,19 @@
 #include "GrowingBytes.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringView>
+#include <QTime>
 #include <QtGlobal>
 #include <vector>
+
+// The sort key of a date cell: dates sort by their moment, so a day-first
+// format still sorts by day.
+inline double momentSortKey(const QDate &date, const QTime &time)
+{
+    return double(date.toJulianDay()) * 86400000.0 + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
+}
 
 // One column of a list, stored compactly: the texts of all its cells back
 // to back, a sort key for cells that hold a number, a date or a boolean, and

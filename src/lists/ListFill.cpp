@@ -22,12 +22,6 @@ bool isTimeField(const DQuery &query, int i)
     return query.fieldName(i).compare(QLatin1String("Vreme"), Qt::CaseInsensitive) == 0;
 }
 
-// Dates sort by their moment, so a day-first format still sorts by day.
-double momentKey(const QDate &date, const QTime &time)
-{
-    return double(date.toJulianDay()) * 86400000.0 + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
-}
-
 // Appends one field of a row to its column: the text it shows, its sort key
 // and its check mark. `i` is the field's index in the query.
 void appendCell(ListColumn &column, const ListField &field, int i, bool timeField, DisplayFormat::Formatter &format)
@@ -52,7 +46,7 @@ void appendCell(ListColumn &column, const ListField &field, int i, bool timeFiel
     case ListField::Boolean: shown = field.boolean ? QByteArrayView("True") : QByteArrayView("False"); break;
     case ListField::Moment:
         shown = format.dateTimeUtf8(field.date, field.time); // formatted once per moment, copied as bytes
-        key = momentKey(field.date, field.time);
+        key = momentSortKey(field.date, field.time);
         break;
     case ListField::Number:
         key = field.number;

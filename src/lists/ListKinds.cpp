@@ -57,6 +57,65 @@ int rowImage(ListViewType kind)
     return ListImages::Empty;
 }
 
+namespace {
+
+// Texts joined by blanks, the empty ones left out.
+QString joined(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts)
+        if (!part.trimmed().isEmpty())
+            kept << part.trimmed();
+    return kept.join(u' ');
+}
+
+// "main (detail)", or whichever of the two there is.
+QString withDetail(const QString &main, const QString &detail)
+{
+    if (main.isEmpty())
+        return detail;
+    return detail.isEmpty() ? main : main + QStringLiteral(" (") + detail + u')';
+}
+
+} // namespace
+
+QString deleteQuestion(ListViewType kind, const std::function<QString(const QString &)> &cell)
+{
+    auto at = [&cell](const char *caption) { return cell(QLatin1String(caption)).trimmed(); };
+    QString what;
+    QString name;
+    switch (kind) {
+    case ListViewType::Klijent:
+        what = QStringLiteral("klijenta");
+        name = joined({at("Ime"), at("Prezime")});
+        name = name.isEmpty() ? at("Naziv") : withDetail(name, at("Naziv"));
+        break;
+    case ListViewType::Predmet:
+        what = QStringLiteral("predmet");
+        name = withDetail(at("Poslovni broj"), at("Naziv predmeta"));
+        break;
+    case ListViewType::Rok:
+        what = QStringLiteral("rok");
+        name = withDetail(at("Datum"), at("Opis"));
+        break;
+    case ListViewType::Rociste:
+        what = QStringLiteral("rociste");
+        name = withDetail(joined({at("Datum"), at("Vreme")}), at("Opis"));
+        break;
+    case ListViewType::Podnesak:
+        what = QStringLiteral("podnesak");
+        name = at("Ime podneska");
+        break;
+    case ListViewType::Sablon:
+        what = QStringLiteral("sablon");
+        name = at("Ime sablona");
+        break;
+    }
+    if (name.isEmpty())
+        return QStringLiteral("Da li ste sigurni da zelite da obrisete podatak?");
+    return QStringLiteral("Obrisati %1 %2?").arg(what, name);
+}
+
 QString deleteRefusedMessage(ListViewType kind)
 {
     switch (kind) {

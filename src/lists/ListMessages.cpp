@@ -5,11 +5,10 @@
 
 namespace ListMessages {
 
-bool confirmDelete(QWidget *parent)
+bool confirmDelete(QWidget *parent, const QString &question)
 {
     // Enter alone never deletes.
-    return StandardBox::Confirm(QStringLiteral("Da li ste sigurni da zelite da obrisete podatak?"), parent,
-                                QStringLiteral("Potvrda"), true);
+    return StandardBox::Confirm(question, parent, QStringLiteral("Potvrda"), true);
 }
 
 void nothingSelected(QWidget *parent)

@@ -6,8 +6,8 @@ class QWidget;
 // The message boxes of the lists. Each is a real modal box; tests answer it.
 namespace ListMessages {
 
-// "Da li ste sigurni da zelite da obrisete podatak?" with Yes and No; true only for Yes.
-bool confirmDelete(QWidget *parent);
+// The delete question (it names the record) with Yes and No; true only for Yes.
+bool confirmDelete(QWidget *parent, const QString &question);
 // "Niste selektovali nijedan podatak!" with OK.
 void nothingSelected(QWidget *parent);
 // "Interna greska, nije moguce prikazati podatak!" under "Greska" with one button "OK".

@@ -57,6 +57,35 @@ qint64 ListRowModel::rowId(int row) const
     return record < 0 ? 0 : m_content.ids[size_t(record)];
 }
 
+int ListRowModel::rowOfId(qint64 id) const
+{
+    const int offset = hasAddNewRow() ? 1 : 0;
+    for (size_t at = 0; at < m_order.size(); ++at)
+        if (m_content.ids[size_t(m_order[at])] == id)
+            return int(at) + offset;
+    return -1;
+}
+
+int ListRowModel::firstRowFrom(int column, double key) const
+{
+    if (column < 0 || column >= columnCount())
+        return -1;
+    const ListColumn &cells = m_content.columns[size_t(column)];
+    int found = -1;
+    double best = 0;
+    for (size_t at = 0; at < m_order.size(); ++at) {
+        const int record = m_order[at];
+        if (!cells.hasKey(record))
+            continue;
+        const double value = cells.key(record);
+        if (value >= key && (found < 0 || value < best)) {
+            found = int(at);
+            best = value;
+        }
+    }
+    return found < 0 ? -1 : found + (hasAddNewRow() ? 1 : 0);
+}
+
 QString ListRowModel::cellText(int row, int column) const
 {
     if (column < 0 || column >= columnCount())

@@ -31,6 +31,11 @@ public:
     int recordOf(int row) const;
 
     qint64 rowId(int row) const;
+    // The row of the record with key `id`, or -1.
+    int rowOfId(qint64 id) const;
+    // The first row, in the order shown, of the smallest sort key of `column`
+    // that is at least `key` (the first deadline from today on), or -1.
+    int firstRowFrom(int column, double key) const;
     QString cellText(int row, int column) const;
     int rowImage(int row) const;
     int stateImage(int row) const;

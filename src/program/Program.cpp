@@ -1,10 +1,13 @@
 #include "Program.h"
 
+#include "CalendarCommands.h"
 #include "EditorFactory.h"
 #include "alarm/DAlarm.h"
 #include "backup/BackupUnit.h"
 #include "backup/DDailyBackup.h"
+#include "calendar/CalendarPublisher.h"
 #include "chooser/ChooseUnit.h"
+#include "conflicts/DConflictWatch.h"
 #include "dashboard/main.h"
 #include "editors/DForm.h"
 #include "lists/RecordEditorOpener.h"
@@ -30,17 +33,23 @@ public:
     DProgram(TMainForm *dashboard, DOptions &options, QMdiArea &area)
         : QObject(dashboard), m_context{options, *dashboard->Connection(), area,
                                         [this](ListViewType kind, quint8 mode, int id) {
-                                            return MakeEditor(m_context, kind, mode, id);
-                                        }}
+                                            return m_conflicts.watch(MakeEditor(m_context, kind, mode, id));
+                                        }},
+          m_conflicts(dashboard->Connection(), area.window())
     {
         setRecordEditorOpener([this](ListViewType kind, int id) { OpenRecordEditor(m_context, kind, id); });
+        // The conflict lists open the cases they name.
+        connect(&m_conflicts, &DConflictWatch::caseRequested, this,
+                guarded([this](int id) { OpenRecordEditor(m_context, ListViewType::Predmet, id); }));
     }
     ~DProgram() override { setRecordEditorOpener({}); }
 
     const DEditorContext &context() const { return m_context; }
+    DConflictWatch &conflicts() { return m_conflicts; }
 
 private:
     DEditorContext m_context;
+    DConflictWatch m_conflicts;
 };
 
 void newRecordRequested(const DEditorContext &context, ListViewType kind)
@@ -72,8 +81,17 @@ const ChooserCommand ChooserCommands[] = {
     {"NoviPodnesak", ListViewType::Podnesak},
 };
 
+// Opens the database put back from a copy; the calendar follows it.
+bool reopenDatabase(TMainForm *dashboard, DCalendarPublisher *calendar)
+{
+    const bool opened = dashboard->FormCreate();
+    if (opened)
+        calendar->refresh();
+    return opened;
+}
+
 // "Rezervna kopija..." and "Vrati iz rezervne kopije..." in the "&Dokument" menu.
-void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options)
+void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options, DCalendarPublisher *calendar)
 {
     frame->addDocumentCommand(QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
                               QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options] {
@@ -81,7 +99,7 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                               });
     frame->addDocumentCommand(
         QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
-        QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"), [frame, dashboard, &options] {
+        QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"), [frame, dashboard, &options, calendar] {
             const BackupUnit::RestoreSteps steps{
                 [frame] {
                     for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
@@ -89,7 +107,8 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                             window->close();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 },
-                [dashboard] { dashboard->Connection()->close(); }, [dashboard] { return dashboard->FormCreate(); }};
+                [dashboard] { dashboard->Connection()->close(); },
+                [dashboard, calendar] { return reopenDatabase(dashboard, calendar); }};
             BackupUnit::RestoreBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA, steps);
         });
 }
@@ -111,6 +130,8 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
         return nullptr;
     }
     const DEditorContext &context = program->context();
+    QObject::connect(dashboard, &TMainForm::listCountChanged, frame, &TMain_BForm::ShowListCount);
+    frame->ShowListCount(dashboard->listCountText());
     QObject::connect(dashboard, &TMainForm::newRecordRequested, program,
                      guarded([&context](ListViewType kind) { newRecordRequested(context, kind); }));
     frame->addNewRecordCommand(QStringLiteral("NoviKlijent"),
@@ -118,7 +139,12 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     frame->addNewRecordCommand(QStringLiteral("NoviSablon"),
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
-    addBackupCommands(frame, dashboard, options);
+    DCalendarPublisher *calendar = addCalendarFeed(frame, dashboard, options);
+    addBackupCommands(frame, dashboard, options, calendar);
+    addPrintCommands(dashboard, options);
+    frame->addDocumentCommand(QStringLiteral("ProveraSukoba"), QStringLiteral("Provera sukoba interesa..."),
+                              QStringLiteral("Uporedi ime sa klijentima i suprotnim stranama u predmetima"),
+                              [program] { program->conflicts().openCheck(); });
 
     // The daily copy of the database runs beside the program; a failure is said once.
     auto *dailyCopy = new DDailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);

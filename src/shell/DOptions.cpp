@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUuid>
 #include <algorithm>
 #include <memory>
 
@@ -22,6 +23,10 @@ const QString KeyHeight = QStringLiteral("MAIN_HEIGHT");
 const QString KeyDays = QStringLiteral("DAYS_TO_WATCH");
 const QString KeyMinutes = QStringLiteral("MINUTES_TO_WATCH");
 const QString KeyBackupDays = QStringLiteral("BACKUP_DAYS");
+const QString KeyTodaySplit = QStringLiteral("TODAY_SPLIT");
+const QString KeyCalendarFolder = QStringLiteral("KALENDAR_FOLDER");
+const QString KeyCalendarId = QStringLiteral("KALENDAR_ID");
+const QString KeyOfficeName = QStringLiteral("NAZIV_KANCELARIJE");
 
 // "Software\<organisation>\<application>" names the registry key on Windows;
 // elsewhere the same two names choose the native settings file.
@@ -123,6 +128,10 @@ void DOptions::Load()
     DAYS_TO_WATCH = readInteger(*key, KeyDays, 3);
     MINUTES_TO_WATCH = readInteger(*key, KeyMinutes, 30);
     BACKUP_DAYS = readInteger(*key, KeyBackupDays, 7);
+    TODAY_SPLIT = readInteger(*key, KeyTodaySplit, 500);
+    KALENDAR_FOLDER = key->value(KeyCalendarFolder).toString();
+    KALENDAR_ID = key->value(KeyCalendarId).toString();
+    NAZIV_KANCELARIJE = key->value(KeyOfficeName).toString();
 
     // Anything else that is not shaped as a record is a password an older
     // version kept in clear: it stays valid, but only its hash is kept from
@@ -145,8 +154,20 @@ bool DOptions::Save()
     key->setValue(KeyDays, QString::number(DAYS_TO_WATCH));
     key->setValue(KeyMinutes, QString::number(MINUTES_TO_WATCH));
     key->setValue(KeyBackupDays, QString::number(BACKUP_DAYS));
+    key->setValue(KeyTodaySplit, QString::number(TODAY_SPLIT));
+    key->setValue(KeyCalendarFolder, KALENDAR_FOLDER);
+    key->setValue(KeyCalendarId, KALENDAR_ID);
+    key->setValue(KeyOfficeName, NAZIV_KANCELARIJE);
     key->sync();
     return key->status() == QSettings::NoError;
+}
+
+bool DOptions::EnsureOfficeId()
+{
+    if (!KALENDAR_ID.trimmed().isEmpty())
+        return false;
+    KALENDAR_ID = QUuid::createUuid().toString(QUuid::Id128);
+    return true;
 }
 
 void DOptions::FitMainSize(const QSize &available)

@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QString>
 
-// The program's settings: nine text values directly under one key of the
+// The program's settings: thirteen text values directly under one key of the
 // current user (QSettings "Kalvora" / "Vestara 1.0": the registry on Windows,
 // the native settings file elsewhere). Everything is read at construction
 // and written back together by Save; nothing is written value by value.
@@ -17,7 +17,7 @@ public:
                       const DInstallation &installation = DInstallation::forProgram());
 
     void Load();
-    // Writes all nine values at once; false when the store could not be
+    // Writes all thirteen values at once; false when the store could not be
     // written, and always after a failed Load, so that settings that could
     // not be read are never written over with defaults.
     bool Save();
@@ -35,6 +35,19 @@ public:
     qint32 MINUTES_TO_WATCH = 30;
     // Days of daily database copies kept in "rezervne_kopije"; 0 takes none.
     qint32 BACKUP_DAYS = 7;
+    // The today view's hearing pane: its share of the view's height, in
+    // thousandths (the deadline pane has the rest).
+    qint32 TODAY_SPLIT = 500;
+    // The folder the calendar file is kept current in; empty: no calendar.
+    QString KALENDAR_FOLDER;
+    // The office's id in the calendar's UIDs: random, made once (EnsureOfficeId).
+    QString KALENDAR_ID;
+    // The office's name, on the printed lists and as the calendar's name.
+    QString NAZIV_KANCELARIJE;
+
+    // Makes KALENDAR_ID when there is none yet; true when it made one (the
+    // caller saves, so the id outlives this run).
+    bool EnsureOfficeId();
 
     // Brings a stored main window size that is not positive, or larger
     // than `available` (the screen's free area), back to one that shows.

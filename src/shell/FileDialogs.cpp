@@ -33,6 +33,20 @@ QString getOpenFileName(QWidget *parent, const QString &title, const QString &fo
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
+QString getSaveFileName(QWidget *parent, const QString &title, const QString &folder, const QString &name,
+                        const QString &filter)
+{
+    QFileDialog dialog(parent, title, folder, qtFilter(filter));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &folder)
 {
     QFileDialog dialog(parent, title, folder);

@@ -15,6 +15,10 @@ QString qtFilter(const QString &filter);
 // Shows the dialog modally; returns the chosen file's full path, or an empty
 // string when the user cancelled. A typed name need not exist.
 QString getOpenFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+// Names a file to write, with `name` proposed in `folder`; asks before
+// replacing an existing file. An empty string when the user cancelled.
+QString getSaveFileName(QWidget *parent, const QString &title, const QString &folder, const QString &name,
+                        const QString &filter);
 // Chooses an existing folder; an empty string when the user cancelled.
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &folder);
 

@@ -103,12 +103,17 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     BackupDaysLabel = new QLabel(QStringLiteral("Dana cuvanja rezervnih kopija:"), GroupBox1);
     BackupDaysLabel->setObjectName(QStringLiteral("Label4"));
     BACKUP_DAYS_Edit = field(QStringLiteral("BACKUP_DAYS_Edit"), BackupDaysLabel, GroupBox1);
+    OfficeNameLabel = new QLabel(QStringLiteral("Naziv kancelarije:"), GroupBox1);
+    OfficeNameLabel->setObjectName(QStringLiteral("Label5"));
+    NAZIV_KANCELARIJE_Edit = field(QStringLiteral("NAZIV_KANCELARIJE_Edit"), OfficeNameLabel, GroupBox1);
+    NAZIV_KANCELARIJE_Edit->setMaxLength(100);
     auto *fields = new QFormLayout(GroupBox1);
     fields->setLabelAlignment(Qt::AlignRight);
     fields->addRow(Label1, PassEdit);
     fields->addRow(Label2, DAYS_TO_WATCH_EDIT);
     fields->addRow(Label3, MINUTES_TO_WATCH_Edit);
     fields->addRow(BackupDaysLabel, BACKUP_DAYS_Edit);
+    fields->addRow(OfficeNameLabel, NAZIV_KANCELARIJE_Edit);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(OKButton);
@@ -128,8 +133,10 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     setTabOrder(PassEdit, DAYS_TO_WATCH_EDIT);
     setTabOrder(DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit);
     setTabOrder(MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit);
+    setTabOrder(BACKUP_DAYS_Edit, NAZIV_KANCELARIJE_Edit);
 
-    for (QLineEdit *edit : {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit})
+    for (QLineEdit *edit :
+         {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit, NAZIV_KANCELARIJE_Edit})
         connect(edit, &QLineEdit::textChanged, this, &TOpcijeForm::FieldChange);
     connect(PassEdit, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
     connect(OKButton, &QToolButton::clicked, this, &TOpcijeForm::OKButtonClick);
@@ -145,6 +152,7 @@ void TOpcijeForm::FillFields()
     DAYS_TO_WATCH_EDIT->setText(QString::number(m_options.DAYS_TO_WATCH));
     MINUTES_TO_WATCH_Edit->setText(QString::number(m_options.MINUTES_TO_WATCH));
     BACKUP_DAYS_Edit->setText(QString::number(m_options.BACKUP_DAYS));
+    NAZIV_KANCELARIJE_Edit->setText(m_options.NAZIV_KANCELARIJE);
     PassEdit->clear(); // the stored password is never shown
     m_passwordEdited = false;
     OKButton->setEnabled(false);
@@ -183,6 +191,7 @@ void TOpcijeForm::OKButtonClick()
     m_options.DAYS_TO_WATCH = *days;
     m_options.BACKUP_DAYS = *backupDays;
     m_options.MINUTES_TO_WATCH = *minutes;
+    m_options.NAZIV_KANCELARIJE = NAZIV_KANCELARIJE_Edit->text().trimmed();
     if (m_passwordEdited)
         m_options.SetPassword(PassEdit->text()); // empty: no password from now on
     PassEdit->clear();

@@ -31,6 +31,8 @@ public:
     QLineEdit *MINUTES_TO_WATCH_Edit = nullptr;
     QLabel *BackupDaysLabel = nullptr;
     QLineEdit *BACKUP_DAYS_Edit = nullptr;
+    QLabel *OfficeNameLabel = nullptr;
+    QLineEdit *NAZIV_KANCELARIJE_Edit = nullptr;
 
 private:
     void FillFields();

@@ -5,9 +5,11 @@
 #include "DijalogUnit.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
+#include "ImportUnit.h"
 #include "VestaraApplication.h"
 #include "data/Backup.h"
 #include "data/DbError.h"
+#include "import/AccessFile.h"
 #include "intro.h"
 #include "main_B.h"
 
@@ -81,6 +83,9 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
             return 0;
         options.PUTANJA_BAZE = chosen; // stored by the next full Save only
     }
+    // The older program's Access file: offer to bring its data over.
+    if (AccessFile::format(options.PUTANJA_BAZE) != AccessFile::Format::None && !AccessImport::offer(options))
+        return 0;
     return RunApplication(app, options, createDashboard);
 }
 

@@ -1,3 +1,9 @@
 #include "VestaraApplication.h"
 
-TVestaraApplication::TVestaraApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+#include "Language.h"
+
+TVestaraApplication::TVestaraApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Before any window: every window, dialog and calendar takes the locale and Qt's texts from here.
+    Language::install(*this);
+}

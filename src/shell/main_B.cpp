@@ -5,10 +5,12 @@
 #include "MdiArrange.h"
 #include "OpcijeUnit.h"
 #include "SlotGuard.h"
+#include "UnconfirmedChanges.h"
 #include "UputstvoUnit.h"
 #include "intro.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -61,6 +63,10 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
     m_mdiArea->setBackground(palette().brush(QPalette::Dark)); // the workspace colour
     setCentralWidget(m_mdiArea);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    // A permanent widget: the hints of the commands pass beside it, not over it.
+    ListCountLabel = new QLabel(statusBar());
+    ListCountLabel->setObjectName(QStringLiteral("ListCountLabel"));
+    statusBar()->addPermanentWidget(ListCountLabel);
 
     FileNew1 = command(QStringLiteral("FileNew1"), QStringLiteral("&Novi..."), QStringLiteral("Kreiraj novi..."),
                        QStringLiteral("new"));
@@ -247,6 +253,8 @@ void TMain_BForm::FillWindowList()
     }
 }
 
+void TMain_BForm::ShowListCount(const QString &text) { ListCountLabel->setText(text); }
+
 QMdiSubWindow *TMain_BForm::setDashboard(QWidget *dashboard)
 {
     auto *window = qobject_cast<QMdiSubWindow *>(dashboard);
@@ -295,10 +303,34 @@ bool TMain_BForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// Each child window holding unconfirmed changes is brought forward and
+// closed, which asks its own question; "Odustani" in any of them keeps the
+// program running. Windows without changes stay as they are until then.
+bool TMain_BForm::closeWindowsWithChanges()
+{
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        const auto *held = dynamic_cast<const DUnconfirmedChanges *>(window->widget());
+        if (!held || !held->hasUnconfirmedChanges())
+            continue;
+        if (window->isMinimized())
+            window->showNormal();
+        m_mdiArea->setActiveSubWindow(window);
+        if (!window->close())
+            return false;
+    }
+    return true;
+}
+
 void TMain_BForm::closeEvent(QCloseEvent *event)
 {
+    // The state the user left, before the questions bring editors forward.
     const Qt::WindowStates state = activeChildState();
-    if (activeChild() && !(state & Qt::WindowMinimized)) {
+    const bool hasActiveChild = activeChild() != nullptr;
+    if (!closeWindowsWithChanges()) {
+        event->ignore();
+        return;
+    }
+    if (hasActiveChild && !(state & Qt::WindowMinimized)) {
         if (state & Qt::WindowMaximized) {
             m_options.WINDOW_STATE = QStringLiteral("MAXIMIZED");
         } else {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class DOptions;
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolButton;
@@ -47,6 +48,10 @@ public:
     QAction *addDocumentCommand(const QString &name, const QString &caption, const QString &hint,
                                 std::function<void()> run);
 
+    // Shows how many rows the dashboard's list holds, at the right of the status bar.
+    void ShowListCount(const QString &text);
+    QLabel *ListCountLabel = nullptr;
+
     QToolBar *ToolBar2 = nullptr;
     QMenu *NoviMenu = nullptr;    // the toolbar's drop-down
     QMenu *NoviSubMenu = nullptr; // "&Novi..." in the "&Dokument" menu
@@ -77,6 +82,8 @@ private:
     void FillWindowList();
     void RebuildNewMenus();
     void FileNew1Execute();
+    // False when the user chose to keep one of them open.
+    bool closeWindowsWithChanges();
 
     DOptions &m_options;
     QMdiArea *m_mdiArea = nullptr;

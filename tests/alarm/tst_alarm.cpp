@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <atomic>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace TestSupport;
 
@@ -464,6 +466,51 @@ private slots:
         o.db.exec("DROP TRIGGER Rociste_locked");
         QCOMPARE(o.checkAt(at(9, 31), {cancelAlarm()}).size(), 1);
         QCOMPARE(o.alarmOf(1), QVariant(0));
+    }
+
+    // Another program writing (its write lock held for longer than one
+    // busy wait) while two alarms are answered: neither answer fails, both
+    // are stored once it lets go, and its own write goes through too.
+    void answersStickWhileAnotherProgramWrites()
+    {
+        Office o;
+        o.today(1, "10:00", 30);
+        o.today(2, "10:10", 30);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(o.db.path()).constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 10000);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Klijent SET Naziv='druga izmena' WHERE ID_Klijenta=1",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        std::atomic<int> committed{-1};
+        std::thread writer([other, &committed] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        });
+        const auto join = qScopeGuard([&] {
+            if (writer.joinable())
+                writer.join();
+        });
+        // An error box of an answer is answered and counted; none is expected.
+        QStringList errors;
+        const auto counted = [&errors](AlarmWindows::Answer answer) -> AlarmWindows::Answer {
+            return [&errors, answer](TAlarmForm *form) {
+                ModalDriver errorBox;
+                errorBox.pressOnNextModal("OK");
+                answer(form);
+                if (errorBox.handled())
+                    errors << errorBox.seenText();
+            };
+        };
+        QCOMPARE(o.checkAt(at(9, 45), {counted(cancelAlarm()), counted(snooze("5"))}).size(), 2);
+        writer.join();
+        QCOMPARE(committed.load(), SQLITE_OK);
+        QCOMPARE(errors, QStringList());
+        QList<int> stored{o.alarmOf(1).toInt(), o.alarmOf(2).toInt()};
+        std::sort(stored.begin(), stored.end());
+        QCOMPARE(stored, (QList<int>{0, 5}));
+        QCOMPARE(o.db.scalar("SELECT count(*) FROM Klijent WHERE Naziv='druga izmena'"), 1);
     }
 
     void failedCheckIsReportedAndTheTimerRunsOn()

@@ -188,8 +188,9 @@ private slots:
         QCOMPARE(opened.first()->ParentId, 11);
     }
 
-    // Coming back from another window reloads the stage's list and drops the selection.
-    void activationReloadsTheListAndForgetsTheChoice()
+    // Coming back from another window (an editor closed) reloads the stage's
+    // list; the row chosen stays selected and chosen.
+    void activationReloadsTheListAndKeepsTheChoice()
     {
         Office o;
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
@@ -197,20 +198,60 @@ private slots:
         o.db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (6, 'Novi')");
         o.switchAwayAndBack(c);
         QCOMPARE(recordIds(c), (QList<int>{1, 2, 6}));
-        QVERIFY(isEmptyChoice(c->KlijentEdit));
-        QVERIFY(!c->NextButton->isEnabled());
+        QCOMPARE(c->Frame->listView()->selectedRow(), rowOf(c, 1));
+        QCOMPARE(c->KlijentEdit->text(), QString("Ana Perić Agencija"));
+        QVERIFY(c->NextButton->isEnabled());
 
-        choose(c, 1);
         c->NextButton->click();
         choose(c, 10);
         o.db.exec("INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (14, 1, 'Nasledje')");
         o.switchAwayAndBack(c);
         QCOMPARE(c->stage(), 2);
         QCOMPARE(recordIds(c), (QList<int>{10, 14}));
+        QCOMPARE(c->Frame->listView()->selectedRow(), rowOf(c, 10));
+        QCOMPARE(c->PredmetEdit->text(), QString("Razvod"));
+        QCOMPARE(c->chosenCase(), 10);
+        QVERIFY(c->NextButton->isEnabled());
+
+        // A client deleted meanwhile is no longer there to choose.
+        c->PreviusButton->click();
+        choose(c, 6);
+        o.db.exec("DELETE FROM Klijent WHERE ID_Klijenta = 6");
+        o.switchAwayAndBack(c);
         QCOMPARE(c->Frame->listView()->selectedRow(), -1);
-        QVERIFY(isEmptyChoice(c->PredmetEdit));
-        QCOMPARE(c->KlijentEdit->text(), QString("Ana Perić Agencija"));
+        QVERIFY(isEmptyChoice(c->KlijentEdit));
         QVERIFY(!c->NextButton->isEnabled());
+    }
+
+    // Both stages in the dashboard's order: clients by surname and first
+    // name (Serbian order), a client's cases by number.
+    void stagesAreSorted()
+    {
+        Office o;
+        addClients(o);
+        o.db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (6, 'Zoran', 'Čolić'), (7, 'Ana', 'Čolić');"
+                  "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES"
+                  " (15, 1, 'P 3/2026', 'Treci'), (16, 1, 'I 9/2025', 'Izvrsenje');");
+        TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
+        const DListView *list = c->Frame->listView();
+        auto shown = [list] {
+            QList<int> ids;
+            for (int row = 1; row < list->rowCount(); ++row)
+                ids << list->rowId(row);
+            return ids;
+        };
+        // Firma (no surname) first; Čolić Ana, Čolić Zoran; O'Brajen; Perić; Perović; Petrović.
+        QCOMPARE(shown(), (QList<int>{2, 7, 6, 5, 1, 3, 4}));
+        c->Frame->searchButton()->click();
+        c->Search.KlijentPrezimeEdit->setText(QString::fromUtf8("č"));
+        c->Search.SearchKlijentButton->click();
+        QCOMPARE(shown(), (QList<int>{7, 6})); // a search keeps the order
+        c->Frame->searchButton()->click();     // closed: all clients again
+        QTRY_VERIFY(c->Search.KlijentSearchPanel->isHidden());
+        QCOMPARE(shown(), (QList<int>{2, 7, 6, 5, 1, 3, 4}));
+        choose(c, 1);
+        c->NextButton->click();
+        QCOMPARE(shown(), (QList<int>{16, 10, 15}));
     }
 
     // Double-click (or Enter): a record opens its editor, an add-new row a new

@@ -17,8 +17,11 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBox>
 #include <QToolButton>
@@ -218,16 +221,21 @@ private slots:
         QTest::addColumn<QString>("prezime");
         QTest::addColumn<bool>("uRadu");
         QTest::addColumn<QList<int>>("expected");
+        // In the list's order: by surname, then first name, in Serbian order.
         QTest::newRow("all fields empty") << ""
-                                          << "" << false << QList<int>{1, 2, 3, 4, 5, 6};
+                                          << "" << false << QList<int>{6, 4, 5, 2, 1, 3};
         QTest::newRow("surname prefix, other case") << ""
-                                                    << "pe" << false << QList<int>{1, 2};
+                                                    << "pe" << false << QList<int>{2, 1};
         QTest::newRow("c-acute in lower case") << ""
                                                << "ćo" << false << QList<int>{4};
         QTest::newRow("only clients in work") << ""
                                               << "Pe" << true << QList<int>{2};
         QTest::newRow("two conditions") << "ana"
                                         << "pe" << false << QList<int>{2};
+        QTest::newRow("typed without Serbian letters") << ""
+                                                       << "cosic" << false << QList<int>{4};
+        QTest::newRow("dj typed finds đ") << "dj"
+                                          << "" << false << QList<int>{4};
         QTest::newRow("a quote in the text") << ""
                                              << "O'" << false << QList<int>{5};
         QTest::newRow("a leading blank counts") << ""
@@ -249,9 +257,130 @@ private slots:
         d.form->Search.KlijentPrezimeEdit->setText(prezime);
         d.form->Search.AktivanKlijent->setChecked(uRadu);
         d.form->Search.SearchKlijentButton->click();
-        QList<int> found = ids(d.list());
-        std::sort(found.begin(), found.end());
-        QCOMPARE(found, expected);
+        QCOMPARE(ids(d.list()), expected);
+    }
+
+    // A sort by a column survives a search and the closing of the panel,
+    // and the status bar's count follows every fill and delete.
+    void searchKeepsTheSortAndTheCountFollows()
+    {
+        Dashboard d;
+        QStringList said;
+        connect(d.form.get(), &TMainForm::listCountChanged, this, [&](const QString &text) { said << text; });
+        d.form->ShowKlijent->trigger();
+        QCOMPARE(said.last(), QStringLiteral("Prikazano redova: 6"));
+        d.form->Frame->listViewColumnClick(0);                   // "Ime", descending
+        QCOMPARE(ids(d.list()), (QList<int>{5, 1, 6, 3, 4, 2})); // Sean, Petar, Maja, Ivan, Đorđe, Ana
+
+        d.form->Frame->searchButton()->click();
+        d.form->Search.KlijentPrezimeEdit->setText("p");
+        d.form->Search.SearchKlijentButton->click();
+        QCOMPARE(ids(d.list()), (QList<int>{1, 2}));
+        QCOMPARE(said.last(), QStringLiteral("Prikazano redova: 2"));
+        d.form->FormActivate();
+        QCOMPARE(ids(d.list()), (QList<int>{1, 2}));
+
+        d.form->ShowToday->trigger();
+        QCOMPARE(said.last(), QStringLiteral("Prikazano rocista: 2, rokova: 4"));
+        d.form->ShowRok->trigger();
+        QCOMPARE(said.last(), QStringLiteral("Prikazano redova: 7"));
+        d.list()->selectRow(d.list()->rowOfId(25));
+        ModalDriver driver;
+        driver.onNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+        d.form->Frame->deleteAction()->trigger();
+        QVERIFY(driver.handled());
+        QCOMPARE(said.last(), QStringLiteral("Prikazano redova: 6"));
+    }
+
+    // The rebuild that follows closing an editor keeps the selected row; choosing a view anew does not.
+    void activationKeepsTheSelectedRow()
+    {
+        Dashboard d;
+        d.form->ShowPredmet->trigger();
+        d.list()->selectRow(d.list()->rowOfId(12));
+        d.form->FormActivate();
+        QCOMPARE(d.list()->rowId(d.list()->selectedRow()), 12);
+        QVERIFY(d.form->Frame->predmetAction()->isEnabled());
+
+        d.form->Today->RokFrame->listView()->selectRow(1);
+        const int rok = d.form->Today->RokFrame->listView()->rowId(1);
+        d.form->ShowToday->trigger(); // chosen: nothing comes back in the list just left
+        d.form->ShowPredmet->trigger();
+        QCOMPARE(d.list()->selectedRow(), -1);
+        d.form->ShowToday->trigger();
+        d.form->Today->RokFrame->listView()->selectRow(1);
+        d.form->FormActivate();
+        QCOMPARE(d.form->Today->RokFrame->listView()->rowId(d.form->Today->RokFrame->listView()->selectedRow()), rok);
+    }
+
+    void deadlineViewOpensAtTodaysFirstDeadline()
+    {
+        Dashboard d;
+        d.db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+                  "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 1000 + i, 10, "
+                  "strftime('%Y-%m-%d 00:00:00', '2024-01-01', '+' || i || ' days'), 'stari' FROM n");
+        d.form->ShowRok->trigger();
+        DListView *list = d.list();
+        const QModelIndex current = list->currentIndex();
+        QCOMPARE(list->rowId(current.row()), 21); // 10 March 2026, "danas"
+        // In view, near the end of the list; the years-old deadlines above it are not.
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(current)));
+        QVERIFY(list->indexAt(QPoint(0, 0)).row() > 400);
+    }
+
+    // The two panes of the today view share the height as the setting says,
+    // keep their shares when the window grows, and a moved splitter is kept.
+    void todaySplitterSharesTheHeight()
+    {
+        TempSettingsScope settings;
+        Dashboard d;
+        TTodayView *today = d.form->Today;
+        QCOMPARE(today->splitShare(), 500);
+        QVERIFY(!today->RocisteFrame->minimumHeight() || today->RocisteFrame->minimumHeight() < 100);
+        auto share = [today] {
+            const QList<int> sizes = today->Splitter->sizes();
+            return double(sizes[0]) / (sizes[0] + sizes[1]);
+        };
+        QTRY_VERIFY(qAbs(share() - 0.5) < 0.02);
+
+        today->setSplitShare(250);
+        d.form->subWindow()->resize(900, 760);
+        QTRY_VERIFY(qAbs(share() - 0.25) < 0.02);
+        QVERIFY(today->Splitter->sizes()[1] > 400);
+
+        // The user drags the handle: the setting follows and is what Save writes.
+        QSplitterHandle *handle = today->Splitter->handle(1);
+        const QPoint grip(handle->width() / 2, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(0, 120));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, 120));
+        QTRY_VERIFY(d.options.TODAY_SPLIT > 300);
+        QVERIFY(d.options.Save());
+        QCOMPARE(DOptions().TODAY_SPLIT, d.options.TODAY_SPLIT);
+    }
+
+    // A letter typed without its marks finds both. The clients keep their
+    // list's order; the cases, which have none, show the rows that match as
+    // typed first.
+    void searchIgnoresMarks_casesExactFirst()
+    {
+        Dashboard d;
+        d.db.exec("INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES (14, 6, 'K 9/2026', 'Krađa');");
+        d.form->ShowKlijent->trigger();
+        d.form->Frame->searchButton()->click();
+        for (const QString typed : {QStringLiteral("c"), QStringLiteral("Ć")}) {
+            d.form->Search.KlijentPrezimeEdit->setText(typed);
+            d.form->Search.SearchKlijentButton->click();
+            QCOMPARE(ids(d.list()), (QList<int>{6, 4}));
+        }
+        d.form->ShowPredmet->trigger();
+        d.form->Frame->searchButton()->click();
+        d.form->Search.PredmetNazivEdit->setText(QStringLiteral("kra"));
+        d.form->Search.SearchPredmetButton->click();
+        QCOMPARE(ids(d.list()), (QList<int>{12, 14}));
+        d.form->Search.PredmetNazivEdit->setText(QStringLiteral("krađ"));
+        d.form->Search.SearchPredmetButton->click();
+        QCOMPARE(ids(d.list()), (QList<int>{14, 12}));
     }
 
     void searchSurvivesViewChangeAndActivation_closingRestores()

@@ -94,7 +94,8 @@ private slots:
         QTest::newRow("Yes/No/True/False") << eve << "SELECT Yes + 2*True + 4*No + 8*False" << QVariant(3);
         QTest::newRow("Like prefix, other case") << eve << "SELECT \"Petrović\" Like \"pet%\"" << QVariant(1);
         QTest::newRow("Like prefix with c-acute") << eve << "SELECT \"Ćosić\" Like \"ćo%\"" << QVariant(1);
-        QTest::newRow("Like does not confuse c and c-acute") << eve << "SELECT \"Ćosić\" Like \"co%\"" << QVariant(0);
+        QTest::newRow("Like finds c-acute typed as c") << eve << "SELECT \"Ćosić\" Like \"co%\"" << QVariant(1);
+        QTest::newRow("exact_like tells c from c-acute") << eve << "SELECT exact_like(\"co%\", \"Ćosić\")" << QVariant(0);
         QTest::newRow("= ignores case for every letter")
             << eve << "SELECT \"ŠARIĆ\" = \"šarić\" COLLATE NOCASE" << QVariant(1);
         QTest::newRow("quote inside a literal") << eve << "SELECT \"O'Brien\" & \"\"\"\"" << QVariant("O'Brien\"");
@@ -122,10 +123,13 @@ private slots:
         FixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(9, 0)));
         DConnection &c = db.connection();
 
-        // Column comparison and Like ignore case, stored value in capitals.
+        // Column comparison and Like ignore case, stored value in capitals; Like
+        // also the marks of letters (ĆOSIĆ, Čolić, Cvetković), exact_like not.
         QCOMPARE(scalar(c, "SELECT ID_Klijenta FROM Klijent WHERE Prezime = \"ćosić\";"), QVariant(1));
-        QCOMPARE(scalar(c, "SELECT count(*) FROM klijent WHERE prezime Like :p;", {{"P", "ćo%"}}), QVariant(1));
-        QCOMPARE(scalar(c, "SELECT count(*) FROM klijent WHERE prezime Like :p;", {{"P", "C%"}}), QVariant(1));
+        QCOMPARE(scalar(c, "SELECT count(*) FROM klijent WHERE prezime Like :p;", {{"P", "ćo%"}}), QVariant(2));
+        QCOMPARE(scalar(c, "SELECT count(*) FROM klijent WHERE prezime Like :p;", {{"P", "C%"}}), QVariant(3));
+        QCOMPARE(scalar(c, "SELECT count(*) FROM klijent WHERE exact_like(:p, prezime);", {{"P", "ćo%"}}), QVariant(1));
+        QCOMPARE(scalar(c, "SELECT count(*) FROM klijent WHERE exact_like(:p, prezime);", {{"P", "C%"}}), QVariant(1));
 
         // A null first name joins as empty text.
         QCOMPARE(scalar(c, "SELECT [Ime] & \" \" & [Prezime] AS Klijent FROM Klijent WHERE ID_Klijenta=2"),

@@ -151,6 +151,9 @@ private slots:
     void everyRouteAgreesOnMixedText();
     void likeIgnoresCaseAndComposition_data();
     void likeIgnoresCaseAndComposition();
+    void foldsAsTypedWithoutSerbianLetters_data();
+    void foldsAsTypedWithoutSerbianLetters();
+    void databaseLikeWithAndWithoutMarks();
     void databaseOrdersAndComparesTheSameWay();
     void databaseLikeReadsEachPatternItsRowsMeet();
 };
@@ -315,35 +318,40 @@ void TestTextCollation::everyRouteAgreesOnMixedText()
 
 void TestTextCollation::likeIgnoresCaseAndComposition_data()
 {
+    // `matches`: the search's Like, which ignores the marks of letters;
+    // `exact`: the same pattern with the marks counted.
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("matches");
-    QTest::newRow("decomposed text, composed pattern") << "ša%"
-                                                       << "S\u030Carić" << true;
-    QTest::newRow("composed text, decomposed pattern") << "%S\u030C%"
-                                                       << "Šarić" << true;
-    QTest::newRow("case of a digraph") << "LJ%"
-                                       << "ljubić" << true;
-    QTest::newRow("one character with its mark") << "_arić"
-                                                 << "S\u030Carić" << true;
-    QTest::newRow("mark still counts") << "Sa%"
-                                       << "S\u030Carić" << false;
-    QTest::newRow("foreign mark is not its base") << "Toth"
-                                                  << "Tóth" << false;
-    QTest::newRow("no match") << "%ž%"
-                              << "Zoran" << false;
-    QTest::newRow("a run of % is one %") << "%%%ić%%"
-                                         << "Šarić" << true;
-    QTest::newRow("% backs up past a false start") << "%ab%ac"
-                                                   << "xaabxabac" << true;
-    QTest::newRow("% cannot make up a missing end") << "%ab%ac"
-                                                    << "xaabxabad" << false;
-    QTest::newRow("_ needs a character") << "Zoran_%"
-                                         << "Zoran" << false;
-    QTest::newRow("empty pattern, empty text") << ""
-                                               << "" << true;
-    QTest::newRow("only % matches empty text") << "%"
-                                               << "" << true;
+    QTest::addColumn<bool>("exact");
+    const auto row = [](const char *name, const QString &pattern, const QString &text, bool matches, bool exact) {
+        QTest::newRow(name) << pattern << text << matches << exact;
+    };
+    row("decomposed text, composed pattern", "ša%", "S\u030Carić", true, true);
+    row("composed text, decomposed pattern", "%S\u030C%", "Šarić", true, true);
+    row("case of a digraph", "LJ%", "ljubić", true, true);
+    row("one character with its mark", "_arić", "S\u030Carić", true, true);
+    row("a letter typed without its mark", "Sa%", "S\u030Carić", true, false);
+    row("cosic finds Ćosić", "cosic", "Ćosić", true, false);
+    row("č typed finds ć", "Će%", "Čelić", true, false);
+    row("a mark typed finds the plain letter", "%ž%", "Zoran", true, false);
+    row("a foreign mark", "Toth", "Tóth", true, false);
+    row("dj typed finds đ", "dj%", "Đorđević", true, false);
+    row("đ typed finds a stored dj", "Đorđ%", "Djordjevic", true, false);
+    row("d alone is not đ", "Dor%", "Đorđević", false, false);
+    row("đ is two characters for _", "_j%", "Đorđe", true, false);
+    row("lj is l and j", "L%", "Ljubić", true, true);
+    row("Lju is not Lu", "Lju%", "Lukić", false, false);
+    row("lj written as one character", "lju%", "\u01C9ubić", true, false);
+    row("Serbian Cyrillic in Latin letters", "petrovic", "Петровић", true, false);
+    row("Cyrillic typed finds Latin", "Ђорђ%", "Đorđević", true, false);
+    row("no match", "%ž%", "Marko", false, false);
+    row("a run of % is one %", "%%%ić%%", "Šarić", true, true);
+    row("% backs up past a false start", "%ab%ac", "xaabxabac", true, true);
+    row("% cannot make up a missing end", "%ab%ac", "xaabxabad", false, false);
+    row("_ needs a character", "Zoran_%", "Zoran", false, false);
+    row("empty pattern, empty text", "", "", true, true);
+    row("only % matches empty text", "%", "", true, true);
 }
 
 void TestTextCollation::likeIgnoresCaseAndComposition()
@@ -351,13 +359,45 @@ void TestTextCollation::likeIgnoresCaseAndComposition()
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     QFETCH(bool, matches);
+    QFETCH(bool, exact);
     QCOMPARE(TextCollation::like(pattern, text), matches);
     // A pattern read once answers the same, on UTF-16 and on UTF-8 text, again and again.
     const TextCollation::LikePattern once(pattern);
+    const TextCollation::LikePattern marks(pattern, 0, TextCollation::Marks::Matched);
     for (int round = 0; round < 2; ++round) {
         QCOMPARE(once.matches(text), matches);
         QCOMPARE(once.matchesUtf8(text.toUtf8()), matches);
+        QCOMPARE(marks.matches(text), exact);
+        QCOMPARE(marks.matchesUtf8(text.toUtf8()), exact);
     }
+    // Like without marks is Like on both texts folded.
+    QCOMPARE(TextCollation::LikePattern(TextCollation::fold(pattern), 0, TextCollation::Marks::Matched)
+                 .matches(TextCollation::fold(text)),
+             matches);
+}
+
+void TestTextCollation::foldsAsTypedWithoutSerbianLetters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("Serbian letters") << "Ćosić Šarić Žarko Čolić" << "cosic saric zarko colic";
+    QTest::newRow("đ and a typed dj") << "Đorđević Djordjevic" << "djordjevic djordjevic";
+    QTest::newRow("decomposed, and a mark after a marked letter") << "S\u030Carić \u00C1\u0328" << "saric a";
+    QTest::newRow("one-character digraphs") << "\u01C4ak \u01C7ubić \u01CBegoš" << "dzak ljubic njegos";
+    QTest::newRow("Serbian Cyrillic") << "Ђорђе Љубић Њего Џаја Ћира" << "djordje ljubic njego dzaja cira";
+    QTest::newRow("foreign letters") << "Tóth Müller Łukasz Øre" << "toth muller lukasz ore";
+    QTest::newRow("other characters stay") << "P 12/2024 d.o.o. – ™" << "p 12/2024 d.o.o. – ™";
+}
+
+void TestTextCollation::foldsAsTypedWithoutSerbianLetters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(TextCollation::fold(text), folded);
+    QCOMPARE(TextCollation::fold(folded), folded);
+    QString fromUtf8 = QStringLiteral("x");
+    TextCollation::appendFoldedUtf8(text.toUtf8(), fromUtf8);
+    QCOMPARE(fromUtf8, u'x' + folded);
 }
 
 void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
@@ -386,6 +426,29 @@ void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
     QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,4,5"));
 }
 
+void TestTextCollation::databaseLikeWithAndWithoutMarks()
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'Ćosić'), (2, 'Cosić'), "
+                           "(3, 'Đorđević'), (4, 'Djordjević'), (5, 'Dobrić'), (6, 'Ljubić'), (7, 'Lukić')"));
+    DQuery q(&db.connection());
+    q.setSql("SELECT group_concat(ID_Klijenta) FROM (SELECT ID_Klijenta FROM Klijent WHERE Prezime Like :p "
+             "ORDER BY exact_like(:p, Prezime) DESC, ID_Klijenta)");
+    const QList<std::pair<QString, QString>> searches = {
+        {QStringLiteral("cos%"), QStringLiteral("2,1")}, // typed as stored first
+        {QStringLiteral("ćos%"), QStringLiteral("1,2")},
+        {QStringLiteral("dj%"), QStringLiteral("4,3")},
+        {QStringLiteral("đ%"), QStringLiteral("3,4")},
+        {QStringLiteral("lj%"), QStringLiteral("6")},
+        {QStringLiteral("l%"), QStringLiteral("6,7")},
+    };
+    for (const auto &[pattern, ids] : searches) {
+        q.setParam("p", pattern);
+        q.open();
+        QCOMPARE(q.value(0).toString(), ids);
+    }
+}
+
 void TestTextCollation::databaseOrdersAndComparesTheSameWay()
 {
     TestDatabase db;
@@ -411,7 +474,7 @@ void TestTextCollation::databaseOrdersAndComparesTheSameWay()
     q.setParam("p", composed);
     q.open();
     QCOMPARE(q.value(0).toInt(), 2); // the composed Šarić and the decomposed one
-    q.setSql("SELECT count(*) FROM Klijent WHERE Prezime Like :p");
+    q.setSql("SELECT count(*) FROM Klijent WHERE exact_like(:p, Prezime)");
     q.setParam("p", QStringLiteral("ŠAR%"));
     q.open();
     QCOMPARE(q.value(0).toInt(), 2);

@@ -1,6 +1,7 @@
 // The filing editor: its bindings and header, the document buttons by state,
 // and the three document commands on real files and modal windows.
 #include "DocumentOffice.h"
+#include "ZipFiles.h"
 #include "binding/DBControls.h"
 #include "documents/PodnesakUnit.h"
 
@@ -147,6 +148,68 @@ private slots:
         QVERIFY(!o.folder.exists("dokumenti/1/40.doc"));
     }
 
+    // Template 9 is one of the real templates of templates/; filing 40 is in
+    // case 10 of client 1 ("Ana Perić", "P 1/2026", a hearing on 18.12.).
+    void dokumentFillsTheTemplatesFields_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("docx") << "docx"
+                              << "word/document.xml";
+        QTest::newRow("odt") << "odt"
+                             << "content.xml";
+    }
+
+    void dokumentFillsTheTemplatesFields()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, part);
+        DocumentOffice o;
+        o.db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (9, 'Punomocje');"
+                  "UPDATE Predmet SET Datum_formiranja='2026-02-01' WHERE ID_Predmeta=10");
+        const QString sablon = o.folder.path("sabloni/9." + suffix);
+        QVERIFY(QFile::copy(QStringLiteral(VESTARA_SOURCE_DIR "/tests/documents/templates/sablon.") + suffix, sablon));
+        auto *f = o.open<TpodnesakForm>(ListViewType::Podnesak, 40);
+        ModalDriver driver;
+        driver.onNextModal(chooseTemplate("Punomocje"));
+        driver.pressOnNextModal("OK");
+        f->DokumentButton->click();
+        QVERIFY(driver.handled());
+        // The field the program does not know is named once the document is there.
+        QCOMPARE(driver.seenTitles(), (QStringList{"Izaberi tip dokumenta", "Informacija"}));
+        QVERIFY2(driver.seenText().contains("{{Predmet.Broj}}"), qPrintable(driver.seenText()));
+
+        const QString document = o.folder.path("dokumenti/1/40." + suffix);
+        QCOMPARE(o.opened.paths, QStringList{document});
+        const QString text = QString::fromUtf8(ZipFiles::entry(document, part));
+        for (const QString expected : {"Klijent: Ana Perić", "P 1/2026", "formiran 01.02.2026.",
+                                       "Podnesak: Tuzba od 02.11.2026.", "Sledece rociste: 18.12.2026. u 09:00"})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " in\n" + text));
+        QVERIFY(!text.contains("{{Klijent"));
+        QVERIFY(!o.folder.exists("dokumenti/1/40.doc"));
+        // The template keeps its fields.
+        QVERIFY(QString::fromUtf8(ZipFiles::entry(sablon, part)).contains("{{Klijent.Ime}}"));
+    }
+
+    void dokumentFromABrokenTemplateMakesNothing()
+    {
+        DocumentOffice o;
+        o.db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (9, 'Pokvaren')");
+        writeFile(o.folder.path("sabloni/9.docx"), "nije arhiva");
+        auto *f = o.open<TpodnesakForm>(ListViewType::Podnesak, 40);
+        ModalDriver driver;
+        driver.onNextModal(chooseTemplate("Pokvaren"));
+        driver.pressOnNextModal("OK");
+        f->DokumentButton->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitle(), QString("Greska"));
+        QVERIFY2(driver.seenText().startsWith("Dokument nije napravljen.") &&
+                     driver.seenText().contains(o.folder.path("sabloni/9.docx")),
+                 qPrintable(driver.seenText()));
+        QVERIFY(o.opened.paths.isEmpty());
+        QVERIFY(QDir(o.folder.path("dokumenti/1")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
     void poveziAsksBeforeReplacing()
     {
         DocumentOffice o;
@@ -155,7 +218,7 @@ private slots:
         const QString outside = o.folder.path("spolja.doc");
         writeFile(outside, "spoljni dokument");
 
-        // No document yet: no question; the dialog offers .doc files in the program folder.
+        // No document yet: no question; the dialog offers documents in the program folder.
         ModalDriver driver;
         FileChoice seen;
         driver.onNextModal(chooseFile(outside, &seen));
@@ -165,7 +228,7 @@ private slots:
         QCOMPARE(driver.seenTitles(), (QStringList{"Pronadji podnesak", "Informacija"}));
         QCOMPARE(driver.seenText(), QString("Podnesak je uspesno povezan."));
         QCOMPARE(seen.folder, QDir::toNativeSeparators(QDir(o.folder.folder.path()).absolutePath()));
-        QCOMPARE(seen.filters, QStringList{"Word dokument (*.doc)"});
+        QCOMPARE(seen.filters, QStringList{"Dokumenti (*.doc *.docx *.odt)"});
         QCOMPARE(readFile(document), QByteArray("spoljni dokument"));
 
         // "Ne": nothing changes and no dialog follows.

@@ -181,6 +181,73 @@ private slots:
         QVERIFY(!s.folder.exists("sabloni/10.doc"));
     }
 
+    // A document keeps the suffix of what it was copied from, and every
+    // operation finds a record's document by its id whatever the suffix.
+    void documentsKeepTheirSuffix()
+    {
+        Store s;
+        writeFile(s.folder.path("sabloni/9.docx"), "docx sablon");
+        writeFile(s.folder.path("sabloni/11.odt"), "odt sablon");
+        QCOMPARE(DPodnesakLogic::SablonPath(s.folder.base, 9), s.folder.path("sabloni/9.docx"));
+        QVERIFY(s.sablon(11).DocumentExists());
+
+        const DPodnesakLogic filing = s.filing(345);
+        QVERIFY(filing.CopyFromSablon(9));
+        QCOMPARE(filing.GetDocumentPath(), s.folder.path("dokumenti/12/345.docx"));
+        QVERIFY(filing.DocumentExists());
+        QVERIFY(!filing.CopyFromSablon(0)); // a document of another suffix is there
+        QVERIFY(!s.folder.exists("dokumenti/12/345.doc"));
+        QVERIFY(!filing.CopyToSablon(11)); // template 11 has its .odt
+        QVERIFY(filing.CopyToSablon(12));
+        QCOMPARE(readFile(s.folder.path("sabloni/12.docx")), QByteArray("docx sablon"));
+        QVERIFY(!s.folder.exists("sabloni/12.doc"));
+        // A template made from another keeps that one's suffix, and its fields.
+        QVERIFY(s.sablon(13).CopyFromSablon(11));
+        QCOMPARE(readFile(s.folder.path("sabloni/13.odt")), QByteArray("odt sablon"));
+        // A .doc template is copied as before, whatever values are at hand.
+        QVERIFY(s.filing(40).FillFromSablon(0, {{"Danas", "15.12.2026."}}).ok);
+        QCOMPARE(readFile(s.folder.path("dokumenti/1/40.doc")), Blank);
+    }
+
+    void attachTakesTheChosenFilesSuffix_data()
+    {
+        QTest::addColumn<QString>("existing"); // the filing's document before, in dokumenti/12
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a .docx over a .doc") << "345.doc"
+                                             << "spolja.docx"
+                                             << "345.docx";
+        QTest::newRow("suffix in capitals") << "345.doc"
+                                            << "SPOLJA.ODT"
+                                            << "345.odt";
+        QTest::newRow("a .doc over an .odt") << "345.odt"
+                                             << "spolja.doc"
+                                             << "345.doc";
+        QTest::newRow("any other file is the .doc") << "345.docx"
+                                                    << "beleske.txt"
+                                                    << "345.doc";
+        QTest::newRow("no document yet") << ""
+                                         << "spolja.odt"
+                                         << "345.odt";
+    }
+
+    void attachTakesTheChosenFilesSuffix()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, chosen);
+        QFETCH(QString, after);
+        Store s;
+        if (!existing.isEmpty())
+            writeFile(s.folder.path("dokumenti/12/" + existing), "stari");
+        writeFile(s.folder.path(chosen), "novi");
+        const DPodnesakLogic filing = s.filing(345);
+        QVERIFY(filing.AttachDocument(s.folder.path(chosen)));
+        QCOMPARE(QDir(s.folder.path("dokumenti/12")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{after}); // one document: the old one of another suffix is gone
+        QCOMPARE(readFile(filing.GetDocumentPath()), QByteArray("novi"));
+        QCOMPARE(filing.GetDocumentPath(), s.folder.path("dokumenti/12/" + after));
+    }
+
     // The installation the build puts beside the program: an empty dokumenti/
     // and the blank document, a Word 97 file (an OLE compound document).
     void theBlankDocumentBesideTheProgram()

@@ -4,9 +4,11 @@
 #include "binding/DBControls.h"
 #include "documents/SablonUnit.h"
 
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace DocumentTest;
 using namespace EditorTest;
@@ -169,6 +171,76 @@ private slots:
         QCOMPARE(readFile(o.folder.path("sabloni/8.doc")), QByteArray("obicni tekst"));
     }
 
+    // A template made from a .docx template is a copy with its fields as
+    // they are; "Povezi..." keeps the chosen file's suffix.
+    void aDocxTemplateStaysADocx()
+    {
+        DocumentOffice o;
+        o.db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (9, 'Punomocje')");
+        const QString docx = QStringLiteral(VESTARA_SOURCE_DIR "/tests/documents/templates/sablon.docx");
+        QVERIFY(QFile::copy(docx, o.folder.path("sabloni/9.docx")));
+        auto *f = o.open<TSablonForm>(ListViewType::Sablon, 8);
+        ModalDriver driver;
+        driver.onNextModal(chooseTemplate("Punomocje"));
+        f->TextButton->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitles().size(), 1); // no word on fields: they are kept
+        QCOMPARE(readFile(o.folder.path("sabloni/8.docx")), readFile(docx));
+        QCOMPARE(o.opened.paths, QStringList{o.folder.path("sabloni/8.docx")});
+
+        // Template 7's .doc replaced by an .odt: one document, the .odt.
+        const QString odt = QStringLiteral(VESTARA_SOURCE_DIR "/tests/documents/templates/sablon.odt");
+        f = o.open<TSablonForm>(ListViewType::Sablon, 7);
+        FileChoice seen;
+        driver.pressOnNextModal("Da");
+        driver.onNextModal(chooseFile(odt, &seen));
+        driver.pressOnNextModal("OK");
+        f->AttachButton->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenText(), QString("Sablon je uspesno povezan."));
+        QCOMPARE(readFile(o.folder.path("sabloni/7.odt")), readFile(odt));
+        QVERIFY(!o.folder.exists("sabloni/7.doc"));
+    }
+
+    void poljaListsTheFieldsAndCopiesOne()
+    {
+        DocumentOffice o;
+        auto *f = o.open<TSablonForm>(ListViewType::Sablon, 7);
+        QVERIFY(f->PoljaButton->isEnabled());
+        QCOMPARE(f->PoljaButton->text(), QString("Polja..."));
+        QStringList listed;
+        QString copied, enterCopied;
+        ModalDriver driver;
+        driver.onNextModal([&](QWidget *w) {
+            auto *list = w->findChild<QTreeWidget *>("PoljaList");
+            QVERIFY(list);
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                listed << list->topLevelItem(i)->text(0);
+                QVERIFY(!list->topLevelItem(i)->text(1).isEmpty());
+            }
+            list->setCurrentItem(list->findItems("{{Sledece_rociste}}", Qt::MatchExactly).value(0));
+            QVERIFY(pressButton(w, "Kopiraj"));
+            copied = QGuiApplication::clipboard()->text();
+            // Enter on the list copies too, and leaves the list open.
+            list->setCurrentItem(list->topLevelItem(0));
+            QTest::keyClick(list, Qt::Key_Return);
+            enterCopied = QGuiApplication::clipboard()->text();
+            QVERIFY(w->isVisible());
+            QVERIFY(pressButton(w, "Zatvori"));
+        });
+        f->PoljaButton->click();
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitle(), QString("Polja sablona"));
+        QCOMPARE(listed, (QStringList{"{{Klijent.Ime}}", "{{Klijent.Prezime}}", "{{Klijent.Naziv}}",
+                                      "{{Klijent.Adresa}}", "{{Klijent.Telefon}}", "{{Klijent.Broj_licne_karte}}",
+                                      "{{Klijent.Ziro_racun}}", "{{Predmet.Poslovni_broj}}", "{{Predmet.Naziv}}",
+                                      "{{Predmet.Nadlezni_sud}}", "{{Predmet.Sudija}}", "{{Predmet.Suprotna_strana}}",
+                                      "{{Predmet.Datum_formiranja}}", "{{Podnesak.Ime_podneska}}",
+                                      "{{Podnesak.Datum_kreiranja}}", "{{Danas}}", "{{Sledece_rociste}}"}));
+        QCOMPARE(copied, QString("{{Sledece_rociste}}"));
+        QCOMPARE(enterCopied, QString("{{Klijent.Ime}}"));
+    }
+
     // The name has the focus first; Tab goes on to "Dokument..." and passes
     // the picker by, which its label's mnemonic reaches; every field is named.
     void keyboardOrder()
@@ -183,6 +255,7 @@ private slots:
         }
         QCOMPARE(visited.indexOf(f->TextButton), 0);
         QVERIFY(visited.contains(f->AttachButton));
+        QVERIFY(visited.contains(f->PoljaButton));
         QVERIFY(visited.contains(f->ExitButton));
         QVERIFY(!visited.contains(f->DateTimePicker));
         auto *label = f->findChild<QLabel *>("Label1");

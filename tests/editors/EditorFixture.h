@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "binding/DBNavigator.h"
 #include "editors/DForm.h"
+#include "editors/RecordEditor.h"
 #include "program/EditorFactory.h"
 #include "shell/DOptions.h"
 
@@ -46,6 +47,11 @@ struct Office
     }
     ~Office()
     {
+        // What a test left typed goes without the closing question.
+        for (DRecordEditor *editor : editors<DRecordEditor>()) {
+            editor->insertQuery()->close();
+            editor->recordQuery()->close();
+        }
         area.closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -68,6 +68,41 @@ private slots:
         }
     }
 
+    // Every editor opens with the focus in its first field, so typing goes
+    // into the record at once; a stored record as a new one.
+    void editorsOpenInTheirFirstField_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("client, new") << int(ListViewType::Klijent) << 0 << 0 << "Ime";
+        QTest::newRow("client, stored") << int(ListViewType::Klijent) << 1 << 1 << "Ime";
+        QTest::newRow("case") << int(ListViewType::Predmet) << 1 << 10 << "Poslovni broj";
+        QTest::newRow("deadline") << int(ListViewType::Rok) << 1 << 20 << "Datum";
+        QTest::newRow("hearing") << int(ListViewType::Rociste) << 0 << 10 << "Opis";
+        QTest::newRow("filing") << int(ListViewType::Podnesak) << 0 << 10 << "Datum";
+        QTest::newRow("template") << int(ListViewType::Sablon) << 0 << 0 << "Ime sablona";
+    }
+    void editorsOpenInTheirFirstField()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, mode);
+        QFETCH(int, id);
+        QFETCH(QString, field);
+        Office o;
+        if (mode == 1)
+            OpenRecordEditor(o.context, ListViewType(kind), id);
+        else
+            OpenNewRecordEditor(o.context, ListViewType(kind), id);
+        QMdiSubWindow *window = o.area.activeSubWindow();
+        QVERIFY(window);
+        QWidget *focus = window->widget()->focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->accessibleName(), field);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+    }
+
     // Another program holds the database while the user saves: one clear
     // message, the values stay, and the save can be repeated once it lets go.
     void aBusyDatabaseKeepsTheValuesAndTheSaveCanBeRepeated()

@@ -94,6 +94,33 @@ private slots:
         QCOMPARE(o.count("SELECT count(*) FROM Klijent WHERE ID_Klijenta=1 AND Telefon='011 123'"), 1);
     }
 
+    // Saving a client deleted meanwhile says it is gone, keeps what was
+    // typed on screen, and offers no save that cannot succeed.
+    void savingADeletedClientSaysItIsGone()
+    {
+        Office o;
+        o.db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (3, 'Mila', 'Ilić')");
+        TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 3);
+        type(f->TelefonEdit, "064 555");
+        o.db.exec("DELETE FROM Klijent WHERE ID_Klijenta=3");
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        post(f->DBNavigator1);
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTexts().size(), 1);
+        QVERIFY(driver.seenText().contains("vise ne postoji"));
+        QVERIFY(!driver.seenText().contains("ponovi"));
+        QCOMPARE(f->TelefonEdit->text(), QString("064 555"));
+        QCOMPARE(f->ImeEdit->text(), QString("Mila"));
+        QVERIFY(!f->DBNavigator1->isEnabled());
+        QVERIFY(!f->hasUnconfirmedChanges());
+        QTest::keyClick(f->TelefonEdit, Qt::Key_S, Qt::ControlModifier); // nothing to answer
+        QPointer<QMdiSubWindow> window = f->subWindow();
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(o.count("SELECT count(*) FROM Klijent WHERE ID_Klijenta=3"), 0);
+    }
+
     void fieldsAreNamedAndInOrder()
     {
         Office o;

@@ -41,16 +41,65 @@ private slots:
                              .arg(key)),
                  1);
 
-        // A later setting, and a later save of the stored hearing, leave its lead time alone.
+        // A later setting leaves stored hearings alone.
         o.options.MINUTES_TO_WATCH = 10;
-        f->TimePicker->setTime(QTime(11, 15));
-        QVERIFY(barEnabled(f->DBNavigator1));
-        post(f->DBNavigator1);
         QCOMPARE(o.count(QString("SELECT Alarm FROM Rociste WHERE ID_Rocista=%1").arg(key)), 45);
-        QCOMPARE(
-            o.count(
-                QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND Vreme='1899-12-30 11:15:00'").arg(key)),
-            1);
+    }
+
+    // A save that moves the hearing to another date or time alarms it again
+    // with the current setting, whatever a snooze or cancel left; a save
+    // that moves neither leaves what the alarm window wrote meanwhile.
+    void aMovedHearingIsAlarmedAgain_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("opis");
+        QTest::addColumn<int>("alarm");
+        QTest::newRow("cancelled, moved to another day") << QDate(2026, 12, 22) << QTime(9, 0) << "" << 45;
+        QTest::newRow("snoozed, moved to another time") << QDate(2026, 12, 18) << QTime(11, 30) << "" << 45;
+        QTest::newRow("description only") << QDate(2026, 12, 18) << QTime(9, 0) << " - IZMENA" << 0;
+    }
+    void aMovedHearingIsAlarmedAgain()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QString, opis);
+        QFETCH(int, alarm);
+        Office o;
+        o.options.MINUTES_TO_WATCH = 45;
+        TRocisteForm *f = o.open<TRocisteForm>(ListViewType::Rociste, 30);
+        // The alarm window cancels it while the editor is open.
+        o.db.exec("UPDATE Rociste SET Alarm=0 WHERE ID_Rocista=30");
+        if (!opis.isEmpty()) {
+            f->DBEdit3->end(false);
+            type(f->DBEdit3, opis);
+        }
+        f->DatePicker->setDate(date);
+        f->TimePicker->setTime(time);
+        post(f->DBNavigator1);
+        QCOMPARE(o.count("SELECT Alarm FROM Rociste WHERE ID_Rocista=30"), alarm);
+        QCOMPARE(o.count(QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=30 AND Opis='pripremno%1' AND "
+                                 "Datum='%2 00:00:00' AND Vreme='1899-12-30 %3'")
+                             .arg(opis, date.toString("yyyy-MM-dd"), time.toString("hh:mm:ss"))),
+                 1);
+    }
+
+    // A half-typed new hearing survives a glance at another window.
+    void aHalfTypedNewHearingSurvivesSwitchingWindows()
+    {
+        Office o;
+        TRocisteForm *f = o.openNew<TRocisteForm>(ListViewType::Rociste, 10);
+        type(f->DBEdit3, "glavna");
+        f->DatePicker->setDate(QDate(2027, 1, 12));
+        f->TimePicker->setTime(QTime(8, 45));
+        o.switchAwayAndBack(f);
+        QCOMPARE(f->DBEdit3->text(), QString("glavna"));
+        QCOMPARE(f->DatePicker->date(), QDate(2027, 1, 12));
+        QCOMPARE(f->TimePicker->time(), QTime(8, 45));
+        post(f->DBNavigator1);
+        QCOMPARE(o.count("SELECT count(*) FROM Rociste WHERE Opis='glavna' AND Datum='2027-01-12 00:00:00' AND "
+                         "Vreme='1899-12-30 08:45:00'"),
+                 1);
     }
 
     void discardingATimeChangePutsBothPickersBack()

@@ -48,6 +48,12 @@ private slots:
     void deleteCommandDeletesSelectedRow();
     void realDoubleClickAndHeaderClick();
 
+    void sortStaysForTheKindAcrossFills();
+    void refreshBringsBackSelectionAndRowsInView();
+    void deadlineListOpensAtTodaysFirstDeadline_data();
+    void deadlineListOpensAtTodaysFirstDeadline();
+    void lastColumnStretchesAndUserWidthsStay();
+
 private:
     void fill(ListViewType kind, const QStringList &sql, int headerCounter = 1);
     void fillKind(ListViewType kind);
@@ -408,6 +414,138 @@ void TestListFrame::realDoubleClickAndHeaderClick()
     QCOMPARE(m_frame->sortColumn(), 1);
     QCOMPARE(m_frame->sortDirection(), -1);
     QCOMPARE(list->headerImage(1), int(ListImages::SortDescending));
+    m_frame->close();
+}
+
+// Deadlines 100.. on the days from `first`, one a day, in the frame's case.
+static void addDeadlineDays(TestDatabase &db, const QDate &first, int count)
+{
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 100 + i, 5, "
+                           "strftime('%Y-%m-%d 00:00:00', '%2', '+' || i || ' days'), 'Rok ' || i FROM n")
+                .arg(count - 1)
+                .arg(first.toString(Qt::ISODate)));
+}
+
+void TestListFrame::sortStaysForTheKindAcrossFills()
+{
+    addDeadline(*m_db, 18, 5, day(QDate(2024, 4, 3)), "Alfa");
+    addDeadline(*m_db, 19, 5, day(QDate(2024, 4, 2)), "Beta");
+    fill(ListViewType::Rok, rokSql());
+    DListView *list = m_frame->listView();
+    m_frame->listViewColumnClick(1); // "Opis", descending
+    const QList<int> sorted{17, 19, 18};
+    auto ids = [list] {
+        QList<int> out;
+        for (int row = 1; row < list->rowCount(); ++row)
+            out << list->rowId(row);
+        return out;
+    };
+    QCOMPARE(ids(), sorted);
+
+    // Filled again, and filled with a narrower statement (a search): the same sort, arrow and direction.
+    fill(ListViewType::Rok, rokSql());
+    QCOMPARE(ids(), sorted);
+    fill(ListViewType::Rok, {"SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status] FROM Rok "
+                             "WHERE ID_Roka <> 19"});
+    QCOMPARE(ids(), (QList<int>{17, 18}));
+    QCOMPARE(m_frame->sortColumn(), 1);
+    QCOMPARE(list->headerImage(1), int(ListImages::SortDescending));
+    m_frame->listViewColumnClick(1); // the next click turns it, as before
+    QCOMPARE(ids(), (QList<int>{18, 17}));
+
+    // Another kind has its own order; coming back finds the deadlines' sort again.
+    fill(ListViewType::Sablon, sablonSql());
+    QCOMPARE(m_frame->sortColumn(), 0);
+    QCOMPARE(list->headerImage(0), -1);
+    fill(ListViewType::Rok, rokSql());
+    QCOMPARE(ids(), (QList<int>{18, 19, 17}));
+}
+
+void TestListFrame::refreshBringsBackSelectionAndRowsInView()
+{
+    addDeadlineDays(*m_db, QDate(2020, 1, 1), 400);
+    m_frame->resize(500, 300);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    ListSetup setup{ListViewType::Rok, m_query.get(), 1, {}, 120, 100, 3};
+    m_query->setSql(rokSql());
+    m_frame->showList(setup);
+    DListView *list = m_frame->listView();
+    list->scrollTo(list->model()->index(list->rowOfId(300), 0), QAbstractItemView::PositionAtTop);
+    list->selectRow(list->rowOfId(305));
+    m_frame->listViewColumnClick(0);
+    m_frame->listViewColumnClick(0); // by date, ascending
+    list->scrollTo(list->model()->index(list->rowOfId(300), 0), QAbstractItemView::PositionAtTop);
+
+    setup.refresh = true;
+    m_frame->showList(setup);
+    QCOMPARE(list->rowId(list->selectedRow()), 305);
+    QCOMPARE(list->rowId(list->indexAt(QPoint(0, 0)).row()), 300);
+    QVERIFY(m_frame->deleteAction()->isEnabled()); // the commands follow the selection again
+
+    // Not a refresh (another view was chosen): the selection starts empty.
+    setup.refresh = false;
+    m_frame->showList(setup);
+    QCOMPARE(list->selectedRow(), -1);
+    QVERIFY(!m_frame->deleteAction()->isEnabled());
+    m_frame->close();
+}
+
+void TestListFrame::deadlineListOpensAtTodaysFirstDeadline_data()
+{
+    QTest::addColumn<int>("clickDateColumn"); // header clicks on "Datum" before the fill
+    QTest::newRow("in date order") << 0;
+    QTest::newRow("newest first") << 1;
+}
+
+void TestListFrame::deadlineListOpensAtTodaysFirstDeadline()
+{
+    QFETCH(int, clickDateColumn);
+    addDeadlineDays(*m_db, QDate(2023, 6, 1), 400);
+    addDeadline(*m_db, 18, 5, day(QDate(2024, 3, 15)), "Danas, drugi");
+    m_frame->resize(500, 300);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    fill(ListViewType::Rok, rokSql());
+    for (int i = 0; i < clickDateColumn; ++i)
+        m_frame->listViewColumnClick(0);
+    fill(ListViewType::Rok, rokSql());
+    DListView *list = m_frame->listView();
+    const int row = list->currentIndex().row();
+    // The first of today's two deadlines in the order shown.
+    const QString today = list->captionText(list->rowOfId(388));
+    QVERIFY(!today.isEmpty());
+    QCOMPARE(list->captionText(row), today);
+    QVERIFY(list->captionText(row - 1) != today);
+    QCOMPARE(list->indexAt(QPoint(0, 0)).row(), row); // at the top of the view
+    QCOMPARE(list->selectedRow(), -1);                // current, not selected
+    QVERIFY(!m_frame->deleteAction()->isEnabled());
+    m_frame->close();
+}
+
+void TestListFrame::lastColumnStretchesAndUserWidthsStay()
+{
+    m_frame->resize(900, 300);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    fill(ListViewType::Rok, rokSql());
+    DListView *list = m_frame->listView();
+    QHeaderView *header = list->header();
+    const int last = header->count() - 1;
+    QCOMPARE(header->sectionSize(0), 120);
+    QCOMPARE(header->sectionSize(1), 100);
+    // The last column reaches the right edge of the list.
+    QTRY_COMPARE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width());
+
+    header->resizeSection(1, 260); // as a drag of the header's divider does
+    fill(ListViewType::Rok, rokSql());
+    QCOMPARE(header->sectionSize(1), 260);
+    QCOMPARE(header->sectionSize(2), 100);
+    // Another kind's column of the same caption keeps the default.
+    fill(ListViewType::Rociste, rocisteSql());
+    QCOMPARE(list->columnCaption(2), QStringLiteral("Opis"));
+    QCOMPARE(header->sectionSize(2), 100);
     m_frame->close();
 }
 

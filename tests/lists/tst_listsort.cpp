@@ -253,9 +253,13 @@ void TestListSort::resetForgetsTheSort()
     QCOMPARE(m_frame->sortDirection(), 1);
     QCOMPARE(m_frame->listView()->rowCount(), 0);
     QCOMPARE(m_frame->listView()->columnCount(), 0);
+    // The next fill of the same kind brings the user's sort back, and the next click turns it.
     fill(ListViewType::Rok, rokSql());
+    QCOMPARE(m_frame->sortColumn(), 2);
+    QCOMPARE(m_frame->sortDirection(), -1);
+    QCOMPARE(m_frame->listView()->headerImage(2), int(ListImages::SortDescending));
     m_frame->listViewColumnClick(1);
-    QCOMPARE(m_frame->sortDirection(), -1); // descending again after the reload
+    QCOMPARE(m_frame->sortDirection(), 1);
     QCOMPARE(m_frame->listView()->headerImage(2), -1);
 }
 

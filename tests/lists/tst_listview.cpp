@@ -56,8 +56,10 @@ private slots:
     void modelPassesModelTester();
 
     void deleteAnswerNoChangesNothing();
-    void deleteYesWithNothingSelectedShowsNotice();
-    void deleteYesWithAddNewRowSelectedShowsNotice();
+    void deleteQuestionNamesTheRecord_data();
+    void deleteQuestionNamesTheRecord();
+    void deleteWithNothingSelectedShowsNoticeOnly();
+    void deleteWithAddNewRowSelectedShowsNoticeOnly();
     void deleteYesDeletesOnlyThatRow();
     void deleteRefusedByDatabaseKeepsRow_data();
     void deleteRefusedByDatabaseKeepsRow();
@@ -476,36 +478,73 @@ void TestListView::deleteAnswerNoChangesNothing()
     driver.onNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::No)->click(); });
     QVERIFY(!m_list->deleteSelected());
     QVERIFY(driver.handled());
-    QCOMPARE(driver.seenText(), QStringLiteral("Da li ste sigurni da zelite da obrisete podatak?"));
+    QCOMPARE(driver.seenText(), QStringLiteral("Obrisati rok 15.3.2024. (Zalba)?"));
     QCOMPARE(m_list->rowCount(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
 }
 
-void TestListView::deleteYesWithNothingSelectedShowsNotice()
+void TestListView::deleteQuestionNamesTheRecord_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("client") << int(ListViewType::Klijent) << klijentSql()
+                            << QString::fromUtf8("Obrisati klijenta Ana Petrović?");
+    QTest::newRow("company client") << int(ListViewType::Klijent)
+                                    << QStringList{"SELECT 2, NULL AS Ime, '' AS Prezime, 'Kalem d.o.o.' AS Naziv, "
+                                                   "0 AS Status"}
+                                    << "Obrisati klijenta Kalem d.o.o.?";
+    QTest::newRow("case") << int(ListViewType::Predmet) << predmetSql() << "Obrisati predmet P 1/2024 (Naknada stete)?";
+    QTest::newRow("deadline") << int(ListViewType::Rok) << rokSql() << "Obrisati rok 15.3.2024. (Zalba)?";
+    QTest::newRow("hearing") << int(ListViewType::Rociste) << rocisteSql()
+                             << "Obrisati rociste 15.3.2024. 09:30:00 (Glavna rasprava)?";
+    QTest::newRow("filing") << int(ListViewType::Podnesak) << podnesakSql() << "Obrisati podnesak Tuzba?";
+    QTest::newRow("template") << int(ListViewType::Sablon) << sablonSql() << "Obrisati sablon Punomocje?";
+    QTest::newRow("nothing that names it") << int(ListViewType::Sablon) << QStringList{"SELECT 3, '' AS Ime"}
+                                           << "Da li ste sigurni da zelite da obrisete podatak?";
+}
+
+void TestListView::deleteQuestionNamesTheRecord()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, sql);
+    QFETCH(QString, question);
+    addClient(*m_db, 1, QStringLiteral("Ana"), QString::fromUtf8("Petrović"));
+    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addDeadline(*m_db, 17, 5, day(Today), "Zalba");
+    addHearing(*m_db, 18, 5, day(Today), "'1899-12-30 09:30:00'", "Glavna rasprava");
+    addFiling(*m_db, 19, 5, "Tuzba");
+    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (20, 'Punomocje')");
+    if (ListViewType(kind) == ListViewType::Klijent)
+        m_query->setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
+    fillList(ListViewType(kind), sql, 1, {QStringLiteral("Status")});
+    m_list->selectRow(1);
+    MessageBoxes boxes(QMessageBox::No);
+    QVERIFY(!m_list->deleteSelected());
+    QCOMPARE(boxes.texts(), QStringList{question});
+}
+
+void TestListView::deleteWithNothingSelectedShowsNoticeOnly()
 {
     addClient(*m_db, 1, "Ana", "Petrovic");
     addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
     addDeadline(*m_db, 17, 5, day(Today), "Zalba");
     fillList(ListViewType::Rok, rokSql(), 1);
     MessageBoxes boxes;
-    boxes.answerInOrder({QMessageBox::Yes, QMessageBox::Ok});
     QVERIFY(!m_list->deleteSelected());
-    // The question comes first; the selection is looked at only after Yes.
-    QCOMPARE(boxes.texts(),
-             (QStringList{"Da li ste sigurni da zelite da obrisete podatak?", "Niste selektovali nijedan podatak!"}));
+    // A question could name no record: only the notice comes.
+    QCOMPARE(boxes.texts(), QStringList{"Niste selektovali nijedan podatak!"});
     QCOMPARE(m_list->rowCount(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
 }
 
-void TestListView::deleteYesWithAddNewRowSelectedShowsNotice()
+void TestListView::deleteWithAddNewRowSelectedShowsNoticeOnly()
 {
     fillList(ListViewType::Rok, rokSql(), 1);
     m_list->selectRow(0);
     MessageBoxes boxes;
-    boxes.answerInOrder({QMessageBox::Yes, QMessageBox::Ok});
     QVERIFY(!m_list->deleteSelected());
-    QCOMPARE(boxes.count(), 2);
-    QCOMPARE(boxes.texts().last(), QStringLiteral("Niste selektovali nijedan podatak!"));
+    QCOMPARE(boxes.texts(), QStringList{"Niste selektovali nijedan podatak!"});
     QCOMPARE(m_list->rowCount(), 1);
 }
 

@@ -7,6 +7,8 @@
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "chooser/ChooseUnit.h"
+#include "conflicts/ConflictList.h"
+#include "conflicts/ProveraSukobaUnit.h"
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
 #include "editors/RocisteUnit.h"
@@ -18,6 +20,7 @@
 #include "shell/main_B.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -82,14 +85,21 @@ private slots:
     {
         TempSettingsScope settings;
         TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (7, 'Ana', 'Perić')");
         bool today = false;
+        QStringList counts;
         QCOMPARE(start(db.path(),
                        [&](TMain_BForm *frame) {
                            auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
                            today = dashboard && dashboard->CurrentView == dashboard->ShowToday;
+                           // The status bar says how many rows the view shown lists.
+                           counts << frame->ListCountLabel->text();
+                           dashboard->ShowKlijent->trigger();
+                           counts << frame->ListCountLabel->text();
                        }),
                  0);
         QVERIFY(today);
+        QCOMPARE(counts, (QStringList{"Prikazano rocista: 0, rokova: 0", "Prikazano redova: 1"}));
     }
 
     // The windows are connected: a double-click on a listed record opens its
@@ -113,6 +123,42 @@ private slots:
                        }),
                  0);
         QCOMPARE(captions, (QStringList{"Klijent: Ana Perić  ", "Dodavanje novog klijenta"}));
+    }
+
+    // "Provera sukoba interesa..." in the "&Dokument" menu opens the check; a case in its list opens the case.
+    void conflictCheckCommandLeadsToTheCase()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (7, 'Ana', 'Perić');"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Suprotna_strana) VALUES"
+                " (70, 7, 'P 70/2026', 'Zakup', 'Ćirić Jovan d.o.o.')");
+        QString caption, command;
+        QCOMPARE(start(db.path(),
+                       [&](TMain_BForm *frame) {
+                           QAction *check = nullptr;
+                           for (QAction *a : frame->DokumentMenu->actions())
+                               if (a->objectName() == "ProveraSukoba")
+                                   check = a;
+                           if (!check)
+                               return;
+                           command = check->text();
+                           check->trigger();
+                           auto *dialog = frame->findChild<TProveraSukobaForm *>();
+                           if (!dialog)
+                               return;
+                           dialog->ImeEdit->setText("jovan ciric");
+                           dialog->ProveriButton->click();
+                           if (dialog->Lista->topLevelItemCount() == 1)
+                               emit dialog->Lista->itemActivated(dialog->Lista->topLevelItem(0), 0);
+                           for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+                               if (w != frame->dashboardWindow())
+                                   caption = w->widget()->windowTitle();
+                           dialog->close();
+                       }),
+                 0);
+        QCOMPARE(command, QStringLiteral("Provera sukoba interesa..."));
+        QCOMPARE(caption, QStringLiteral("Predmet: Zakup"));
     }
 
     // The daily copy of the database is taken beside it at start-up, while the program runs.

@@ -68,6 +68,7 @@ void TstDOptions::defaultsOnEmptyKeyAndNothingWritten()
     QCOMPARE(options.MAIN_HEIGHT, 480);
     QCOMPARE(options.DAYS_TO_WATCH, 3);
     QCOMPARE(options.MINUTES_TO_WATCH, 30);
+    QCOMPARE(options.TODAY_SPLIT, 500);
     QVERIFY(options.NoPassword());
     QCOMPARE(options.PASS(), PasswordRecord::noPasswordMarker());
     QVERIFY(!QFile::exists(scope.settingsFile()));
@@ -115,6 +116,10 @@ void TstDOptions::integers_data()
                                         << "100000" << 100000;
     QTest::newRow("minutes not a number") << "MINUTES_TO_WATCH"
                                           << "pola sata" << 30;
+    QTest::newRow("today split valid") << "TODAY_SPLIT"
+                                       << "300" << 300;
+    QTest::newRow("today split not a number") << "TODAY_SPLIT"
+                                              << "pola" << 500;
 }
 
 void TstDOptions::integers()
@@ -128,7 +133,8 @@ void TstDOptions::integers()
     const QHash<QString, qint32> values{{"MAIN_WIDTH", options.MAIN_WIDTH},
                                         {"MAIN_HEIGHT", options.MAIN_HEIGHT},
                                         {"DAYS_TO_WATCH", options.DAYS_TO_WATCH},
-                                        {"MINUTES_TO_WATCH", options.MINUTES_TO_WATCH}};
+                                        {"MINUTES_TO_WATCH", options.MINUTES_TO_WATCH},
+                                        {"TODAY_SPLIT", options.TODAY_SPLIT}};
     QCOMPARE(values.value(name), expected);
 }
 
@@ -365,8 +371,9 @@ void TstDOptions::saveWritesTheWholeKeyAsTextAtOnce()
     QCOMPARE(written.childGroups(), QStringList());
     QStringList keys = written.allKeys();
     keys.sort();
-    QCOMPARE(keys, (QStringList{"BACKUP_DAYS", "DAYS_TO_WATCH", "MAIN_HEIGHT", "MAIN_WIDTH", "MINUTES_TO_WATCH", "PASS",
-                                "PUTANJA_BAZE", "PUTANJA_PROGRAMA", "WINDOW_STATE"}));
+    QCOMPARE(keys, (QStringList{"BACKUP_DAYS", "DAYS_TO_WATCH", "KALENDAR_FOLDER", "KALENDAR_ID", "MAIN_HEIGHT",
+                                "MAIN_WIDTH", "MINUTES_TO_WATCH", "NAZIV_KANCELARIJE", "PASS", "PUTANJA_BAZE",
+                                "PUTANJA_PROGRAMA", "TODAY_SPLIT", "WINDOW_STATE"}));
     QCOMPARE(written.value("PUTANJA_PROGRAMA").toString(), programFolder());
     QCOMPARE(written.value("PUTANJA_BAZE").toString(), QStringLiteral("/izabrana/baza.mdb"));
     QCOMPARE(written.value("WINDOW_STATE").toString(), QStringLiteral("MAXIMIZED"));
@@ -375,6 +382,7 @@ void TstDOptions::saveWritesTheWholeKeyAsTextAtOnce()
     QCOMPARE(written.value("MAIN_HEIGHT").toString(), QStringLiteral("555"));
     QCOMPARE(written.value("DAYS_TO_WATCH").toString(), QStringLiteral("-2"));
     QCOMPARE(written.value("MINUTES_TO_WATCH").toString(), QStringLiteral("30"));
+    QCOMPARE(written.value("TODAY_SPLIT").toString(), QStringLiteral("500"));
 
     // Integers are plain decimal text, not typed values.
     QFile file(scope.settingsFile());

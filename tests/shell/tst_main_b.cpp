@@ -181,7 +181,7 @@ void TstMainB::closeStoresDashboardSizeWhenActiveChildIsNormal()
 
     QVERIFY(m_frame->close());
     QSettings written = key();
-    QCOMPARE(written.allKeys().size(), 9);
+    QCOMPARE(written.allKeys().size(), 13);
     QCOMPARE(written.value("WINDOW_STATE").toString(), QStringLiteral("NORMAL"));
     QCOMPARE(written.value("MAIN_WIDTH").toString(), QStringLiteral("640"));
     QCOMPARE(written.value("MAIN_HEIGHT").toString(), QStringLiteral("400"));
@@ -214,7 +214,7 @@ void TstMainB::closeWithMinimizedChildChangesNothingButSaves()
     m_options->PUTANJA_BAZE = QStringLiteral("/izabrana/baza.mdb");
     QVERIFY(m_frame->close());
     QSettings written = key();
-    QCOMPARE(written.allKeys().size(), 9);
+    QCOMPARE(written.allKeys().size(), 13);
     QCOMPARE(written.value("WINDOW_STATE").toString(), QStringLiteral("MAXIMIZED"));
     QCOMPARE(written.value("MAIN_WIDTH").toString(), QStringLiteral("555"));
     QCOMPARE(written.value("PUTANJA_BAZE").toString(), QStringLiteral("/izabrana/baza.mdb"));
@@ -253,7 +253,7 @@ void TstMainB::dashboardAddedMaximizedKeepsStoredSize()
 void TstMainB::closeWithoutDashboardStillSaves()
 {
     QVERIFY(m_frame->close());
-    QCOMPARE(key().allKeys().size(), 9);
+    QCOMPARE(key().allKeys().size(), 13);
     QCOMPARE(key().value("MAIN_WIDTH").toString(), QStringLiteral("555"));
 }
 

@@ -101,10 +101,16 @@ void TstOpcije::daysOnlyKeepsPasswordAndWritesWholeKey()
     QCOMPARE(m_options->DAYS_TO_WATCH, 50);
 
     QSettings written = key();
-    QCOMPARE(written.allKeys().size(), 9);
+    QCOMPARE(written.allKeys().size(), 13);
     QCOMPARE(written.value("DAYS_TO_WATCH").toString(), QStringLiteral("50"));
     QCOMPARE(written.value("PUTANJA_BAZE").toString(), QStringLiteral("/izabrana/pri/startu.mdb"));
     QCOMPARE(written.value("PASS").toString(), TajnaRecord);
+
+    // The office's name (printed lists, the calendar's name), its blanks trimmed.
+    QCOMPARE(m_form->OfficeNameLabel->buddy(), m_form->NAZIV_KANCELARIJE_Edit);
+    m_form->NAZIV_KANCELARIJE_Edit->setText(QStringLiteral(" Advokat Perić "));
+    confirm();
+    QCOMPARE(key().value("NAZIV_KANCELARIJE").toString(), QStringLiteral("Advokat Perić"));
 }
 
 void TstOpcije::newPasswordReplacesTheOld()

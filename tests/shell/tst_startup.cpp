@@ -145,7 +145,7 @@ void TstStartup::noPasswordStartsStraightAway()
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != "IntroForma"); // freed, not only hidden
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Vestara"));
-    QCOMPARE(key().allKeys().size(), 9); // closing the frame wrote everything
+    QCOMPARE(key().allKeys().size(), 13); // closing the frame wrote everything
 }
 
 void TstStartup::rightPasswordWithEnterStarts()
@@ -287,7 +287,7 @@ void TstStartup::frameWorksWithoutDashboard()
     int children = -1;
     QCOMPARE(start([&](TMain_BForm *frame) { children = frame->mdiArea()->subWindowList().size(); }, false), 0);
     QCOMPARE(children, 0);
-    QCOMPARE(key().allKeys().size(), 9);
+    QCOMPARE(key().allKeys().size(), 13);
     QCOMPARE(key().value("MAIN_WIDTH").toString(), QStringLiteral("612"));
 }
 

@@ -1,0 +1,46 @@
+#include "TableChanges.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <sqlite3.h>
+
+void DTableChanges::attach(sqlite3 *handle)
+{
+    m_pending.clear();
+    sqlite3_update_hook(
+        handle,
+        [](void *self, int, const char *, const char *table, sqlite3_int64) {
+            static_cast<DTableChanges *>(self)->m_pending.insert(QString::fromUtf8(table));
+        },
+        this);
+    // Called as a transaction commits (every statement outside BEGIN...COMMIT
+    // is one); returning 0 lets it commit.
+    sqlite3_commit_hook(
+        handle,
+        [](void *arg) {
+            auto *self = static_cast<DTableChanges *>(arg);
+            if (self->m_pending.isEmpty())
+                return 0;
+            self->m_committed.unite(self->m_pending);
+            self->m_pending.clear();
+            if (!self->m_announceQueued) {
+                self->m_announceQueued = true;
+                QMetaObject::invokeMethod(self, &DTableChanges::announce, Qt::QueuedConnection);
+            }
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        handle, [](void *self) { static_cast<DTableChanges *>(self)->m_pending.clear(); }, this);
+}
+
+void DTableChanges::announce()
+{
+    m_announceQueued = false;
+    if (m_committed.isEmpty())
+        return;
+    QStringList tables(m_committed.begin(), m_committed.end());
+    std::sort(tables.begin(), tables.end());
+    m_committed.clear();
+    emit committed(tables);
+}

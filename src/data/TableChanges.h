@@ -1,0 +1,31 @@
+#pragma once
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+struct sqlite3;
+
+// Tells which tables a committed write changed, whoever wrote them (an
+// editor's row set, a list's delete, the alarm window). The engine reports
+// each changed row of a table while a statement runs; the names are kept
+// until the transaction commits (dropped when it rolls back) and announced
+// once the event loop runs again, so a listener may read the database at
+// once, and several writes in one turn of the loop are announced together.
+class DTableChanges : public QObject
+{
+    Q_OBJECT
+public:
+    // Installs the engine's hooks on a freshly opened handle.
+    void attach(sqlite3 *handle);
+
+signals:
+    // Table names as the schema spells them ("Rociste", "Rok", ...).
+    void committed(const QStringList &tables);
+
+private:
+    void announce();
+
+    QSet<QString> m_pending;
+    QSet<QString> m_committed;
+    bool m_announceQueued = false;
+};

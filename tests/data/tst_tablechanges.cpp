@@ -1,0 +1,61 @@
+// The announcement of committed changes, whoever wrote them.
+#include "TestSupport.h"
+#include "data/Query.h"
+#include "data/RowSet.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace TestSupport;
+
+class TestTableChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void committedWritesAreAnnouncedOnceLater()
+    {
+        TestDatabase db;
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'A');"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (1, 1);");
+        QSignalSpy spy(db.connection().changes(), &DTableChanges::committed);
+        QCoreApplication::processEvents();
+        spy.clear();
+
+        // A row set's post (the editors) and a plain statement (the lists'
+        // delete) in one turn of the loop come as one announcement, not
+        // while the statement runs.
+        DRowSet rows(&db.connection());
+        rows.setSql("SELECT * FROM Rociste;");
+        rows.open();
+        rows.insert();
+        rows.setValue("ID_Predmeta", 1);
+        rows.setValue("Datum", QDateTime(QDate(2026, 3, 10), QTime()));
+        QVERIFY(rows.post());
+        DQuery del(&db.connection());
+        del.setSql("DELETE ID_Roka FROM Rok WHERE ID_Roka=5;"); // no row: nothing changes
+        del.exec();
+        db.exec("UPDATE Predmet SET Naziv='x' WHERE ID_Predmeta=1");
+        QCOMPARE(spy.size(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), (QStringList{"Predmet", "Rociste"}));
+
+        // A rolled-back write is no change.
+        db.exec("BEGIN; DELETE FROM Rociste; ROLLBACK;");
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 1);
+
+        // After the connection is opened again the hooks are still there.
+        const QString path = db.path();
+        db.connection().close();
+        QVERIFY(db.connection().open(path, QString()).isEmpty());
+        db.exec("DELETE FROM Rociste");
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.at(1).at(0).toStringList(), QStringList{"Rociste"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableChanges)
+#include "tst_tablechanges.moc"
