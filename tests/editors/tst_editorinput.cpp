@@ -160,6 +160,7 @@ private slots:
         QVERIFY(driver.handled());
         QVERIFY2(driver.seenText().contains("zatvorite prozor i otvorite zapis ponovo"), qPrintable(driver.seenText()));
         QCOMPARE(f->DBEdit2->text(), QString("zalba - izmenjeno"));
+        f->RokQuery->cancel(); // what was typed is dropped, so closing asks nothing
         f->subWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f = o.open<TRokForm>(ListViewType::Rok, 20);
