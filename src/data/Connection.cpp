@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QUrl>
 #include <QUuid>
+#include <QtEndian>
 #include <sqlite3.h>
 
 namespace {
@@ -105,8 +106,9 @@ QString DConnection::open(const QString &path, const QString &password)
     switch (fileKind(path)) {
     case FileKind::SQLite: break;
     case FileKind::Access:
-        return QStringLiteral("Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
-                              "otvori. Podaci iz nje se prenose u novu bazu pri pokretanju programa ili alatom vestara-import.")
+        return QStringLiteral(
+                   "Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
+                   "otvori. Podaci iz nje se prenose u novu bazu pri pokretanju programa ili alatom vestara-import.")
             .arg(shown);
     case FileKind::Other: return notOurDatabaseMessage(path);
     }
@@ -222,29 +224,27 @@ bool DConnection::followFile(bool forWrite)
 
 quint64 DConnection::generation() const
 {
-    sqlite3 *h = handle();
-    if (!h)
+    if (!isOpen())
         return 0;
-    // Changes committed through another connection, or a file rewritten in
-    // place, move the engine's data version; this connection's own writes do not.
-    // It needs a read of the file: while another program holds the file it
-    // is not known (0), and the write that follows meets the lock itself.
-    sqlite3_stmt *stmt = nullptr;
-    quint64 version = 0;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        version = quint64(sqlite3_column_int64(stmt, 0));
-    sqlite3_finalize(stmt);
-    return version ? (quint64(m_opens) << 40) ^ version : 0;
+    // The file change counter (bytes 24-27 of the header, big-endian): every
+    // committed write, of this connection or of another program, raises it.
+    // A lower one means an older file was written over this one in place.
+    QFile file(m_path);
+    quint32 counter = 0;
+    if (file.open(QIODevice::ReadOnly) && file.seek(24)) {
+        const QByteArray bytes = file.read(4);
+        if (bytes.size() == 4)
+            counter = qFromBigEndian<quint32>(bytes.constData());
+    }
+    return (quint64(m_opens) << 32) | counter;
 }
 
 void DConnection::requireGeneration(quint64 readAt)
 {
     followFile(true);
-    if (readAt == 0)
-        return;
     const quint64 now = generation();
-    if (now != 0 && now != readAt)
+    // Opened again (another file at the path) or an older file in its place.
+    if ((now >> 32) != (readAt >> 32) || quint32(now) < quint32(readAt))
         throw DbError(replacedSinceReadMessage(m_path), QString(), SQLITE_READONLY_DBMOVED);
 }
 

@@ -42,15 +42,17 @@ public:
     //   still holds everything stored until then, so the lists and the
     //   alarm keep showing it.
     bool followFile(bool forWrite);
-    // Which file, in which state, the connection reads: it changes when the
-    // connection opens again (a file put back at the path) and when the file
-    // was changed from outside this connection (another program, or a copy
-    // written over it in place). A row set notes it when it reads its row.
-    // 0 when it cannot be known now (another program holds the file).
+    // Which file, in which state, the connection reads: the number of times
+    // it opened (a file put back at the path opens it again) and the file's
+    // change counter, which every committed write raises. A row set notes it
+    // when it reads its rows.
     quint64 generation() const;
     // Before a write of what was read at `readAt`: throws DbError with the
     // Serbian message when the file under the connection is no longer the one
-    // read from, so nothing is written into whatever row now has that key.
+    // read from (another file at the path, or an older file written over it
+    // in place, whose counter is lower), so nothing is written into whatever
+    // row now has that key. Writes of another program in between are not a
+    // replacement.
     void requireGeneration(quint64 readAt);
     // "Provider=...;Data Source=<path>;" as the original connection string
     // named the file; the password part is never put in text.

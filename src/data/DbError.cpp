@@ -72,7 +72,7 @@ QString replacedSinceReadMessage(const QString &path)
     const QString file = path.isEmpty()
                              ? QStringLiteral("Datoteka baze podataka")
                              : QStringLiteral("Datoteka baze podataka \"%1\"").arg(QDir::toNativeSeparators(path));
-    return file + QStringLiteral(" je zamenjena ili izmenjena drugim programom posto je ovaj prozor procitao zapis, "
+    return file + QStringLiteral(" je zamenjena drugom datotekom posto je ovaj prozor procitao zapis, "
                                  "pa zapis u njoj mozda nije isti. Izmene nisu upisane; zatvorite prozor i otvorite "
                                  "zapis ponovo.");
 }

@@ -253,30 +253,35 @@ private slots:
         QVERIFY(checksum(path) != checksum(copy)); // the write went into the copy put back
     }
 
-    // A row read, then another database put under the connection (renamed
-    // over, or written over the same file in place): saving the row would
-    // write its values into whatever record has its key there. The save is
-    // refused, goes into no file, and the values typed stay; read again, it saves.
+    // A row read, then another file put under the connection: another
+    // office's database renamed over it, or an older copy of the same
+    // database written over the same file in place. Saving the row would write
+    // its values into whatever record has its key there. The save is refused,
+    // goes into no file, and the values typed stay; read again, it saves.
     void aSaveAfterTheFileWasReplacedIsRefused_data()
     {
         QTest::addColumn<bool>("inPlace");
-        QTest::newRow("renamed over") << false;
-        QTest::newRow("copied over in place") << true;
+        QTest::newRow("another database renamed over") << false;
+        QTest::newRow("an older copy written over in place") << true;
     }
     void aSaveAfterTheFileWasReplacedIsRefused()
     {
         QFETCH(bool, inPlace);
         TestDatabase made;
-        made.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Ana')");
         const QString other = made.folder() + "/druga.mdb";
-        QCOMPARE(Schema::createDatabase(other), QString());
-        sqlite3 *raw = nullptr;
-        sqlite3_open(QFile::encodeName(other).constData(), &raw);
-        sqlite3_exec(raw,
-                     "INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Drugi klijent'); "
-                     "INSERT INTO Sablon (Ime_sablona) VALUES ('s'); DELETE FROM Sablon;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
+        if (inPlace) {
+            made.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Drugi klijent')");
+            QVERIFY(QFile::copy(made.path(), other)); // the older copy
+            made.exec("DELETE FROM Klijent; INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Ana')");
+        } else {
+            made.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Ana')");
+            QCOMPARE(Schema::createDatabase(other), QString());
+            sqlite3 *raw = nullptr;
+            sqlite3_open(QFile::encodeName(other).constData(), &raw);
+            sqlite3_exec(raw, "INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Drugi klijent')", nullptr, nullptr,
+                         nullptr);
+            sqlite3_close(raw);
+        }
 
         DRowSet row(&made.connection());
         row.setSql("SELECT * FROM Klijent WHERE ID_Klijenta=1");
