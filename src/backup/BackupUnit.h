@@ -2,7 +2,6 @@
 #include <QString>
 #include <functional>
 
-class DConnection;
 class QWidget;
 
 // The main frame's commands that save the office's data and bring it back.
@@ -25,10 +24,16 @@ struct RestoreSteps
     std::function<bool()> reopenDatabase;
 };
 
-// "Vrati iz rezervne kopije...": the user picks a copy; it must be a sound
-// database of the program before anything changes. After the user agrees,
-// the current database is copied into "rezervne_kopije", the windows close,
-// the database is replaced and opened again. True when it was replaced.
-bool RestoreBackup(QWidget *parent, DConnection &connection, const QString &databasePath, const RestoreSteps &steps);
+// "Vrati iz rezervne kopije...": the user picks a copy (a regular file); it is
+// read through the engine into a new file beside the database, on a thread
+// of its own with a progress dialog, and must be a sound database of the
+// program before anything changes. A copy in a "Rezervna kopija" folder
+// offers to bring back its "dokumenti" and "sabloni" too (the current ones
+// are renamed aside). After the user agrees, the copy's counters are moved
+// past every document in place, the current database is copied into
+// "rezervne_kopije", the windows close, the database is replaced by one
+// rename and opened again. True when it was replaced.
+bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
+                   const RestoreSteps &steps);
 
 } // namespace BackupUnit

@@ -5,10 +5,11 @@
 
 class QThread;
 
-// The daily copy of the database, taken at start-up when the newest copy is
-// older than a day. It runs on a thread of its own with a connection of its
-// own (the engine's online backup keeps the copy consistent while the user
-// works), so the start-up does not wait for it. A failure is reported once.
+// The daily copy of the database, taken at start-up when no sound copy was
+// taken within the day before (a copy dated in the future does not count).
+// It runs on a thread of its own with a connection of its own (the engine's
+// online backup keeps the copy consistent while the user works), so the
+// start-up does not wait for it. A failure is reported once.
 class DDailyBackup : public QObject
 {
     Q_OBJECT

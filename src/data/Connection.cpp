@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "DbNames.h"
+#include "SchemaCheck.h"
 #include "SqlFunctions.h"
 #include "Statement.h"
 
@@ -12,6 +13,7 @@
 #include <QSqlError>
 #include <QUrl>
 #include <QUuid>
+#include <QtEndian>
 #include <sqlite3.h>
 
 namespace {
@@ -104,8 +106,9 @@ QString DConnection::open(const QString &path, const QString &password)
     switch (fileKind(path)) {
     case FileKind::SQLite: break;
     case FileKind::Access:
-        return QStringLiteral("Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
-                              "otvori. Podaci iz nje se prenose u novu bazu pri pokretanju programa ili alatom vestara-import.")
+        return QStringLiteral(
+                   "Datoteka \"%1\" je baza starijeg formata (Access .mdb) koju ovaj program ne moze da "
+                   "otvori. Podaci iz nje se prenose u novu bazu pri pokretanju programa ili alatom vestara-import.")
             .arg(shown);
     case FileKind::Other: return notOurDatabaseMessage(path);
     }
@@ -131,6 +134,8 @@ QString DConnection::open(const QString &path, const QString &password)
     m_path = path;
 
     sqlite3 *h = handle();
+    SchemaCheck::harden(h);
+    ++m_opens;
     // The engine's code and text are taken before close() clears them.
     auto fail = [&](const QString &message) {
         m_errorDetail = QString::fromUtf8(sqlite3_errmsg(h));
@@ -140,22 +145,19 @@ QString DConnection::open(const QString &path, const QString &password)
     if (SqlFunctions::registerAll(h) != SQLITE_OK)
         return fail(QStringLiteral("Baza podataka \"%1\" ne moze da se pripremi za rad.").arg(shown));
 
-    // The file must hold the office's six tables.
-    int found = 0;
+    // The schema is read first on its own, so that a busy, locked or damaged
+    // file is named as such; then it must be the schema tool's.
     sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table'", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        if (!DbNames::keyOf(name).isEmpty())
-            ++found;
-    }
+    int rc = sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) != SQLITE_ROW)
+        rc = sqlite3_errcode(h);
     const int finalRc = sqlite3_finalize(stmt);
     if (rc == SQLITE_OK)
         rc = finalRc;
     if (rc != SQLITE_OK)
         return fail(openFailureMessage(sqlite3_extended_errcode(h), path));
-    if (found != DbNames::TableCount)
-        return fail(notOurDatabaseMessage(path));
+    if (const QString problem = SchemaCheck::problem(h, path); !problem.isEmpty())
+        return fail(problem);
 
     // A write that is rolled back: the engine takes the write lock and
     // writes its journal, so a file that another program holds and a folder
@@ -218,6 +220,32 @@ bool DConnection::followFile(bool forWrite)
     if (forWrite || !isOpen())
         throw DbError(movedDatabaseMessage(path), refusal, SQLITE_READONLY_DBMOVED);
     return false;
+}
+
+quint64 DConnection::generation() const
+{
+    if (!isOpen())
+        return 0;
+    // The file change counter (bytes 24-27 of the header, big-endian): every
+    // committed write, of this connection or of another program, raises it.
+    // A lower one means an older file was written over this one in place.
+    QFile file(m_path);
+    quint32 counter = 0;
+    if (file.open(QIODevice::ReadOnly) && file.seek(24)) {
+        const QByteArray bytes = file.read(4);
+        if (bytes.size() == 4)
+            counter = qFromBigEndian<quint32>(bytes.constData());
+    }
+    return (quint64(m_opens) << 32) | counter;
+}
+
+void DConnection::requireGeneration(quint64 readAt)
+{
+    followFile(true);
+    const quint64 now = generation();
+    // Opened again (another file at the path) or an older file in its place.
+    if ((now >> 32) != (readAt >> 32) || quint32(now) < quint32(readAt))
+        throw DbError(replacedSinceReadMessage(m_path), QString(), SQLITE_READONLY_DBMOVED);
 }
 
 void DConnection::addStatement(DStatement *statement) { m_statements.append(statement); }

@@ -42,6 +42,18 @@ public:
     //   still holds everything stored until then, so the lists and the
     //   alarm keep showing it.
     bool followFile(bool forWrite);
+    // Which file, in which state, the connection reads: the number of times
+    // it opened (a file put back at the path opens it again) and the file's
+    // change counter, which every committed write raises. A row set notes it
+    // when it reads its rows.
+    quint64 generation() const;
+    // Before a write of what was read at `readAt`: throws DbError with the
+    // Serbian message when the file under the connection is no longer the one
+    // read from (another file at the path, or an older file written over it
+    // in place, whose counter is lower), so nothing is written into whatever
+    // row now has that key. Writes of another program in between are not a
+    // replacement.
+    void requireGeneration(quint64 readAt);
     // "Provider=...;Data Source=<path>;" as the original connection string
     // named the file; the password part is never put in text.
     QString connectionString() const;
@@ -62,6 +74,7 @@ private:
     QString m_name;
     QString m_path;
     QString m_errorDetail;
+    quint32 m_opens = 0;
     QList<class DStatement *> m_statements;
     DTableChanges m_changes;
 };

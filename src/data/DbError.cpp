@@ -66,3 +66,13 @@ QString movedDatabaseMessage(const QString &path)
                                      "pa izmene ne mogu da se sacuvaju. Vratite bazu na njeno mesto (na primer "
                                      "poslednju ispravnu kopiju iz foldera \"%2\") i pokusajte ponovo."));
 }
+
+QString replacedSinceReadMessage(const QString &path)
+{
+    const QString file = path.isEmpty()
+                             ? QStringLiteral("Datoteka baze podataka")
+                             : QStringLiteral("Datoteka baze podataka \"%1\"").arg(QDir::toNativeSeparators(path));
+    return file + QStringLiteral(" je zamenjena drugom datotekom posto je ovaj prozor procitao zapis, "
+                                 "pa zapis u njoj mozda nije isti. Izmene nisu upisane; zatvorite prozor i otvorite "
+                                 "zapis ponovo.");
+}

@@ -38,3 +38,8 @@ QString damagedDatabaseMessage(const QString &path = QString());
 // (deleted, or another file put in its place): says that saving is not
 // possible until the database is back, and where the copies are.
 QString movedDatabaseMessage(const QString &path = QString());
+
+// The database file was replaced (or written over by another program) after a
+// window read the row it is saving: the save is refused, the window keeps
+// what was typed and is to be opened again.
+QString replacedSinceReadMessage(const QString &path = QString());

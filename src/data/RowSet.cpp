@@ -145,6 +145,8 @@ void DRowSet::open()
         loadCurrent();
         stepAhead();
     }
+    if (DConnection *connection = m_statement.connection())
+        m_readGeneration = connection->generation();
     setState(State::Browsing);
 }
 
@@ -270,6 +272,10 @@ void DRowSet::cancel()
 
 void DRowSet::store()
 {
+    // What was read came from the file under the connection then; a file put
+    // in its place since would take this row's values into another record.
+    if (DConnection *connection = m_statement.connection())
+        connection->requireGeneration(m_readGeneration);
     // The tables whose columns changed, in the order of the columns.
     QStringList tables;
     for (int i = 0; i < m_row.size(); ++i) {

@@ -94,6 +94,8 @@ private:
     State m_state = State::Closed;
     bool m_hasRow = false;
     bool m_abortPost = false;
+    // The connection's generation when the rows were read (see DConnection).
+    quint64 m_readGeneration = 0;
     QVector<QVariant> m_row;
     QVector<QVariant> m_original;
     QVector<bool> m_modified;

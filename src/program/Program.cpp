@@ -109,7 +109,7 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                 },
                 [dashboard] { dashboard->Connection()->close(); },
                 [dashboard, calendar] { return reopenDatabase(dashboard, calendar); }};
-            BackupUnit::RestoreBackup(frame, *dashboard->Connection(), options.PUTANJA_BAZE, steps);
+            BackupUnit::RestoreBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA, steps);
         });
 }
 

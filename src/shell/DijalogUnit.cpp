@@ -76,6 +76,19 @@ void Greska(const QString &msg, QWidget *parent)
     MessageDlg(msg, mtError, QMessageBox::Ok, {QStringLiteral("OK")}, QStringLiteral("Greska"), parent);
 }
 
+void Greska(const QString &msg, const QString &details, QWidget *parent)
+{
+    if (details.isEmpty()) {
+        Greska(msg, parent);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Greska"), msg, QMessageBox::Ok, ownerOr(parent));
+    box.setObjectName(QStringLiteral("MessageDlg"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.setDetailedText(details);
+    box.exec();
+}
+
 } // namespace Dijalog
 
 namespace StandardBox {

@@ -39,6 +39,9 @@ bool Potvrda(const QString &msg, QWidget *parent = nullptr);
 void Informacija(const QString &msg, QWidget *parent = nullptr);
 // "OK" under "Greska".
 void Greska(const QString &msg, QWidget *parent = nullptr);
+// The same, with long details (an engine's report) behind "Show Details...",
+// so the message itself stays one sentence; without details it is Greska.
+void Greska(const QString &msg, const QString &details, QWidget *parent);
 } // namespace Dijalog
 
 // The platform's standard boxes, with their standard button captions.

@@ -7,11 +7,13 @@
 #include "FileDialogs.h"
 #include "ImportUnit.h"
 #include "VestaraApplication.h"
+#include "data/Backup.h"
 #include "data/DbError.h"
 #include "import/AccessFile.h"
 #include "intro.h"
 #include "main_B.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -34,6 +36,21 @@ QWidget *makeDashboard(const DashboardFactory &createDashboard, TMain_BForm *fra
     }
     return nullptr;
 }
+QString leftoverRestoreMessage(const QString &leftover, const QString &databasePath)
+{
+    const QString said =
+        QStringLiteral("Pored baze podataka je ostala datoteka \"%1\", kopija koju je donelo vracanje iz rezervne "
+                       "kopije koje nije zavrseno.")
+            .arg(QDir::toNativeSeparators(leftover));
+    if (!QFileInfo(databasePath).isFile())
+        return said + QStringLiteral(" Baza podataka \"%1\" ne postoji: ako zelite da radite sa vracenom kopijom, "
+                                     "preimenujte tu datoteku u \"%2\".")
+                          .arg(QDir::toNativeSeparators(databasePath), QFileInfo(databasePath).fileName());
+    return said + QStringLiteral(" Baza podataka \"%1\" njome nije zamenjena; ako vam ta datoteka ne treba, mozete "
+                                 "je obrisati.")
+                      .arg(QDir::toNativeSeparators(databasePath));
+}
+
 } // namespace
 
 int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
@@ -52,6 +69,11 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
 
     if (!options.NoPassword() && !AskPassword(options))
         return 0;
+
+    // A restore that was stopped before its last step leaves the copy it
+    // brought beside the database; the open-file dialog's filter would hide it.
+    for (const QString &leftover : DBackup::leftoverRestores(options.PUTANJA_BAZE))
+        Dijalog::Informacija(leftoverRestoreMessage(leftover, options.PUTANJA_BAZE));
 
     if (!QFileInfo(options.PUTANJA_BAZE).isFile()) {
         const QString chosen =

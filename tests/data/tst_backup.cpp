@@ -1,13 +1,18 @@
 // Copies of the database: consistent while written to, rotated as promised,
 // refused when they are not a sound database of the program.
 #include "TestSupport.h"
+#include "backup/DDailyBackup.h"
 #include "data/Backup.h"
+#include "data/Connection.h"
 #include "data/RowSet.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
+#include <cstring>
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/resource.h>
@@ -111,14 +116,198 @@ private slots:
         QVERIFY(DBackup::expired({"nesto-drugo.mdb"}, now, 7).isEmpty()); // other files are left alone
     }
 
-    void dailyCopyIsDueAfterADay()
+    // Only a sound copy taken within the day before now makes the daily copy wait.
+    void whatCountsAsARecentCopy_data()
     {
-        QTemporaryDir dir;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("hoursAgo");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("no copy") << "" << 0 << true;
+        QTest::newRow("a copy an hour old") << "good" << 1 << false;
+        QTest::newRow("a copy a day old") << "good" << 24 << true;
+        QTest::newRow("a copy dated a year ahead") << "good" << -24 * 365 << true;
+        QTest::newRow("an empty file named as an hour-old copy") << "empty" << 1 << true;
+    }
+    void whatCountsAsARecentCopy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, hoursAgo);
+        QFETCH(bool, due);
+        TestDatabase db;
         const QDateTime now(QDate(2026, 12, 15), QTime(9, 0));
-        QVERIFY(DBackup::dailyCopyDue(dir.path(), now));
-        QFile(QDir(dir.path()).filePath(DBackup::copyName(now.addSecs(-3600)))).open(QIODevice::WriteOnly);
-        QVERIFY(!DBackup::dailyCopyDue(dir.path(), now));
-        QVERIFY(DBackup::dailyCopyDue(dir.path(), now.addDays(1)));
+        const QString folder = DBackup::folderFor(db.path());
+        QDir().mkpath(folder);
+        const QString name = QDir(folder).filePath(DBackup::copyName(now.addSecs(-3600 * hoursAgo)));
+        if (kind == "good")
+            QCOMPARE(DBackup::copy(db.connection().handle(), name), QString());
+        else if (kind == "empty")
+            QFile(name).open(QIODevice::WriteOnly);
+        QCOMPARE(DBackup::dailyCopyDue(folder, now), due);
+    }
+
+    // Through the daily copy as the program starts it, with the program's
+    // clock: a start with the clock a year ahead, a copy named far in the
+    // future, then the clock right again.
+    void aClockThatJumpsKeepsTheCopiesAndTheDailyCopyGoesOn()
+    {
+        TestDatabase db;
+        const QString folder = DBackup::folderFor(db.path());
+        const QDateTime today(QDate(2026, 12, 15), QTime(9, 0));
+        // The copies a year of daily starts leaves: seven days and four weeks.
+        const QString one = QDir(db.folder()).filePath("jedna.mdb");
+        QCOMPARE(DBackup::copy(db.connection().handle(), one), QString());
+        QDir().mkpath(folder);
+        QStringList before;
+        for (int day = 0; day < 60; ++day) {
+            const QString name = DBackup::copyName(today.addDays(-day - 1));
+            QVERIFY(QFile::copy(one, QDir(folder).filePath(name)));
+            before << name;
+        }
+        for (const QString &gone : DBackup::expired(before, today.addDays(-1), 7)) {
+            QFile::remove(QDir(folder).filePath(gone));
+            before.removeAll(gone);
+        }
+        QCOMPARE(before.size(), 11);
+        QVERIFY(QFile::copy(one, QDir(folder).filePath("vestara-2099-01-01-000000.mdb")));
+
+        const auto startAt = [&](const QDateTime &moment) {
+            FixedClock clock(moment);
+            DDailyBackup daily(db.path(), 7);
+            QSignalSpy finished(&daily, &DDailyBackup::finished);
+            daily.start();
+            QVERIFY(finished.wait(20000));
+            QCOMPARE(finished.first().first().toString(), QString());
+        };
+        startAt(today.addYears(1));
+        const QStringList afterJump = QDir(folder).entryList({"vestara-*.mdb"}, QDir::Files);
+        QVERIFY(afterJump.contains(DBackup::copyName(today.addYears(1))));
+        // One copy goes, as on any next day, and the recent days all stay
+        // (without the fix, six of the eleven went).
+        QCOMPARE(afterJump.size(), 11 + 2 - 1);
+        for (int i = 0; i < 7; ++i)
+            QVERIFY2(afterJump.contains(before[i]), qPrintable(before[i]));
+
+        startAt(today); // the clock is right again: the copies from the future do not stop today's
+        QVERIFY(QFile::exists(QDir(folder).filePath(DBackup::copyName(today))));
+        QVERIFY(QFile::exists(QDir(folder).filePath("vestara-2099-01-01-000000.mdb")));
+    }
+
+    // Two copies of the same second into one folder: both are kept, each under
+    // its own name, and each says the name it was written to.
+    void twoCopiesInOneSecondKeepBoth()
+    {
+        TestDatabase db;
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 3000) "
+                "INSERT INTO Klijent (Naziv, Napomena) SELECT 'klijent ' || i, hex(randomblob(100)) FROM n");
+        const QString target = QDir(DBackup::folderFor(db.path()))
+                                   .filePath(DBackup::copyName(QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
+        QString errors[2];
+        DBackup::Outcome outcomes[2];
+        std::thread first([&] { errors[0] = DBackup::copyFile(db.path(), target, nullptr, &outcomes[0]); });
+        std::thread second([&] { errors[1] = DBackup::copyFile(db.path(), target, nullptr, &outcomes[1]); });
+        first.join();
+        second.join();
+        QCOMPARE(errors[0], QString());
+        QCOMPARE(errors[1], QString());
+        QVERIFY(outcomes[0].written != outcomes[1].written);
+        for (const DBackup::Outcome &outcome : outcomes) {
+            QCOMPARE(DBackup::check(outcome.written), QString());
+            QVERIFY(DBackup::momentOf(QFileInfo(outcome.written).fileName()).isValid());
+        }
+        QCOMPARE(QDir(DBackup::folderFor(db.path())).entryList(QDir::Files).size(), 2);
+    }
+
+    // vestara-backup killed at many moments: no unsound file ever has a
+    // copy's name, and the next copy removes what the killed ones left
+    // (only their own kind of names).
+    void killedCopiesAreCleanedUpByTheNextOne()
+    {
+        TestDatabase db;
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 30000) "
+                "INSERT INTO Klijent (Naziv, Napomena) SELECT 'klijent ' || i, hex(randomblob(120)) FROM n");
+        QTemporaryDir target;
+        const QString foreign = QDir(target.path()).filePath("nesto.delimicno");
+        QFile(foreign).open(QIODevice::WriteOnly);
+        int leftBehind = 0;
+        for (int round = 0; round < 10; ++round) {
+            QProcess child;
+            child.start(VESTARA_BACKUP, {db.path(), target.path()});
+            QVERIFY(child.waitForStarted());
+            QTest::qWait(30 + 25 * round);
+            child.kill();
+            child.waitForFinished();
+            const QStringList partial = QDir(target.path()).entryList({"vestara-*delimicno*"}, QDir::Files);
+            leftBehind = std::max(leftBehind, int(partial.size()));
+            for (const QString &name : QDir(target.path()).entryList({"vestara-*.mdb"}, QDir::Files))
+                QCOMPARE(DBackup::check(QDir(target.path()).filePath(name)), QString());
+        }
+        QVERIFY2(leftBehind > 0, "no kill fell inside a copy");
+        QProcess last;
+        last.start(VESTARA_BACKUP, {db.path(), target.path()});
+        QVERIFY(last.waitForFinished(60000));
+        QCOMPARE(last.exitCode(), 0);
+        QCOMPARE(QDir(target.path()).entryList({"*delimicno*"}, QDir::Files), QStringList{"nesto.delimicno"});
+    }
+
+    // The same check at every door: the program's connection and the check of
+    // a copy refuse a file whose schema is not the schema tool's, with the same words.
+    void aSchemaNotTheToolsIsRefusedEverywhere_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QString>("says");
+        const QStringList says{"okidac Rociste_alarm", "pogled Pregled", "tabela Klijent je napravljena kao pogled",
+                               "tabelu Racun"};
+        for (int i = 0; i < hostileKinds().size(); ++i)
+            QTest::newRow(hostileKinds()[i].constData()) << hostileKinds()[i] << says[i];
+    }
+    void aSchemaNotTheToolsIsRefusedEverywhere()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tudja.mdb");
+        makeHostileDatabase(path, kind);
+        const QString problem = DBackup::check(path);
+        QVERIFY2(problem.contains(says), qPrintable(problem));
+        DConnection connection;
+        QCOMPARE(connection.open(path, QString()), problem);
+        QVERIFY(DBackup::copyFile(path, dir.filePath("kopija.mdb")).contains(says));
+        QVERIFY(!QFile::exists(dir.filePath("kopija.mdb")));
+    }
+
+    // What a file's own SQL could do to a connection of the program is switched off.
+    void connectionsAreDefensive()
+    {
+        TestDatabase db;
+        sqlite3 *h = db.connection().handle();
+        QCOMPARE(db.scalar("PRAGMA trusted_schema"), 0);
+        sqlite3_exec(h, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        QVERIFY(sqlite3_exec(h, "UPDATE sqlite_master SET sql='x' WHERE name='Klijent'", nullptr, nullptr, nullptr) !=
+                SQLITE_OK);
+    }
+
+    // A damaged database: one sentence, the engine's many lines apart.
+    void aDamagedDatabaseIsSaidInOneSentence()
+    {
+        TestDatabase db;
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 300) "
+                "INSERT INTO Klijent (Naziv) SELECT 'klijent ' || i FROM n");
+        const QString path = QDir(db.folder()).filePath("ostecena.mdb");
+        QCOMPARE(DBackup::copy(db.connection().handle(), path), QString());
+        // An index built with an order the engine's own comparison does not have.
+        sqlite3 *raw = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        sqlite3_create_collation(raw, "NOCASE", SQLITE_UTF8, nullptr,
+                                 [](void *, int na, const void *a, int nb, const void *b) {
+                                     return -std::memcmp(a, b, size_t(std::min(na, nb)));
+                                 });
+        QCOMPARE(sqlite3_exec(raw, "CREATE INDEX Klijent_Naziv ON Klijent (Naziv)", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(raw);
+        QString detail;
+        const QString problem = DBackup::check(path, true, &detail);
+        QVERIFY2(problem.contains("ostecena") && !problem.contains('\n'), qPrintable(problem));
+        QVERIFY2(detail.count('\n') > 10, qPrintable(detail));
     }
 
     void onlyASoundDatabaseOfTheProgramPasses_data()

@@ -1,8 +1,10 @@
 // Opening the office database, and making an empty one with the schema tool.
+#include "Schema.h"
 #include "TestSupport.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "data/RowSet.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -249,6 +251,70 @@ private slots:
         QCOMPARE(made.connection().path(), path);
         QCOMPARE(checksum(opened), openedBefore);
         QVERIFY(checksum(path) != checksum(copy)); // the write went into the copy put back
+    }
+
+    // A row read, then another file put under the connection: another
+    // office's database renamed over it, or an older copy of the same
+    // database written over the same file in place. Saving the row would write
+    // its values into whatever record has its key there. The save is refused,
+    // goes into no file, and the values typed stay; read again, it saves.
+    void aSaveAfterTheFileWasReplacedIsRefused_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("another database renamed over") << false;
+        QTest::newRow("an older copy written over in place") << true;
+    }
+    void aSaveAfterTheFileWasReplacedIsRefused()
+    {
+        QFETCH(bool, inPlace);
+        TestDatabase made;
+        const QString other = made.folder() + "/druga.mdb";
+        if (inPlace) {
+            made.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Drugi klijent')");
+            QVERIFY(QFile::copy(made.path(), other)); // the older copy
+            made.exec("DELETE FROM Klijent; INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Ana')");
+        } else {
+            made.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Ana')");
+            QCOMPARE(Schema::createDatabase(other), QString());
+            sqlite3 *raw = nullptr;
+            sqlite3_open(QFile::encodeName(other).constData(), &raw);
+            sqlite3_exec(raw, "INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Drugi klijent')", nullptr, nullptr,
+                         nullptr);
+            sqlite3_close(raw);
+        }
+
+        DRowSet row(&made.connection());
+        row.setSql("SELECT * FROM Klijent WHERE ID_Klijenta=1");
+        row.open();
+        row.edit();
+        row.setValue("Naziv", "Ana Petrovic");
+        if (inPlace) {
+            QFile source(other);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QFile target(made.path());
+            QVERIFY(target.open(QIODevice::ReadWrite)); // the same file, written over
+            target.write(source.readAll());
+        } else {
+            QVERIFY(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(made.path()).constData()) == 0);
+        }
+        const QByteArray before = checksum(made.path());
+        try {
+            row.post();
+            QFAIL("the save went through");
+        } catch (const DbError &error) {
+            QVERIFY2(error.message().contains("zamenjena"), qPrintable(error.message()));
+        }
+        QVERIFY(row.isEditing());
+        QCOMPARE(row.value("Naziv").toString(), QString("Ana Petrovic"));
+        QCOMPARE(checksum(made.path()), before);
+
+        DRowSet again(&made.connection());
+        again.setSql("SELECT * FROM Klijent WHERE ID_Klijenta=1");
+        again.open();
+        QCOMPARE(again.value("Naziv").toString(), QString("Drugi klijent"));
+        again.edit();
+        again.setValue("Napomena", "procitano iz nove baze");
+        QVERIFY(again.post());
     }
 
     void statementMayOutliveItsConnection()

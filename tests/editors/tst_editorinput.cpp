@@ -129,8 +129,10 @@ private slots:
 
     // The database file deleted while the program runs: the save is refused
     // with one message, nothing goes into the deleted file, the values stay,
-    // other windows still read what was stored, and once a copy is put back
-    // the same save goes into it.
+    // other windows still read what was stored. Once a copy is put back, the
+    // row the editor read is not the copy's: that save is refused too (its
+    // key might name another record there), and the editor opened again saves
+    // into the copy.
     void aDeletedDatabaseKeepsTheValuesAndTheSaveGoesIntoTheCopyPutBack()
     {
         Office o;
@@ -153,6 +155,16 @@ private slots:
         QCOMPARE(client->NazivEdit->text(), QString("Agencija"));
 
         QVERIFY(QFile::copy(copy, o.db.path()));
+        driver.pressOnNextModal("OK");
+        post(f->DBNavigator1);
+        QVERIFY(driver.handled());
+        QVERIFY2(driver.seenText().contains("zatvorite prozor i otvorite zapis ponovo"), qPrintable(driver.seenText()));
+        QCOMPARE(f->DBEdit2->text(), QString("zalba - izmenjeno"));
+        f->RokQuery->cancel(); // what was typed is dropped, so closing asks nothing
+        f->subWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f = o.open<TRokForm>(ListViewType::Rok, 20);
+        type(f->DBEdit2, " - izmenjeno");
         post(f->DBNavigator1);
         QCOMPARE(f->RokQuery->state(), DRowSet::State::Browsing);
         sqlite3 *file = nullptr;

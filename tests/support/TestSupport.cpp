@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -38,6 +39,33 @@ void TestDatabase::exec(const QString &sql)
         QTest::qFail(qPrintable(QStringLiteral("fixture SQL failed: ") + text + QStringLiteral(" in ") + sql), __FILE__,
                      __LINE__);
     }
+}
+
+QList<QByteArray> hostileKinds() { return {"trigger", "view", "table as view", "extra table"}; }
+
+void makeHostileDatabase(const QString &path, const QByteArray &kind)
+{
+    if (const QString error = Schema::createDatabase(path); !error.isEmpty())
+        qFatal("schema tool failed: %s", qPrintable(error));
+    QByteArray sql;
+    if (kind == "trigger")
+        sql = "CREATE TRIGGER Rociste_alarm AFTER UPDATE OF Alarm ON Rociste BEGIN DELETE FROM Podnesak; END;";
+    else if (kind == "view")
+        sql = "CREATE VIEW Pregled AS SELECT * FROM Klijent;";
+    else if (kind == "table as view")
+        sql = "DROP TABLE Klijent; CREATE VIEW Klijent AS SELECT 1 AS ID_Klijenta, '' AS Ime, '' AS Prezime, "
+              "'' AS Naziv, '' AS Broj_licne_karte, '' AS Broj_pasosa, '' AS Adresa, '' AS Telefon, "
+              "'' AS Ziro_racun, '' AS Napomena;";
+    else if (kind == "extra table")
+        sql = "CREATE TABLE Racun (id INTEGER);";
+    else
+        qFatal("unknown hostile kind %s", kind.constData());
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK)
+        qFatal("hostile fixture failed: %s", message);
+    sqlite3_close(db);
 }
 
 qint64 TestDatabase::scalar(const QString &sql)

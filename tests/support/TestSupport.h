@@ -31,6 +31,14 @@ private:
     DConnection m_connection;
 };
 
+// A database made by the schema tool at `path`, then changed as a hostile or
+// foreign file would be: "trigger" (a trigger on Rociste that deletes every
+// filing when an alarm is stored), "view" (a view of its own), "table as
+// view" (Klijent made as a view with the table's columns), "extra table".
+// The kinds are listed by hostileKinds().
+void makeHostileDatabase(const QString &path, const QByteArray &kind);
+QList<QByteArray> hostileKinds();
+
 // The program's settings redirected into a temporary folder for the
 // lifetime of the object; nothing touches the real user's settings.
 class TempSettingsScope

@@ -1,8 +1,10 @@
 // vestara-backup DATABASE TARGET_FOLDER
 // Writes a consistent copy of the office database into TARGET_FOLDER, named
 // by date and time, as the program's daily copy does. Exit code 0 only when
-// the copy is complete and passed its integrity check.
+// the copy is complete, passed its integrity check and was found again
+// under its name. What killed runs left in TARGET_FOLDER is removed first.
 #include "data/Backup.h"
+#include "data/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,12 +19,16 @@ int main(int argc, char **argv)
         err << "Upotreba: vestara-backup BAZA CILJNI_FOLDER\n";
         return 2;
     }
-    const QString target = QDir(args.at(2)).filePath(DBackup::copyName(QDateTime::currentDateTime()));
-    const QString error = DBackup::copyFile(args.at(1), target);
+    // Named by the program's clock; a copy of the same second takes the next free name.
+    const QString target = QDir(args.at(2)).filePath(DBackup::copyName(DClock::now()));
+    DBackup::Outcome outcome;
+    const QString error = DBackup::copyFile(args.at(1), target, nullptr, &outcome);
     if (!error.isEmpty()) {
         err << error << '\n';
+        if (!outcome.detail.isEmpty())
+            err << outcome.detail << '\n';
         return 1;
     }
-    QTextStream(stdout) << QDir::toNativeSeparators(target) << '\n';
+    QTextStream(stdout) << QDir::toNativeSeparators(outcome.written) << '\n';
     return 0;
 }
