@@ -123,7 +123,9 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
         splash->close();
 }
 
-TMain_BForm::~TMain_BForm() = default;
+// The child windows go with the base class's destructor, and the area
+// activates another one as each goes: by then this class is gone.
+TMain_BForm::~TMain_BForm() { disconnect(m_mdiArea, nullptr, this, nullptr); }
 
 QAction *TMain_BForm::command(const QString &name, const QString &caption, const QString &hint, const QString &icon)
 {
