@@ -14,6 +14,16 @@ def answer_box(app, title, button):
     app.wait_gone(None, title)
 
 
+def answer_question(app, text, button):
+    """A "Potvrda" that says `text`: another question of the same title may follow it."""
+    box = app.wait_active(title="Potvrda")
+    app.wait_find("label", root=box, contains=text)
+    steps.wait_focus_in(app, "Potvrda")
+    ui.click(app.wait_find("push button", button, root=box))
+    ui.wait_until(lambda: app.find("label", contains=text) is None, ui.DEFAULT_TIMEOUT,
+                  f"the question {text!r} answered", app=app)
+
+
 @scenario()
 def backup_and_restore(run):
     app = run.start()
@@ -45,7 +55,9 @@ def backup_and_restore(run):
     ui.key("ctrl+a")
     ui.type_text(copies[0])
     ui.key("Return")
-    answer_box(app, "Potvrda", "Da")
+    # The copy's folder holds documents too: they come back with it.
+    answer_question(app, "sadrzi i dokumente", "Da")
+    answer_question(app, "bice zamenjena izabranom kopijom", "Da")
     answer_box(app, "Informacija", "OK")
     ui.key("ctrl+1")
     steps.wait_cell(app, steps.DASHBOARD, "Stojanovic")
@@ -53,3 +65,4 @@ def backup_and_restore(run):
     assert run.office.rows("SELECT COUNT(*) FROM Klijent WHERE Prezime = 'Kopije'") == [(0,)]
     saved = glob.glob(os.path.join(run.office.folder, "rezervne_kopije", "*.mdb"))
     assert saved, "the database before the restore was not kept"
+    assert glob.glob(os.path.join(run.office.folder, "dokumenti-pre-vracanja-*")), "the documents were not kept aside"
