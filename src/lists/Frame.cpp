@@ -268,9 +268,16 @@ bool TDFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_listView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_listView->selectedRow() >= 0) {
-            SlotGuard::run([this] { activateSelected(); });
-            return true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // A list reached by Tab has a current row (the one a screen reader
+            // reads) but no selection yet: Enter acts on that row.
+            const QModelIndex current = m_listView->currentIndex();
+            if (m_listView->selectedRow() < 0 && current.isValid())
+                m_listView->selectRow(current.row());
+            if (m_listView->selectedRow() >= 0) {
+                SlotGuard::run([this] { activateSelected(); });
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -481,6 +481,13 @@ private slots:
         d.list()->selectRow(0);
         QTest::keyClick(d.list(), Qt::Key_Enter);
         QCOMPARE(requested.size(), 2);
+        // A current row without a selection (the list entered by Tab) is the one Enter opens.
+        d.list()->selectionModel()->clearSelection();
+        d.list()->selectionModel()->setCurrentIndex(d.list()->model()->index(3, 0), QItemSelectionModel::NoUpdate);
+        QCOMPARE(d.list()->selectedRow(), -1);
+        QTest::keyClick(d.list(), Qt::Key_Return);
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened.last().second, d.list()->rowId(3));
         setRecordEditorOpener(previous);
     }
 
