@@ -143,7 +143,7 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     DCalendarPublisher *calendar = addCalendarFeed(frame, dashboard, options);
     addBackupCommands(frame, dashboard, options, calendar);
     addPrintCommands(dashboard, options);
-    frame->addDocumentCommand(QStringLiteral("ProveraSukoba"), QStringLiteral("Provera sukoba interesa..."),
+    frame->addDocumentCommand(QStringLiteral("ProveraSukoba"), QStringLiteral("Provera &sukoba interesa..."),
                               QStringLiteral("Uporedi ime sa klijentima i suprotnim stranama u predmetima"),
                               [program] { program->conflicts().openCheck(); });
 

@@ -18,6 +18,8 @@ COMMANDS = [
     (("Dokument", "Rezervna kopija..."), ("alt+d", "r"), "Izaberite folder za rezervnu kopiju", ("Escape",)),
     (("Dokument", "Vrati iz rezervne kopije..."), ("alt+d", "v"), "Izaberite rezervnu kopiju baze",
      ("Escape",)),
+    (("Dokument", "Kalendar za telefon..."), ("alt+d", "k"), "Kalendar za telefon: izaberite folder", ("Escape",)),
+    (("Dokument", "Provera sukoba interesa..."), ("alt+d", "s"), "Provera sukoba interesa", ("Escape",)),
     (("Opcije", "Podesavanja"), ("alt+o", "Return"), "Podesavanje opcija", ("Escape",)),
     (("Pomoc", "Uputstvo"), ("alt+c", "Return"), "Uputstvo", ("alt+F4",)),
     (("Pomoc", "O programu"), ("alt+c", "o"), "Kalvora", ("Escape",)),

@@ -157,7 +157,7 @@ private slots:
                            dialog->close();
                        }),
                  0);
-        QCOMPARE(command, QStringLiteral("Provera sukoba interesa..."));
+        QCOMPARE(command.remove(u'&'), QStringLiteral("Provera sukoba interesa..."));
         QCOMPARE(caption, QStringLiteral("Predmet: Zakup"));
     }
 
