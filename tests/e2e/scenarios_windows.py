@@ -60,6 +60,7 @@ def look_at_every_window(run, size):
         (("alt+d", "n", "s"), "Dodavanje novog sablona", ("alt+z",)),
         (("alt+d", "n", "p"), steps.CHOOSER, ("Escape",)),
         (("alt+o", "Return"), "Podesavanje opcija", ("Escape",)),
+        (("alt+d", "s"), "Provera sukoba interesa", ("Escape",)),
     ]
     for keys, title, closing in windows:
         ui.key(*keys)
