@@ -11,6 +11,22 @@ using NameMatch::Rank;
 
 namespace {
 
+// Reads every candidate of `sql` once (its key in the first column) and keeps
+// the keys of the rows that `rankOf` finds a match, with their rank.
+template <class RankOf>
+QHash<int, NameMatch::Rank> matchingRows(DQuery &candidates, const char *sql, RankOf rankOf)
+{
+    QHash<int, NameMatch::Rank> found;
+    candidates.setSql(QLatin1String(sql));
+    for (candidates.open(); !candidates.eof(); candidates.next()) {
+        const NameMatch::Rank rank = rankOf(std::as_const(candidates));
+        if (rank != NameMatch::Rank::None)
+            found.insert(int(candidates.integer(0)), rank);
+    }
+    candidates.close();
+    return found;
+}
+
 // The cases named by key (`%1`, a list of numbers), with their clients.
 const char *const CasesSql =
     "SELECT Predmet.ID_Predmeta, Predmet.Poslovni_broj, Predmet.Naziv, Predmet.Zavrsen, Predmet.Suprotna_strana, "
@@ -112,17 +128,13 @@ QList<ConflictMatch> DConflictCheck::forCase(int predmetId)
 
 QList<ConflictMatch> DConflictCheck::opposingParties(const QList<NameKey> &keys)
 {
-    QHash<int, Rank> found;
-    m_candidates.setSql(QLatin1String(OpposingPartiesSql));
-    for (m_candidates.open(); !m_candidates.eof(); m_candidates.next()) {
-        const NameKey party = NameKey::fromUtf8({m_candidates.utf8(1)});
+    const QHash<int, Rank> found = matchingRows(m_candidates, OpposingPartiesSql, [&keys](const DQuery &row) {
+        const NameKey party = NameKey::fromUtf8({row.utf8(1)});
         Rank rank = Rank::None;
         for (const NameKey &key : keys)
             rank = best(rank, key.compare(party));
-        if (rank != Rank::None)
-            found.insert(int(m_candidates.integer(0)), rank);
-    }
-    m_candidates.close();
+        return rank;
+    });
     if (found.isEmpty())
         return {};
 
@@ -147,15 +159,10 @@ QList<ConflictMatch> DConflictCheck::opposingParties(const QList<NameKey> &keys)
 
 QList<ConflictMatch> DConflictCheck::clients(const NameKey &key)
 {
-    QHash<int, Rank> found;
-    m_candidates.setSql(QLatin1String(ClientsSql));
-    for (m_candidates.open(); !m_candidates.eof(); m_candidates.next()) {
-        const Rank rank = best(key.compare(NameKey::fromUtf8({m_candidates.utf8(1), m_candidates.utf8(2)})),
-                               key.compare(NameKey::fromUtf8({m_candidates.utf8(3)})));
-        if (rank != Rank::None)
-            found.insert(int(m_candidates.integer(0)), rank);
-    }
-    m_candidates.close();
+    const QHash<int, Rank> found = matchingRows(m_candidates, ClientsSql, [&key](const DQuery &row) {
+        return best(key.compare(NameKey::fromUtf8({row.utf8(1), row.utf8(2)})),
+                    key.compare(NameKey::fromUtf8({row.utf8(3)})));
+    });
     if (found.isEmpty())
         return {};
 
