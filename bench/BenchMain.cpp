@@ -18,7 +18,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "lists/Frame.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 
 #include <QAbstractButton>
 #include <QApplication>

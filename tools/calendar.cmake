@@ -1,6 +1,6 @@
 # vestara-calendar DATABASE FILE.ics: the office's calendar file, for a server or a scheduled job.
 add_executable(vestara-calendar calendar/main.cpp)
-target_link_libraries(vestara-calendar PRIVATE vestara_core)
+target_link_libraries(vestara-calendar PRIVATE vestara_settings vestara_calendar)
 
 function(vestara_calendar_wire_test)
   if(TARGET tst_calendartool)

@@ -1,9 +1,9 @@
 #include "AgendaPrint.h"
 
 #include "lists/DListViewUnit.h"
-#include "shell/DijalogUnit.h"
-#include "shell/FileDialogs.h"
-#include "shell/SlotGuard.h"
+#include "ui/DijalogUnit.h"
+#include "ui/FileDialogs.h"
+#include "ui/SlotGuard.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "KalendarUnit.h"
 
 #include "calendar/CalendarPublisher.h"
-#include "shell/DOptions.h"
-#include "shell/DijalogUnit.h"
-#include "shell/FileDialogs.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
+#include "ui/FileDialogs.h"
 
 #include <QDir>
 

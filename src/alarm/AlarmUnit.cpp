@@ -2,8 +2,8 @@
 
 #include "data/DbError.h"
 #include "data/RowSet.h"
-#include "shell/ErrorDisplay.h"
-#include "shell/SoundPlayer.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/SoundPlayer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "AlarmUnit.h"
 #include "data/DbError.h"
 #include "data/RowSet.h"
-#include "shell/ErrorDisplay.h"
+#include "ui/ErrorDisplay.h"
 
 #include <QTimer>
 

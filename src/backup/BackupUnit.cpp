@@ -2,8 +2,8 @@
 
 #include "data/Backup.h"
 #include "data/Clock.h"
-#include "shell/DijalogUnit.h"
-#include "shell/FileDialogs.h"
+#include "ui/DijalogUnit.h"
+#include "ui/FileDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "DBControls.h"
 
 #include "DataSource.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QSignalBlocker>
 

@@ -1,7 +1,7 @@
 #include "DBNavigator.h"
 
 #include "DataSource.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

@@ -4,7 +4,7 @@
 #include "dashboard/SearchFilters.h"
 #include "dashboard/SlidePanel.h"
 #include "lists/Frame.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QAction>
 #include <QCheckBox>

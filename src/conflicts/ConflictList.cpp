@@ -1,6 +1,6 @@
 #include "ConflictList.h"
 
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QHeaderView>
 #include <QPrintPreviewDialog>

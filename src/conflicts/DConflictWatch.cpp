@@ -3,8 +3,8 @@
 #include "ProveraSukobaUnit.h"
 #include "SukobUnit.h"
 #include "editors/RecordEditor.h"
-#include "shell/DijalogUnit.h"
-#include "shell/SlotGuard.h"
+#include "ui/DijalogUnit.h"
+#include "ui/SlotGuard.h"
 
 namespace {
 

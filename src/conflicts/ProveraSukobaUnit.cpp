@@ -1,7 +1,7 @@
 #include "ProveraSukobaUnit.h"
 
 #include "ConflictList.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "SukobUnit.h"
 
 #include "ConflictList.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

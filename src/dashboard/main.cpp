@@ -8,9 +8,9 @@
 #include "data/Clock.h"
 #include "lists/Frame.h"
 #include "lists/ListRowModel.h"
-#include "shell/DOptions.h"
-#include "shell/ErrorDisplay.h"
-#include "shell/SlotGuard.h"
+#include "settings/DOptions.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/SlotGuard.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 #include "NoviUnit.h"
 #include "TemplateFields.h"
 #include "TemplateFill.h"
-#include "shell/DijalogUnit.h"
-#include "shell/FileDialogs.h"
-#include "shell/FileOpener.h"
+#include "ui/DijalogUnit.h"
+#include "ui/FileDialogs.h"
+#include "ui/FileOpener.h"
 
 #include <QFileInfo>
 #include <QToolButton>

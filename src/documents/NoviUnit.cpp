@@ -2,7 +2,7 @@
 
 #include "DialogKeys.h"
 
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -7,10 +7,10 @@
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
 #include "editors/CaseHeader.h"
-#include "editors/EditorFrame.h"
-#include "shell/DOptions.h"
-#include "shell/DijalogUnit.h"
-#include "shell/SlotGuard.h"
+#include "ui/EditorFrame.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
+#include "ui/SlotGuard.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -6,9 +6,9 @@
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
-#include "editors/EditorFrame.h"
-#include "shell/DOptions.h"
-#include "shell/SlotGuard.h"
+#include "ui/EditorFrame.h"
+#include "settings/DOptions.h"
+#include "ui/SlotGuard.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "CaseHeader.h"
 
-#include "EditorFrame.h"
+#include "ui/EditorFrame.h"
 #include "data/Query.h"
 
 #include <QGridLayout>

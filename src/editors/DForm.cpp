@@ -1,6 +1,6 @@
 #include "DForm.h"
 
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

@@ -1,6 +1,6 @@
 #pragma once
 #include "EditorContext.h"
-#include "shell/UnconfirmedChanges.h"
+#include "ui/UnconfirmedChanges.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "FormationDate.h"
 
-#include "lists/DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 
 #include <QLocale>
 

@@ -1,10 +1,10 @@
 #include "KlijentUnit.h"
 
-#include "EditorFrame.h"
+#include "ui/EditorFrame.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "lists/Frame.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "PredmetUnit.h"
 
-#include "EditorFrame.h"
+#include "ui/EditorFrame.h"
 #include "FormationDate.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
 #include "lists/Frame.h"
-#include "shell/DOptions.h"
-#include "shell/SlotGuard.h"
+#include "settings/DOptions.h"
+#include "ui/SlotGuard.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "RecordEditor.h"
 
-#include "EditorFrame.h"
+#include "ui/EditorFrame.h"
 #include "binding/DBNavigator.h"
 #include "data/DbError.h"
-#include "shell/DijalogUnit.h"
-#include "shell/SlotGuard.h"
+#include "ui/DijalogUnit.h"
+#include "ui/SlotGuard.h"
 
 #include <QDateTimeEdit>
 #include <QMdiSubWindow>

@@ -1,12 +1,12 @@
 #include "RocisteUnit.h"
 
 #include "CaseHeader.h"
-#include "EditorFrame.h"
+#include "ui/EditorFrame.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
-#include "shell/DOptions.h"
-#include "shell/SlotGuard.h"
+#include "settings/DOptions.h"
+#include "ui/SlotGuard.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

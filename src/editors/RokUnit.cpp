@@ -1,11 +1,11 @@
 #include "RokUnit.h"
 
 #include "CaseHeader.h"
-#include "EditorFrame.h"
+#include "ui/EditorFrame.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "DListViewUnit.h"
 
-#include "DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 #include "ListFill.h"
 #include "ListKinds.h"
 #include "ListMessages.h"

@@ -5,7 +5,7 @@
 #include "ListMessages.h"
 #include "RecordEditorOpener.h"
 #include "data/Clock.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "ListField.h"
 
-#include "DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 #include "data/DbValue.h"
 #include "data/Query.h"
 

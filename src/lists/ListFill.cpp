@@ -1,6 +1,6 @@
 #include "ListFill.h"
 
-#include "DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 #include "ListField.h"
 #include "ListStateRule.h"
 #include "data/Query.h"

@@ -1,7 +1,7 @@
 #include "ListMessages.h"
 
-#include "shell/DijalogUnit.h"
-#include "shell/ErrorDisplay.h"
+#include "ui/DijalogUnit.h"
+#include "ui/ErrorDisplay.h"
 
 namespace ListMessages {
 

@@ -1,6 +1,6 @@
 #include "ListStateRule.h"
 
-#include "DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 #include "ListField.h"
 #include "ListImages.h"
 #include "data/DbError.h"

@@ -6,11 +6,11 @@
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
 #include "data/Clock.h"
-#include "lists/DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 #include "lists/Frame.h"
-#include "shell/DOptions.h"
-#include "shell/DijalogUnit.h"
-#include "shell/SlotGuard.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
+#include "ui/SlotGuard.h"
 #include "shell/main_B.h"
 
 #include <QMenu>

@@ -11,9 +11,9 @@
 #include "dashboard/main.h"
 #include "editors/DForm.h"
 #include "lists/RecordEditorOpener.h"
-#include "shell/DOptions.h"
-#include "shell/DijalogUnit.h"
-#include "shell/SlotGuard.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
+#include "ui/SlotGuard.h"
 #include "shell/main_B.h"
 
 #include <QCoreApplication>

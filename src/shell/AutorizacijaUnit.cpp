@@ -1,6 +1,6 @@
 #include "AutorizacijaUnit.h"
 
-#include "DOptions.h"
+#include "settings/DOptions.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

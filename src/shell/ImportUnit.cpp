@@ -1,7 +1,7 @@
 #include "ImportUnit.h"
 
-#include "DOptions.h"
-#include "DijalogUnit.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
 #include "import/AccessFile.h"
 #include "import/MdbSource.h"
 

@@ -1,7 +1,7 @@
 #include "OpcijeUnit.h"
 
-#include "DOptions.h"
-#include "DijalogUnit.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

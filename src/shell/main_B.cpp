@@ -1,11 +1,11 @@
 #include "main_B.h"
 
-#include "DOptions.h"
-#include "DijalogUnit.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
 #include "MdiArrange.h"
 #include "OpcijeUnit.h"
-#include "SlotGuard.h"
-#include "UnconfirmedChanges.h"
+#include "ui/SlotGuard.h"
+#include "ui/UnconfirmedChanges.h"
 #include "UputstvoUnit.h"
 #include "intro.h"
 

@@ -8,7 +8,7 @@
 #include "calendar/CalendarFeed.h"
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
-#include "lists/DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 #include "lists/Frame.h"
 #include "shell/VestaraApplication.h"
 

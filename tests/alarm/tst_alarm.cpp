@@ -4,7 +4,7 @@
 #include "alarm/AlarmUnit.h"
 #include "alarm/DAlarm.h"
 #include "data/JetSql.h"
-#include "shell/SoundPlayer.h"
+#include "ui/SoundPlayer.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "data/Query.h"
 #include "lists/Frame.h"
 #include "lists/RecordEditorOpener.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

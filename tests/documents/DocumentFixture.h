@@ -3,7 +3,7 @@
 // installation leaves it (dokumenti/, sabloni/0.doc), file helpers, and a
 // recorder in place of "open with the associated program".
 #include "TestSupport.h"
-#include "shell/FileOpener.h"
+#include "ui/FileOpener.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,7 +4,7 @@
 #include "ZipFiles.h"
 #include "binding/DBControls.h"
 #include "documents/PodnesakUnit.h"
-#include "shell/FileOpener.h"
+#include "ui/FileOpener.h"
 
 #include <QDateEdit>
 #include <QFileInfo>

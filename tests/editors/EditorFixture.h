@@ -7,7 +7,7 @@
 #include "editors/DForm.h"
 #include "editors/RecordEditor.h"
 #include "program/EditorFactory.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -5,7 +5,7 @@
 #include "editors/FormationDate.h"
 #include "editors/PredmetUnit.h"
 #include "editors/RokUnit.h"
-#include "lists/DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 #include "lists/Frame.h"
 #include "lists/ListImages.h"
 #include "lists/RecordEditorOpener.h"

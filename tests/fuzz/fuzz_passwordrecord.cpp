@@ -4,7 +4,7 @@
 // again; text shaped as a record that does not read is damaged, never a
 // clear password.
 #include "FuzzCheck.h"
-#include "shell/PasswordRecord.h"
+#include "settings/PasswordRecord.h"
 
 #include <QString>
 

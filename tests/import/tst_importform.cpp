@@ -3,7 +3,7 @@
 // by the settings is offered for transfer, and declining writes nothing.
 #include "OfficeFixture.h"
 #include "TestSupport.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 #include "shell/ImportUnit.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"

@@ -5,7 +5,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "lists/DListViewUnit.h"
-#include "lists/DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 #include "lists/ListImages.h"
 #include "lists/ListRowModel.h"
 

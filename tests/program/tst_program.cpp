@@ -14,7 +14,7 @@
 #include "editors/RocisteUnit.h"
 #include "lists/Frame.h"
 #include "program/Program.h"
-#include "shell/SoundPlayer.h"
+#include "ui/SoundPlayer.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"

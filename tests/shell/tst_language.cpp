@@ -1,7 +1,7 @@
 // The program's language: Serbian Latin dates wherever the system asks for
 // Serbian, and Qt's own texts in Serbian Latin. The process starts as the
 // program does on a system set to "sr_RS.UTF-8@latin".
-#include "shell/DijalogUnit.h"
+#include "ui/DijalogUnit.h"
 #include "shell/Language.h"
 #include "shell/VestaraApplication.h"
 

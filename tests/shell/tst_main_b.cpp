@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 #include "shell/UputstvoUnit.h"
 #include "shell/main_B.h"
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 #include "shell/OpcijeUnit.h"
-#include "shell/PasswordRecord.h"
+#include "settings/PasswordRecord.h"
 
 #include <QDir>
 #include <QLabel>

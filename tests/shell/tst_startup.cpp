@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"

@@ -3,7 +3,7 @@
 // composition root connects) on `database`; `whenUp` runs once the frame is
 // idle, then the frame closes. Returns the run's exit code.
 #include "program/Program.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"

@@ -7,7 +7,7 @@
 #include "calendar/CalendarFeed.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
-#include "shell/DOptions.h"
+#include "settings/DOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

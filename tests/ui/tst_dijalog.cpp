@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "shell/DijalogUnit.h"
-#include "shell/FileDialogs.h"
+#include "ui/DijalogUnit.h"
+#include "ui/FileDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

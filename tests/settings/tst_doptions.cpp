@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "shell/DOptions.h"
-#include "shell/PasswordRecord.h"
+#include "settings/DOptions.h"
+#include "settings/PasswordRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

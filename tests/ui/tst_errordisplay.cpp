@@ -3,7 +3,7 @@
 // engine's detail, the operation stops and the program goes on.
 #include "TestSupport.h"
 #include "data/DbError.h"
-#include "shell/SlotGuard.h"
+#include "ui/SlotGuard.h"
 #include "shell/VestaraApplication.h"
 
 #include <QMessageBox>

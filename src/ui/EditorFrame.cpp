@@ -1,6 +1,6 @@
 #include "EditorFrame.h"
 
-#include "lists/DisplayFormat.h"
+#include "DisplayFormat.h"
 
 #include <QApplication>
 #include <QDateEdit>

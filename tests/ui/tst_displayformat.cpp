@@ -1,6 +1,6 @@
 // How dates, times and field values are shown: the user's short date format
 // with a four-digit year, the long time format without a zone.
-#include "lists/DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 
 #include <QLocale>
 #include <QTest>
