@@ -1,5 +1,6 @@
 #include "DOptions.h"
 
+#include "DatabaseLocation.h"
 #include "PasswordRecord.h"
 
 #include <QCoreApplication>
@@ -147,7 +148,7 @@ bool DOptions::Save()
         return false;
     const auto key = openKey(m_keyPath);
     key->setValue(KeyProgram, PUTANJA_PROGRAMA);
-    key->setValue(KeyDatabase, PUTANJA_BAZE);
+    key->setValue(KeyDatabase, NEXT_DATABASE.isEmpty() ? PUTANJA_BAZE : NEXT_DATABASE);
     key->setValue(KeyWindowState, WINDOW_STATE);
     key->setValue(KeyPass, m_pass);
     key->setValue(KeyWidth, QString::number(MAIN_WIDTH));
@@ -221,4 +222,9 @@ bool DOptions::PasswordMatches(const QString &password) const
         return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
     };
     return PasswordRecord::constantTimeEquals(digest(fallback), digest(password));
+}
+
+bool DOptions::DatabaseOnServer() const
+{
+    return DatabaseLocation::isServer(PUTANJA_BAZE);
 }

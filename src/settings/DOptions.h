@@ -67,13 +67,29 @@ public:
     // Says so, and how to reset the password, in Serbian.
     QString PasswordDamagedMessage() const;
 
-    QString DatabasePassword() const { return m_installation.databasePassword; }
+    // The database the next start opens, when the options chose another one;
+    // empty: PUTANJA_BAZE. The running program stays on PUTANJA_BAZE (its
+    // backups and calendar follow the connection it has), and Save writes
+    // this one in its place.
+    QString NEXT_DATABASE;
+    // PUTANJA_BAZE names a database on a server, not a file.
+    bool DatabaseOnServer() const;
+    // The server password given at login: memory only, never saved.
+    void SetServerPassword(const QString &password) { m_serverPassword = password; }
+
+    // The password the connection is opened with: the server's, or the
+    // installation's for a file.
+    QString DatabasePassword() const
+    {
+        return DatabaseOnServer() ? m_serverPassword : m_installation.databasePassword;
+    }
     QString keyPath() const { return m_keyPath; }
 
 private:
     QString m_keyPath;
     DInstallation m_installation;
     QString m_pass;
+    QString m_serverPassword;
     QString m_loadError;
     QString m_storeName; // the settings file, or the registry key on Windows
 };

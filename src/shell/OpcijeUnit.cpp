@@ -1,6 +1,7 @@
 #include "OpcijeUnit.h"
 
 #include "settings/DOptions.h"
+#include "settings/DatabaseLocation.h"
 #include "ui/DijalogUnit.h"
 
 #include <QFormLayout>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -51,7 +53,6 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     setObjectName(QStringLiteral("OpcijeForm"));
     setWindowTitle(QStringLiteral("Podesavanje opcija"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(491, 266);
     setFont(QFont(QStringLiteral("Verdana"), 8));
 
     Panel1 = new QWidget(this);
@@ -120,10 +121,12 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     buttons->addWidget(CancelButton);
     buttons->addWidget(ExitButton);
     buttons->addStretch();
+    BuildDatabaseGroup();
     auto *right = new QVBoxLayout;
     right->setContentsMargins(0, 8, 8, 8);
     right->addLayout(buttons);
     right->addWidget(GroupBox1);
+    right->addWidget(DatabaseGroup);
     right->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -134,17 +137,115 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     setTabOrder(DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit);
     setTabOrder(MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit);
     setTabOrder(BACKUP_DAYS_Edit, NAZIV_KANCELARIJE_Edit);
+    setTabOrder(NAZIV_KANCELARIJE_Edit, FileRadio);
+    setTabOrder(FileRadio, ServerRadio);
+    setTabOrder(ServerRadio, FileEdit);
+    setTabOrder(FileEdit, HostEdit);
+    setTabOrder(HostEdit, PortEdit);
+    setTabOrder(PortEdit, DatabaseNameEdit);
+    setTabOrder(DatabaseNameEdit, UserEdit);
 
-    for (QLineEdit *edit :
-         {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit, NAZIV_KANCELARIJE_Edit})
+    for (QLineEdit *edit : {PassEdit, DAYS_TO_WATCH_EDIT, MINUTES_TO_WATCH_Edit, BACKUP_DAYS_Edit,
+                            NAZIV_KANCELARIJE_Edit, FileEdit, HostEdit, PortEdit, DatabaseNameEdit, UserEdit})
         connect(edit, &QLineEdit::textChanged, this, &TOpcijeForm::FieldChange);
+    connect(ServerRadio, &QRadioButton::toggled, this, [this] {
+        ShowDatabaseKind();
+        FieldChange();
+    });
+    for (QRadioButton *radio : {FileRadio, ServerRadio})
+        connect(radio, &QRadioButton::clicked, this, [this] { m_databaseEdited = true; });
+    for (QLineEdit *edit : {FileEdit, HostEdit, PortEdit, DatabaseNameEdit, UserEdit})
+        connect(edit, &QLineEdit::textEdited, this, [this] { m_databaseEdited = true; });
     connect(PassEdit, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
     connect(OKButton, &QToolButton::clicked, this, &TOpcijeForm::OKButtonClick);
     connect(CancelButton, &QToolButton::clicked, this, &TOpcijeForm::FillFields);
     connect(ExitButton, &QToolButton::clicked, this, &QWidget::close);
 
     FillFields();
+    setFixedSize(491, sizeHint().height());
     PassEdit->setFocus();
+}
+
+void TOpcijeForm::BuildDatabaseGroup()
+{
+    DatabaseGroup = new QGroupBox(QStringLiteral("Baza podataka"), this);
+    DatabaseGroup->setObjectName(QStringLiteral("DatabaseGroup"));
+    FileRadio = new QRadioButton(QStringLiteral("&Datoteka na ovom racunaru"), DatabaseGroup);
+    FileRadio->setObjectName(QStringLiteral("FileRadio"));
+    ServerRadio = new QRadioButton(QStringLiteral("&Server (vise racunara)"), DatabaseGroup);
+    ServerRadio->setObjectName(QStringLiteral("ServerRadio"));
+    const auto labelled = [this](QLabel *&label, const QString &caption, const QString &name) {
+        label = new QLabel(caption, DatabaseGroup);
+        label->setObjectName(name + QStringLiteral("Label"));
+        return field(name + QStringLiteral("Edit"), label, DatabaseGroup);
+    };
+    FileEdit = labelled(FileLabel, QStringLiteral("Datoteka:"), QStringLiteral("File"));
+    HostEdit = labelled(HostLabel, QStringLiteral("Server:"), QStringLiteral("Host"));
+    PortEdit = labelled(PortLabel, QStringLiteral("Port:"), QStringLiteral("Port"));
+    DatabaseNameEdit = labelled(DatabaseNameLabel, QStringLiteral("Naziv baze:"), QStringLiteral("DatabaseName"));
+    UserEdit = labelled(UserLabel, QStringLiteral("Korisnik:"), QStringLiteral("User"));
+    auto *note = new QLabel(QStringLiteral("Izmena baze vazi od sledeceg pokretanja programa. Lozinka za server "
+                                           "se unosi pri prijavi."),
+                            DatabaseGroup);
+    note->setObjectName(QStringLiteral("DatabaseNote"));
+    note->setWordWrap(true);
+
+    auto *kind = new QHBoxLayout;
+    kind->addWidget(FileRadio);
+    kind->addWidget(ServerRadio);
+    auto *fields = new QFormLayout(DatabaseGroup);
+    fields->setLabelAlignment(Qt::AlignRight);
+    fields->addRow(kind);
+    fields->addRow(FileLabel, FileEdit);
+    fields->addRow(HostLabel, HostEdit);
+    fields->addRow(PortLabel, PortEdit);
+    fields->addRow(DatabaseNameLabel, DatabaseNameEdit);
+    fields->addRow(UserLabel, UserEdit);
+    fields->addRow(note);
+}
+
+void TOpcijeForm::FillDatabaseFields()
+{
+    const QString setting = m_options.NEXT_DATABASE.isEmpty() ? m_options.PUTANJA_BAZE : m_options.NEXT_DATABASE;
+    const bool server = DatabaseLocation::isServer(setting);
+    const DatabaseLocation location = DatabaseLocation::fromSetting(setting);
+    FileEdit->setText(server ? QString() : setting);
+    HostEdit->setText(location.host);
+    PortEdit->setText(QString::number(server ? location.port : 5432));
+    DatabaseNameEdit->setText(location.database);
+    UserEdit->setText(location.user);
+    (server ? ServerRadio : FileRadio)->setChecked(true);
+    ShowDatabaseKind();
+}
+
+void TOpcijeForm::ShowDatabaseKind()
+{
+    const bool server = ServerRadio->isChecked();
+    FileEdit->setEnabled(!server);
+    for (QLineEdit *edit : {HostEdit, PortEdit, DatabaseNameEdit, UserEdit})
+        edit->setEnabled(server);
+}
+
+QString TOpcijeForm::ChosenDatabase()
+{
+    if (!ServerRadio->isChecked()) {
+        const QString file = FileEdit->text().trimmed();
+        if (file.isEmpty())
+            Dijalog::Greska(QStringLiteral("Unesite putanju datoteke baze podataka."), this);
+        return file;
+    }
+    DatabaseLocation location;
+    location.host = HostEdit->text().trimmed();
+    location.database = DatabaseNameEdit->text().trimmed();
+    location.user = UserEdit->text().trimmed();
+    location.port = integerOf(PortEdit).value_or(0);
+    if (!location.isComplete()) {
+        Dijalog::Greska(QStringLiteral("Za bazu na serveru unesite server, port (od 1 do 65535), naziv baze i "
+                                       "korisnika."),
+                        this);
+        return QString();
+    }
+    return location.toSetting();
 }
 
 void TOpcijeForm::FillFields()
@@ -153,8 +254,10 @@ void TOpcijeForm::FillFields()
     MINUTES_TO_WATCH_Edit->setText(QString::number(m_options.MINUTES_TO_WATCH));
     BACKUP_DAYS_Edit->setText(QString::number(m_options.BACKUP_DAYS));
     NAZIV_KANCELARIJE_Edit->setText(m_options.NAZIV_KANCELARIJE);
+    FillDatabaseFields();
     PassEdit->clear(); // the stored password is never shown
     m_passwordEdited = false;
+    m_databaseEdited = false;
     OKButton->setEnabled(false);
     CancelButton->setEnabled(false);
 }
@@ -188,6 +291,15 @@ void TOpcijeForm::OKButtonClick()
         BACKUP_DAYS_Edit->setText(QString::number(m_options.BACKUP_DAYS));
         return;
     }
+    bool databaseChanged = false;
+    if (m_databaseEdited) {
+        const QString database = ChosenDatabase();
+        if (database.isEmpty())
+            return; // what was typed stays, to be completed
+        databaseChanged =
+            database != (m_options.NEXT_DATABASE.isEmpty() ? m_options.PUTANJA_BAZE : m_options.NEXT_DATABASE);
+        m_options.NEXT_DATABASE = database == m_options.PUTANJA_BAZE ? QString() : database;
+    }
     m_options.DAYS_TO_WATCH = *days;
     m_options.BACKUP_DAYS = *backupDays;
     m_options.MINUTES_TO_WATCH = *minutes;
@@ -196,10 +308,14 @@ void TOpcijeForm::OKButtonClick()
         m_options.SetPassword(PassEdit->text()); // empty: no password from now on
     PassEdit->clear();
     m_passwordEdited = false;
+    m_databaseEdited = false;
     OKButton->setEnabled(false);
     CancelButton->setEnabled(false);
     if (!m_options.Save())
         Dijalog::Greska(QStringLiteral("Podesavanja nije moguce sacuvati. Izmene vaze do izlaska iz programa."), this);
+    else if (databaseChanged)
+        Dijalog::Informacija(QStringLiteral("Program ce raditi sa izabranom bazom podataka od sledeceg pokretanja."),
+                             this);
 }
 
 void TOpcijeForm::InvalidInput()

@@ -3,12 +3,14 @@
 
 class DOptions;
 class QGroupBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 class QWidget;
 
-// The options dialog: password, days for urgent deadlines, alarm lead time.
+// The options dialog: password, days for urgent deadlines, alarm lead time,
+// and where the office's data is (a file or a server).
 // It keeps no copy of the settings; a confirmed change is written at once.
 class TOpcijeForm : public QDialog
 {
@@ -33,15 +35,36 @@ public:
     QLineEdit *BACKUP_DAYS_Edit = nullptr;
     QLabel *OfficeNameLabel = nullptr;
     QLineEdit *NAZIV_KANCELARIJE_Edit = nullptr;
+    // Where the data is: a file, or a database on a server (PUTANJA_BAZE).
+    QGroupBox *DatabaseGroup = nullptr;
+    QRadioButton *FileRadio = nullptr;
+    QRadioButton *ServerRadio = nullptr;
+    QLabel *FileLabel = nullptr;
+    QLineEdit *FileEdit = nullptr;
+    QLabel *HostLabel = nullptr;
+    QLineEdit *HostEdit = nullptr;
+    QLabel *PortLabel = nullptr;
+    QLineEdit *PortEdit = nullptr;
+    QLabel *DatabaseNameLabel = nullptr;
+    QLineEdit *DatabaseNameEdit = nullptr;
+    QLabel *UserLabel = nullptr;
+    QLineEdit *UserEdit = nullptr;
 
 private:
     void FillFields();
     void FieldChange();
     void OKButtonClick();
     void InvalidInput();
+    void BuildDatabaseGroup();
+    void FillDatabaseFields();
+    void ShowDatabaseKind();
+    // The chosen database as PUTANJA_BAZE stores it; empty after telling
+    // the user what is missing.
+    QString ChosenDatabase();
 
     DOptions &m_options;
     bool m_passwordEdited = false;
+    bool m_databaseEdited = false; // by the user, not by filling the fields
 };
 
 // Creates the dialog, shows it modally and returns when it closes.

@@ -2,10 +2,12 @@
 
 #include "AutorizacijaUnit.h"
 #include "settings/DOptions.h"
+#include "settings/ServerPasswords.h"
 #include "ui/DijalogUnit.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FileDialogs.h"
 #include "ImportUnit.h"
+#include "ServerLogin.h"
 #include "VestaraApplication.h"
 #include "data/Backup.h"
 #include "data/DbError.h"
@@ -70,6 +72,9 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
     if (!options.NoPassword() && !AskPassword(options))
         return 0;
 
+    if (options.DatabaseOnServer())
+        return RunOnServer(app, options, createDashboard);
+
     // A restore that was stopped before its last step leaves the copy it
     // brought beside the database; the open-file dialog's filter would hide it.
     for (const QString &leftover : DBackup::leftoverRestores(options.PUTANJA_BAZE))
@@ -87,6 +92,26 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
     if (AccessFile::format(options.PUTANJA_BAZE) != AccessFile::Format::None && !AccessImport::offer(options))
         return 0;
     return RunApplication(app, options, createDashboard);
+}
+
+int RunOnServer(TVestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard)
+{
+    ServerPasswords &passwords = ServerPasswords::instance();
+    const ServerLogin::Outcome login = ServerLogin::obtainPassword(options, passwords);
+    if (!login.given)
+        return 0;
+    // The keyring learns the password only once the server has taken it.
+    const DashboardFactory opening = [&](TMain_BForm *frame, DOptions &opts) -> QWidget * {
+        try {
+            QWidget *dashboard = createDashboard ? createDashboard(frame, opts) : nullptr;
+            ServerLogin::settle(login, dashboard != nullptr, opts, passwords);
+            return dashboard;
+        } catch (...) {
+            ServerLogin::settle(login, false, opts, passwords);
+            throw; // shown where every start-up error is
+        }
+    };
+    return RunApplication(app, options, opening);
 }
 
 int RunApplication(QApplication &app, DOptions &options, const DashboardFactory &createDashboard)

@@ -21,6 +21,10 @@ using DashboardFactory = std::function<QWidget *(TMain_BForm *frame, DOptions &o
 // Returns the exit code of the message loop, or 0 after a silent end.
 int run(TVestaraApplication &app, const DashboardFactory &createDashboard);
 
+// A database on a server: the server password (asked, or from the keyring)
+// in place of the database file's checks, then RunApplication.
+int RunOnServer(TVestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard);
+
 // The last step alone: splash, frame, dashboard, message loop.
 int RunApplication(QApplication &app, DOptions &options, const DashboardFactory &createDashboard);
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +42,9 @@ private slots:
     void backupDaysBound();
     void extremeNumbers_data();
     void extremeNumbers();
+    void serverChosenForTheNextStart();
+    void incompleteServerKeepsWhatWasTyped_data();
+    void incompleteServerKeepsWhatWasTyped();
 
 private:
     void confirm();
@@ -79,7 +83,10 @@ void TstOpcije::confirm() { m_form->OKButton->click(); }
 void TstOpcije::opensWithNumbersEmptyPasswordAndButtonsOff()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Podesavanje opcija"));
-    QCOMPARE(m_form->size(), QSize(491, 266));
+    QCOMPARE(m_form->width(), 491);
+    QCOMPARE(m_form->size(), m_form->minimumSize()); // fixed
+    QVERIFY(m_form->FileRadio->isChecked());
+    QVERIFY(!m_form->HostEdit->isEnabled());
     QVERIFY(!m_form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QCOMPARE(m_form->DAYS_TO_WATCH_EDIT->text(), QStringLiteral("5"));
     QCOMPARE(m_form->MINUTES_TO_WATCH_Edit->text(), QStringLiteral("45"));
@@ -327,6 +334,70 @@ void TstOpcije::extremeNumbers()
     QCOMPARE(m_options->MINUTES_TO_WATCH, 45);
     QCOMPARE(m_options->BACKUP_DAYS, 7);
     QCOMPARE(key().value("DAYS_TO_WATCH").toString(), QStringLiteral("5"));
+}
+
+void TstOpcije::serverChosenForTheNextStart()
+{
+    const QString running = m_options->PUTANJA_BAZE;
+    QCOMPARE(m_form->FileEdit->text(), running);
+    QTest::mouseClick(m_form->ServerRadio, Qt::LeftButton);
+    QVERIFY(m_form->HostEdit->isEnabled());
+    QVERIFY(!m_form->FileEdit->isEnabled());
+    QCOMPARE(m_form->HostLabel->buddy(), m_form->HostEdit);
+    QTest::keyClicks(m_form->HostEdit, QStringLiteral("server.kancelarija.rs"));
+    QTest::keyClicks(m_form->DatabaseNameEdit, QStringLiteral("vestara"));
+    QTest::keyClicks(m_form->UserEdit, QStringLiteral("ana"));
+    ModalDriver driver;
+    driver.pressOnNextModal(QStringLiteral("OK"));
+    confirm();
+    QVERIFY(driver.handled()); // told that it takes effect at the next start
+
+    const QString server = QStringLiteral("postgresql://ana@server.kancelarija.rs:5432/vestara");
+    QCOMPARE(key().value("PUTANJA_BAZE").toString(), server);
+    QCOMPARE(m_options->PUTANJA_BAZE, running); // this run stays on its file
+    QCOMPARE(DOptions().PUTANJA_BAZE, server);
+
+    // Opened again, the dialog shows the chosen server, and another save keeps it.
+    m_form->close();
+    m_form = new TOpcijeForm(*m_options);
+    QVERIFY(m_form->ServerRadio->isChecked());
+    QCOMPARE(m_form->UserEdit->text(), QStringLiteral("ana"));
+    QTest::keyClicks(m_form->DAYS_TO_WATCH_EDIT, QStringLiteral("1"));
+    confirm();
+    QCOMPARE(key().value("PUTANJA_BAZE").toString(), server);
+}
+
+void TstOpcije::incompleteServerKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("no host") << "" << "5432" << "ana";
+    QTest::newRow("port out of range") << "server" << "70000" << "ana";
+    QTest::newRow("port not a number") << "server" << "pet" << "ana";
+    QTest::newRow("no user") << "server" << "5432" << "";
+}
+
+void TstOpcije::incompleteServerKeepsWhatWasTyped()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    QFETCH(QString, user);
+    const QString stored = key().value("PUTANJA_BAZE").toString();
+    QTest::mouseClick(m_form->ServerRadio, Qt::LeftButton);
+    m_form->HostEdit->setText(host);
+    m_form->PortEdit->setText(port);
+    m_form->DatabaseNameEdit->setText(QStringLiteral("vestara"));
+    m_form->UserEdit->setText(user);
+    ModalDriver driver;
+    driver.pressOnNextModal(QStringLiteral("OK"));
+    confirm();
+    QVERIFY(driver.handled());
+    QVERIFY(driver.seenText().contains(QStringLiteral("Za bazu na serveru unesite")));
+    QCOMPARE(m_form->HostEdit->text(), host);
+    QCOMPARE(m_form->PortEdit->text(), port);
+    QVERIFY(m_form->OKButton->isEnabled());
+    QCOMPARE(key().value("PUTANJA_BAZE").toString(), stored);
 }
 
 QTEST_MAIN(TstOpcije)

@@ -1,11 +1,13 @@
 #include "TestSupport.h"
 #include "settings/DOptions.h"
+#include "settings/ServerPasswords.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -45,6 +47,23 @@ public:
     }
 };
 
+// Stands for the desktop's keyring.
+class FakePasswords final : public ServerPasswords
+{
+public:
+    QMap<QString, QString> kept;
+    std::optional<QString> read(const QString &location) override
+    {
+        return kept.contains(location) ? std::optional<QString>(kept.value(location)) : std::nullopt;
+    }
+    bool store(const QString &location, const QString &password) override
+    {
+        kept.insert(location, password);
+        return true;
+    }
+    void forget(const QString &location) override { kept.remove(location); }
+};
+
 void typeIntoLogin(QWidget *login, const QString &text)
 {
     auto *edit = login->findChild<QLineEdit *>(QStringLiteral("lozinkaUnos"));
@@ -69,6 +88,8 @@ private slots:
     void missingDatabaseIsChosenAndStoredAtTheNextSave();
     void cancelledFileSearchEndsSilently();
     void frameWorksWithoutDashboard();
+    void serverLogin_data();
+    void serverLogin();
 
 private:
     // Runs the program; `atIdle` sees the frame once the loop runs, then the frame is closed.
@@ -289,6 +310,60 @@ void TstStartup::frameWorksWithoutDashboard()
     QCOMPARE(children, 0);
     QCOMPARE(key().allKeys().size(), 13);
     QCOMPARE(key().value("MAIN_WIDTH").toString(), QStringLiteral("612"));
+}
+
+void TstStartup::serverLogin_data()
+{
+    QTest::addColumn<QString>("remembered"); // in the keyring before the start; empty: none
+    QTest::addColumn<QString>("typed");      // into the login; empty: no login expected
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<bool>("serverTakesIt");
+    QTest::addColumn<QString>("keptAfter");
+    QTest::newRow("remembered, taken") << "s3cret" << "" << false << true << "s3cret";
+    QTest::newRow("remembered, refused: forgotten") << "staro" << "" << false << false << "";
+    QTest::newRow("typed and ticked, taken: kept") << "" << "novo" << true << true << "novo";
+    QTest::newRow("typed and ticked, refused: not kept") << "" << "pogresno" << true << false << "";
+    QTest::newRow("typed, not ticked") << "" << "novo" << false << true << "";
+}
+
+void TstStartup::serverLogin()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, typed);
+    QFETCH(bool, tick);
+    QFETCH(bool, serverTakesIt);
+    QFETCH(QString, keptAfter);
+    const QString server = QStringLiteral("postgresql://ana@server.kancelarija.rs:5432/vestara");
+    key().setValue("PUTANJA_BAZE", server); // no file there: the file search must not come
+    FakePasswords passwords;
+    if (!remembered.isEmpty())
+        passwords.kept.insert(server, remembered);
+    ServerPasswords::setInstanceForTesting(&passwords);
+
+    ModalDriver driver;
+    driver.onNextModal([&](QWidget *login) {
+        QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("PasswordEdit")), typed);
+        login->findChild<QCheckBox *>(QStringLiteral("RememberBox"))->setChecked(tick);
+        pressButton(login, QStringLiteral("&Prijavi se"));
+    });
+    QString given;
+    auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
+    const int code = Startup::run(*app, [&](TMain_BForm *frame, DOptions &options) -> QWidget * {
+        given = options.DatabasePassword();
+        QTimer::singleShot(0, frame, &QWidget::close);
+        return serverTakesIt ? new QWidget : nullptr;
+    });
+    ServerPasswords::setInstanceForTesting(nullptr);
+
+    QCOMPARE(code, 0);
+    QCOMPARE(driver.handled(), !typed.isEmpty());
+    if (driver.handled())
+        QCOMPARE(driver.seenTitle(), QStringLiteral("Prijava na server"));
+    QCOMPARE(given, typed.isEmpty() ? remembered : typed);
+    QCOMPARE(passwords.kept.value(server), keptAfter);
+    QCOMPARE(key().value("PUTANJA_BAZE").toString(), server);
+    const QString settingsText = QString::fromUtf8(fileBytes(m_scope->settingsFile()));
+    QVERIFY(!settingsText.contains(given)); // the password never reaches the settings
 }
 
 int main(int argc, char **argv)
