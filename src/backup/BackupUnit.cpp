@@ -1,6 +1,8 @@
 #include "BackupUnit.h"
 
 #include "data/Backup.h"
+#include "data/ServerDump.h"
+#include "settings/DatabaseLocation.h"
 #include "data/Clock.h"
 #include "ui/DijalogUnit.h"
 #include "ui/FileDialogs.h"
@@ -82,8 +84,13 @@ bool isWithin(const QString &inner, const QString &outer)
 
 } // namespace
 
-QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &programFolder)
+QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
+                   const QString &serverPassword)
 {
+    const bool onServer = DatabaseLocation::isServer(databasePath);
+    // On a server the database part is the server's dump; the documents are copied as for a file.
+    const QDateTime dumpMoment = DClock::now(); // read here: the copy runs on another thread
+    const QString databaseFile = onServer ? ServerDump::dumpName(dumpMoment) : QFileInfo(databasePath).fileName();
     const QString chosen = FileDialogs::getExistingDirectory(
         parent, QStringLiteral("Izaberite folder za rezervnu kopiju"), QDir::homePath());
     if (chosen.isEmpty())
@@ -121,8 +128,10 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
     QString error;
     DBackup::Outcome outcome;
     runWithProgress(*progress, cancel, [&] {
-        error = DBackup::copyFile(databasePath, QDir(partial).filePath(QFileInfo(databasePath).fileName()), &cancel,
-                                  &outcome);
+        if (onServer)
+            error = ServerDump::dump(databasePath, serverPassword, partial, dumpMoment, nullptr, &outcome.detail);
+        else
+            error = DBackup::copyFile(databasePath, QDir(partial).filePath(databaseFile), &cancel, &outcome);
         for (const char *folder : DocumentFolders) {
             QString failed;
             if (!error.isEmpty() || cancel)
@@ -141,7 +150,8 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
             error = QStringLiteral("Rezervna kopija ne moze da dobije ime \"%1\".").arg(name);
         // Said done only once the copy under its name holds a database of the program.
         else if (const QString problem =
-                     DBackup::check(QDir(final).filePath(QFileInfo(databasePath).fileName()), false, &outcome.detail);
+                     onServer ? ServerDump::check(QDir(final).filePath(databaseFile), &outcome.detail)
+                              : DBackup::check(QDir(final).filePath(databaseFile), false, &outcome.detail);
                  !problem.isEmpty())
             error = QStringLiteral("Rezervna kopija \"%1\" nije ispravna na svom mestu: %2")
                         .arg(QDir::toNativeSeparators(final), problem);

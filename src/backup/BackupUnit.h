@@ -12,7 +12,10 @@ namespace BackupUnit {
 // dialog that can be cancelled. Everything is written under a temporary name
 // first, so a cancelled or failed copy leaves nothing under the final one.
 // Returns the folder written, or an empty string.
-QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &programFolder);
+// On a server the database part is the server's dump ("vestara-<moment>.dump",
+// pg_dump's custom format), taken with the desk's login password.
+QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
+                   const QString &serverPassword = QString());
 
 // What restoring needs of the program around it.
 struct RestoreSteps

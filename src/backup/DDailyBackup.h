@@ -8,7 +8,8 @@ class QThread;
 // The daily copy of the database, taken at start-up when no sound copy was
 // taken within the day before (a copy dated in the future does not count).
 // It runs on a thread of its own with a connection of its own (the engine's
-// online backup keeps the copy consistent while the user works), so the
+// online backup, or the server's dump, keeps the copy consistent while the
+// user works), so the
 // start-up does not wait for it. A failure is reported once.
 class DDailyBackup : public QObject
 {
@@ -17,6 +18,10 @@ public:
     DDailyBackup(const QString &databasePath, int days, QObject *parent = nullptr);
     // Stops a copy still running (nothing is left of it) and waits for its thread.
     ~DDailyBackup() override;
+
+    // A database on a server is dumped with pg_dump into `folder` (the
+    // program folder's "rezervne_kopije"), logged in with `password`.
+    void setServerLogin(const QString &password, const QString &folder);
 
     void start();
     bool isRunning() const;
@@ -28,6 +33,8 @@ signals:
 private:
     QString m_databasePath;
     int m_days;
+    QString m_serverPassword;
+    QString m_dumpFolder;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
 };

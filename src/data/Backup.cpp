@@ -198,11 +198,13 @@ QString folderFor(const QString &databasePath)
 
 QString copyName(const QDateTime &moment) { return Prefix + moment.toString(MomentFormat) + Suffix; }
 
-QDateTime momentOf(const QString &fileName)
+QDateTime momentOf(const QString &fileName, const QString &suffix)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^vestara-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(-\\d{1,3})?\\.mdb$"));
+        QStringLiteral("^vestara-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(-\\d{1,3})?(\\.[a-z]+)$"));
     const QRegularExpressionMatch match = pattern.match(fileName);
+    if (match.captured(3) != suffix)
+        return QDateTime();
     if (!match.hasMatch())
         return QDateTime();
     return QDateTime::fromString(match.captured(1), MomentFormat);
@@ -351,11 +353,11 @@ QString check(const QString &path, bool withIntegrity, QString *detail)
     return problem;
 }
 
-QStringList expired(const QStringList &fileNames, const QDateTime &now, int days)
+QStringList expired(const QStringList &fileNames, const QDateTime &now, int days, const QString &suffix)
 {
     QList<QPair<QDateTime, QString>> copies;
     for (const QString &name : fileNames) {
-        const QDateTime moment = momentOf(name);
+        const QDateTime moment = momentOf(name, suffix);
         if (moment.isValid() && moment <= now)
             copies.append({moment, name});
     }

@@ -20,8 +20,8 @@ QString folderFor(const QString &databasePath);
 QString copyName(const QDateTime &moment);
 // The moment a copy's file name tells ("vestara-<moment>.mdb", or
 // "vestara-<moment>-<n>.mdb" for a later copy of the same second), invalid
-// for any other name.
-QDateTime momentOf(const QString &fileName);
+// for any other name. A server's copies end in ".dump" in place of ".mdb".
+QDateTime momentOf(const QString &fileName, const QString &suffix = QStringLiteral(".mdb"));
 
 // What a copy or a check has to say beyond its one sentence.
 struct Outcome
@@ -65,7 +65,8 @@ QString check(const QString &path, bool withIntegrity = true, QString *detail = 
 // the four calendar weeks before them, remain. A copy dated after `now`
 // (taken while the clock was wrong, or named so) is neither counted nor
 // deleted, so it never pushes a real copy out.
-QStringList expired(const QStringList &fileNames, const QDateTime &now, int days);
+QStringList expired(const QStringList &fileNames, const QDateTime &now, int days,
+                    const QString &suffix = QStringLiteral(".mdb"));
 // Whether no copy in `folder` was taken within the day before `now`; a copy
 // dated after `now` does not count. Only files that pass the quick check count.
 bool dailyCopyDue(const QString &folder, const QDateTime &now);

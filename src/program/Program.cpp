@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDir>
 #include <QTimer>
 
 namespace Program {
@@ -95,7 +96,8 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
 {
     frame->addDocumentCommand(QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
                               QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options] {
-                                  BackupUnit::MakeBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA);
+                                  BackupUnit::MakeBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA,
+                                                         options.DatabasePassword());
                               });
     frame->addDocumentCommand(
         QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
@@ -149,6 +151,8 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
 
     // The daily copy of the database runs beside the program; a failure is said once.
     auto *dailyCopy = new DDailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);
+    dailyCopy->setServerLogin(options.DatabasePassword(),
+                              QDir(options.PUTANJA_PROGRAMA).filePath(QStringLiteral("rezervne_kopije")));
     QObject::connect(dailyCopy, &DDailyBackup::finished, dashboard, [dashboard](const QString &error) {
         if (!error.isEmpty())
             Dijalog::Greska(error, dashboard);
