@@ -215,9 +215,74 @@ QString swapDocuments(const QDir &program, const StagedDocuments &documents, QSt
 
 } // namespace
 
-bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
-                   const RestoreSteps &steps)
+namespace {
+
+// A server's rows are put back by the server in one transaction; the
+// documents stay (they are not in the dump), and the rows as they were are
+// dumped into "rezervne_kopije" first.
+bool restoreOnServer(QWidget *parent, const QString &uri, const QString &password, const QString &programFolder,
+                     const RestoreSteps &steps)
 {
+    const QString keptFolder = QDir(programFolder).filePath(QStringLiteral("rezervne_kopije"));
+    const QString chosen = FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"),
+                                                        keptFolder,
+                                                        QStringLiteral("kopije sa servera (*.dump)|*.dump"));
+    if (chosen.isEmpty())
+        return false;
+    const QString unchanged = QStringLiteral(" Podaci na serveru nisu promenjeni.");
+    QString detail;
+    if (const QString wrong = ServerDump::check(chosen, &detail); !wrong.isEmpty()) {
+        Dijalog::Greska(wrong + unchanged, detail, parent);
+        return false;
+    }
+    if (!Dijalog::Potvrda(
+            QStringLiteral("Podaci u bazi na serveru bice zamenjeni podacima iz kopije \"%1\", na svim racunarima "
+                           "kancelarije. Trenutni podaci se prethodno cuvaju u folderu rezervne_kopije. Dokumenti i "
+                           "sabloni se ne menjaju. Svi otvoreni prozori bice zatvoreni. Da li zelite da nastavite?")
+                .arg(QDir::toNativeSeparators(chosen)),
+            parent))
+        return false;
+
+    const QDateTime moment = DClock::now();
+    std::atomic<bool> cancel{false};
+    QString error, kept;
+    {
+        const auto progress = showProgress(parent, QStringLiteral("Vracanje iz rezervne kopije"),
+                                           QStringLiteral("Cuvaju se trenutni podaci..."));
+        runWithProgress(*progress, cancel, [&] { error = ServerDump::dump(uri, password, keptFolder, moment, &kept, &detail); });
+    }
+    if (!error.isEmpty()) {
+        Dijalog::Greska(error + unchanged, detail, parent);
+        return false;
+    }
+    steps.closeWindows();
+    steps.closeDatabase();
+    {
+        const auto progress = showProgress(parent, QStringLiteral("Vracanje iz rezervne kopije"),
+                                           QStringLiteral("Vracaju se podaci iz kopije..."));
+        progress->setCancelButton(nullptr); // one transaction: it ends by itself, whole or not at all
+        runWithProgress(*progress, cancel, [&] { error = ServerDump::restore(uri, password, chosen, &detail); });
+    }
+    const bool opened = steps.reopenDatabase();
+    if (!error.isEmpty()) {
+        Dijalog::Greska(error, detail, parent);
+        return false;
+    }
+    if (opened)
+        Dijalog::Informacija(
+            QStringLiteral("Podaci su vraceni iz rezervne kopije. Prethodni podaci su sacuvani kao \"%1\".")
+                .arg(QDir::toNativeSeparators(kept)),
+            parent);
+    return true;
+}
+
+} // namespace
+
+bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
+                   const RestoreSteps &steps, const QString &serverPassword)
+{
+    if (DatabaseLocation::isServer(databasePath))
+        return restoreOnServer(parent, databasePath, serverPassword, programFolder, steps);
     const QString chosen =
         FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"),
                                      DBackup::folderFor(databasePath), QStringLiteral("podaci (*.mdb)|*.mdb"));

@@ -36,7 +36,10 @@ struct RestoreSteps
 // past every document in place, the current database is copied into
 // "rezervne_kopije", the windows close, the database is replaced by one
 // rename and opened again. True when it was replaced.
+// On a server: a dump ("*.dump") is checked, the user agrees, the current
+// rows are dumped into "rezervne_kopije", and the server puts the dump's rows
+// in place in one transaction (the documents are not in a dump and stay).
 bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
-                   const RestoreSteps &steps);
+                   const RestoreSteps &steps, const QString &serverPassword = QString());
 
 } // namespace BackupUnit

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace ServerDump {
 
@@ -71,6 +74,26 @@ QString dumpName(const QDateTime &moment)
     return QStringLiteral("vestara-") + moment.toString(QStringLiteral("yyyy-MM-dd-hhmmss")) + Suffix;
 }
 
+namespace {
+
+// The office's tables as the archive names them ("TABLE DATA <schema> <table> <owner>").
+QStringList archivedTables(const QString &listing)
+{
+    QStringList tables;
+    for (const QString &line : listing.split(u'\n')) {
+        if (line.startsWith(u';') || !line.contains(QStringLiteral("TABLE DATA")))
+            continue;
+        const QStringList words = line.section(QStringLiteral("TABLE DATA"), 1).split(u' ', Qt::SkipEmptyParts);
+        if (words.size() >= 2)
+            tables << words.at(0) + u'.' + words.at(1);
+    }
+    return tables;
+}
+
+QString tableName(const QString &qualified) { return qualified.section(u'.', 1).remove(u'"'); }
+
+} // namespace
+
 QString check(const QString &path, QString *detail)
 {
     if (!DBackup::isRegularFile(path))
@@ -83,18 +106,13 @@ QString check(const QString &path, QString *detail)
             *detail = listing.errors;
         return QStringLiteral("Datoteka \"%1\" nije kopija baze sa servera.").arg(QDir::toNativeSeparators(path));
     }
-    // Each table's rows are one "TABLE DATA <schema> <table> <owner>" entry.
     QStringList missing;
-    for (const QString &table : OfficeTables) {
-        bool found = false;
-        for (const QString &line : listing.output.split(u'\n'))
-            if (line.contains(QStringLiteral("TABLE DATA")) && !line.startsWith(u';')
-                && line.section(QStringLiteral("TABLE DATA"), 1).split(u' ', Qt::SkipEmptyParts).value(1)
-                           .remove(u'"').compare(table, Qt::CaseInsensitive) == 0)
-                found = true;
-        if (!found)
+    const QStringList archived = archivedTables(listing.output);
+    for (const QString &table : OfficeTables)
+        if (std::none_of(archived.begin(), archived.end(), [&](const QString &qualified) {
+                return tableName(qualified).compare(table, Qt::CaseInsensitive) == 0;
+            }))
             missing << table;
-    }
     if (!missing.isEmpty()) {
         if (detail)
             *detail = QStringLiteral("Nedostaju tabele: ") + missing.join(QStringLiteral(", "));
@@ -138,6 +156,75 @@ QString dump(const QString &uri, const QString &password, const QString &folder,
     }
     if (written)
         *written = target;
+    return QString();
+}
+
+QString restore(const QString &uri, const QString &password, const QString &path, QString *detail)
+{
+    if (const QString wrong = check(path, detail); !wrong.isEmpty())
+        return wrong;
+    const Run listing = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
+    // The archive keeps no order among the tables' rows: the rows that are
+    // referenced go in first (and are deleted last), then the counters.
+    const auto rank = [](const QString &qualified) {
+        static const QStringList parentsFirst = {QStringLiteral("klijent"), QStringLiteral("sablon"),
+                                                 QStringLiteral("predmet"), QStringLiteral("rok"),
+                                                 QStringLiteral("rociste"), QStringLiteral("podnesak")};
+        const qsizetype at = parentsFirst.indexOf(tableName(qualified).toLower());
+        return at < 0 ? parentsFirst.size() : at;
+    };
+    QStringList dataLines, counterLines;
+    for (const QString &line : listing.output.split(u'\n')) {
+        if (line.startsWith(u';'))
+            continue;
+        if (line.contains(QStringLiteral(" TABLE DATA ")))
+            dataLines << line;
+        else if (line.contains(QStringLiteral(" SEQUENCE SET ")))
+            counterLines << line;
+    }
+    const auto lineRank = [&](const QString &line) { return rank(archivedTables(line).value(0)); };
+    std::stable_sort(dataLines.begin(), dataLines.end(),
+                     [&](const QString &a, const QString &b) { return lineRank(a) < lineRank(b); });
+    QTemporaryFile order;
+    if (!order.open())
+        return QStringLiteral("Privremena datoteka za vracanje ne moze da se napravi.");
+    order.write((dataLines + counterLines).join(u'\n').toUtf8() + '\n');
+    order.close();
+    const Run rows = run(QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--file=-"),
+                                                         QStringLiteral("--use-list=") + order.fileName(), path});
+    if (rows.exitCode != 0) {
+        if (detail)
+            *detail = rows.errors;
+        return QStringLiteral("Kopija baze sa servera ne moze da se procita.");
+    }
+    QStringList tables = archivedTables(listing.output);
+    std::stable_sort(tables.begin(), tables.end(), [&](const QString &a, const QString &b) { return rank(a) > rank(b); });
+    QString script = QStringLiteral("\\set ON_ERROR_STOP on\nBEGIN;\n");
+    for (const QString &qualified : tables)
+        script += QStringLiteral("DELETE FROM \"%1\".\"%2\";\n")
+                      .arg(qualified.section(u'.', 0, 0).remove(u'"'), tableName(qualified));
+    script += rows.output + QStringLiteral("\nCOMMIT;\n");
+
+    const QString psql = tool(QStringLiteral("psql"));
+    if (psql.isEmpty())
+        return missingTool(QStringLiteral("psql"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!password.isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), password);
+    process.setProcessEnvironment(environment);
+    process.start(psql, {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
+                         QStringLiteral("--dbname=") + uri});
+    if (!process.waitForStarted())
+        return missingTool(QStringLiteral("psql"));
+    process.write(script.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (detail)
+            *detail = QString::fromUtf8(process.readAllStandardError()).trimmed();
+        return QStringLiteral("Podaci iz kopije nisu vraceni; podaci na serveru su ostali kakvi su bili.");
+    }
     return QString();
 }
 

@@ -24,6 +24,12 @@ QString dump(const QString &uri, const QString &password, const QString &folder,
 // that holds the data of the six tables. Empty when it is, else why not.
 QString check(const QString &path, QString *detail = nullptr);
 
+// Puts the rows of the dump at `path` in place of the office's rows on the
+// server at `uri`, in one transaction: every desk sees either the old rows
+// or the restored ones, never a mix, and a failure changes nothing. Only
+// rows move (no tables are made or dropped), so the desk's own role does it.
+QString restore(const QString &uri, const QString &password, const QString &path, QString *detail = nullptr);
+
 // The daily dump into `folder` when none was taken within the day before
 // `now`, and the rotation of the older ones as for the file copies.
 QString takeDailyDump(const QString &uri, const QString &password, const QString &folder, const QDateTime &now,

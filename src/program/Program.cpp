@@ -111,7 +111,8 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                 },
                 [dashboard] { dashboard->Connection()->close(); },
                 [dashboard, calendar] { return reopenDatabase(dashboard, calendar); }};
-            BackupUnit::RestoreBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA, steps);
+            BackupUnit::RestoreBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA, steps,
+                                      options.DatabasePassword());
         });
 }
 

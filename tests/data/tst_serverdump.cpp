@@ -20,6 +20,7 @@ private slots:
     void refusedLoginLeavesNothing();
     void checkTellsForeignFilesApart();
     void dailyDumpOncePerDayAndRotated();
+    void restorePutsTheRowsBackInOneStep();
 
 private:
     // Runs SQL on the server as its superuser, in `database`.
@@ -43,11 +44,21 @@ void TstServerDump::initTestCase()
     admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_office));
     admin(QStringLiteral("CREATE DATABASE %1").arg(m_office));
     admin(QStringLiteral("DROP ROLE IF EXISTS dump_desk; CREATE ROLE dump_desk LOGIN PASSWORD 'tacna-lozinka';"));
-    for (const char *table : {"Klijent", "Predmet", "Rok", "Rociste", "Podnesak", "Sablon"})
-        admin(QStringLiteral("CREATE TABLE \"%1\" (id integer PRIMARY KEY, naziv text); "
-                             "INSERT INTO \"%1\" VALUES (1, 'Ćirić'); GRANT SELECT ON \"%1\" TO dump_desk;")
-                  .arg(QLatin1String(table)),
+    // A client's case points at the client, as in the office's schema.
+    for (const char *table : {"Klijent", "Sablon", "Predmet", "Rok", "Rociste", "Podnesak"}) {
+        const QString parent = QLatin1String(table) == QLatin1String("Predmet")   ? QStringLiteral("Klijent")
+                               : QLatin1String(table) == QLatin1String("Klijent") ? QString()
+                               : QLatin1String(table) == QLatin1String("Sablon")  ? QString()
+                                                                                  : QStringLiteral("Predmet");
+        admin(QStringLiteral("CREATE TABLE \"%1\" (id serial PRIMARY KEY, naziv text%2); "
+                             "INSERT INTO \"%1\" (naziv%3) VALUES ('Ćirić'%4); "
+                             "GRANT SELECT, INSERT, DELETE ON \"%1\" TO dump_desk; "
+                             "GRANT USAGE, SELECT, UPDATE ON SEQUENCE \"%1_id_seq\" TO dump_desk;")
+                  .arg(QLatin1String(table),
+                       parent.isEmpty() ? QString() : QStringLiteral(", gore integer REFERENCES \"%1\"").arg(parent),
+                       parent.isEmpty() ? QString() : QStringLiteral(", gore"), parent.isEmpty() ? QString() : QStringLiteral(", 1")),
               m_office);
+    }
     admin(QStringLiteral("CREATE DATABASE %1_strana").arg(m_office));
     admin(QStringLiteral("CREATE TABLE nesto (id integer)"), m_office + QStringLiteral("_strana"));
 }
@@ -145,6 +156,42 @@ void TstServerDump::dailyDumpOncePerDayAndRotated()
     QTemporaryDir none;
     QCOMPARE(ServerDump::takeDailyDump(office, QStringLiteral("tacna-lozinka"), none.path(), now, 0), QString());
     QVERIFY(QDir(none.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TstServerDump::restorePutsTheRowsBackInOneStep()
+{
+    QTemporaryDir folder;
+    const QString office = uriOf(m_office, QStringLiteral("dump_desk"));
+    QString dumped;
+    QCOMPARE(ServerDump::dump(office, QStringLiteral("tacna-lozinka"), folder.path(),
+                              QDateTime(QDate(2026, 12, 15), QTime(10, 0)), &dumped),
+             QString());
+    // After the dump: one more client and case, and a name changed.
+    admin(QStringLiteral("INSERT INTO \"Klijent\" (naziv) VALUES ('Novi'); "
+                         "INSERT INTO \"Predmet\" (naziv, gore) VALUES ('Novi predmet', 2); "
+                         "UPDATE \"Sablon\" SET naziv = 'Izmenjen'"),
+          m_office);
+    QString detail;
+    QVERIFY2(ServerDump::restore(office, QStringLiteral("tacna-lozinka"), dumped, &detail).isEmpty(), qPrintable(detail));
+    QProcess psql;
+    psql.start(QStringLiteral("psql"),
+               {QStringLiteral("-At"), QStringLiteral("-c"),
+                QStringLiteral("SELECT (SELECT count(*) FROM \"Klijent\") || ' ' || (SELECT count(*) FROM \"Predmet\") "
+                               "|| ' ' || (SELECT naziv FROM \"Sablon\")"),
+                uriOf(m_office, m_adminUser)});
+    QVERIFY(psql.waitForFinished());
+    QCOMPARE(QString::fromUtf8(psql.readAllStandardOutput()).trimmed(), QStringLiteral("1 1 Ćirić"));
+
+    // A refused login, or a file that is no dump, changes nothing.
+    admin(QStringLiteral("INSERT INTO \"Klijent\" (naziv) VALUES ('Ostaje')"), m_office);
+    QCOMPARE(ServerDump::restore(office, QStringLiteral("pogresna"), dumped),
+             QStringLiteral("Podaci iz kopije nisu vraceni; podaci na serveru su ostali kakvi su bili."));
+    QVERIFY(!ServerDump::restore(office, QStringLiteral("tacna-lozinka"), folder.filePath(QStringLiteral("nema.dump")))
+                 .isEmpty());
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-At"), QStringLiteral("-c"),
+                                        QStringLiteral("SELECT count(*) FROM \"Klijent\""), uriOf(m_office, m_adminUser)});
+    QVERIFY(psql.waitForFinished());
+    QCOMPARE(QString::fromUtf8(psql.readAllStandardOutput()).trimmed(), QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(TstServerDump)
