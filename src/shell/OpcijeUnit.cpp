@@ -2,6 +2,7 @@
 
 #include "settings/DOptions.h"
 #include "ui/DijalogUnit.h"
+#include "ui/WindowFont.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -52,7 +53,7 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     setWindowTitle(QStringLiteral("Podesavanje opcija"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(491, 266);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setFont(windowFont());
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

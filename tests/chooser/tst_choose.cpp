@@ -3,7 +3,6 @@
 #include "../editors/EditorFixture.h"
 #include "chooser/ChooseUnit.h"
 #include "lists/Frame.h"
-#include "lists/RecordEditorOpener.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -263,10 +262,9 @@ private slots:
     {
         Office o;
         addClients(o);
-        setRecordEditorOpener([&o](ListViewType kind, int id) { OpenRecordEditor(o.context, kind, id); });
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rociste);
         c->Frame->listView()->selectRow(-1);
-        c->FrameListViewDblClick();
+        c->Frame->listViewDblClick();
         QVERIFY(editorsBesides(o).isEmpty());
 
         doubleClick(c, rowOf(c, 1));
@@ -280,7 +278,6 @@ private slots:
         c->Frame->listView()->setFocus();
         c->Frame->listView()->selectRow(0);
         QTest::keyClick(c->Frame->listView(), Qt::Key_Return);
-        setRecordEditorOpener({});
 
         QList<std::tuple<ListViewType, quint8, int>> opened;
         for (DForm *f : editorsBesides(o))
