@@ -392,6 +392,7 @@ private slots:
     }
 
     // A delete is followed by the stage refresh: the choice is gone with the row.
+    // A declined one changes nothing.
     void deleteRefreshesTheStage()
     {
         Office o;
@@ -406,6 +407,17 @@ private slots:
         QCOMPARE(recordIds(c), (QList<int>{1, 2, 4, 5}));
         QVERIFY(isEmptyChoice(c->KlijentEdit));
         QVERIFY(!c->NextButton->isEnabled());
+
+        // A declined delete deletes nothing, so the choice stays.
+        choose(c, 4);
+        ModalDriver declined;
+        declined.pressOnNextModal("No");
+        c->Frame->deleteAction()->trigger();
+        QVERIFY(declined.handled());
+        QCOMPARE(recordIds(c), (QList<int>{1, 2, 4, 5}));
+        QCOMPARE(c->chosenClient(), 4);
+        QVERIFY(!isEmptyChoice(c->KlijentEdit));
+        QVERIFY(c->NextButton->isEnabled());
     }
 
     void controlsAreNamedAndReachable()
