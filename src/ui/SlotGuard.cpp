@@ -13,8 +13,7 @@ bool run(const std::function<void()> &handler, QWidget *parent) noexcept
     } catch (const DbError &error) {
         ErrorDisplay::show(error.message(), error.detail(), parent);
     } catch (const std::exception &error) {
-        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()),
-                           parent);
+        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()), parent);
     } catch (...) {
         ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString(), parent);
     }
