@@ -1,9 +1,8 @@
 #include "DAlarm.h"
 
 #include "AlarmUnit.h"
-#include "data/DbError.h"
 #include "data/RowSet.h"
-#include "ui/ErrorDisplay.h"
+#include "ui/SlotGuard.h"
 
 #include <QTimer>
 
@@ -57,19 +56,15 @@ void DAlarm::CheckAlarms()
         return;
     m_checking = true;
     AlarmTimer->stop();
-    try {
+    // A failure is reported here, with the timer still off (an unreadable
+    // database must not pile up one message a minute while the first is
+    // open), and the timer goes on afterwards.
+    SlotGuard::run([this] {
         for (AlarmQuery->open(); !AlarmQuery->eof(); AlarmQuery->next()) {
             TAlarmForm form(AlarmQuery);
             form.exec();
         }
-    } catch (const DbError &error) {
-        // Reported with the timer still off: an unreadable database must not
-        // pile up one message a minute while the first is open.
-        ErrorDisplay::show(error.message(), error.detail());
-    } catch (const std::exception &error) {
-        // Caught here rather than by the application, so the timer goes on.
-        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()));
-    }
+    });
     AlarmQuery->close();
     // A new full period from now: the next check comes a period after the
     // last window of this one was closed, or after a failed check.

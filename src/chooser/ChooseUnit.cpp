@@ -142,21 +142,21 @@ void TChooseForm::connectHandlers()
     connect(Frame->searchButton(), &QToolButton::clicked, this, guarded(this, &TChooseForm::FramePretragaButtonClick));
     connect(Search.SearchKlijentButton, &QToolButton::clicked, this,
             guarded(this, &TChooseForm::SearchKlijentButtonClick));
-    Frame->setDoubleClickHandler([this] { FrameListViewDblClick(); });
+    // A record row opens the record's own editor; the chooser stays.
+    openRecordsFrom(Frame);
+    connect(Frame, &TDFrame::addNewRowActivated, this, guarded(this, &TChooseForm::FrameAddNewRowActivated));
     // Connected after the frame's own handler, so that runs first.
     connect(Frame->listView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { FrameListViewSelectItem(); });
-    // A delete here is followed by the stage refresh.
-    QAction *deleteAction = Frame->deleteAction();
-    disconnect(deleteAction, &QAction::triggered, Frame, nullptr);
-    connect(deleteAction, &QAction::triggered, this, guarded(this, &TChooseForm::DeleteActionExecute));
+    // The choice may have gone with the deleted row.
+    connect(Frame, &TDFrame::recordDeleted, this, guarded(this, &TChooseForm::StageRefresh));
     // Enter on a row does what a double-click does, so the add-new rows are reached by keyboard.
     // Esc leaves the chooser, which holds nothing typed that could be lost.
     auto *leave = new QAction(this);
     leave->setObjectName(QStringLiteral("ZatvoriAction"));
     leave->setShortcut(QKeySequence(Qt::Key_Escape));
     leave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(leave, &QAction::triggered, this, [this] { closeChooser(); });
+    connect(leave, &QAction::triggered, this, [this] { closeWindow(); });
     addAction(leave);
 }
 
@@ -234,14 +234,14 @@ void TChooseForm::NextButtonClick()
 {
     if (m_target == ListViewType::Predmet) {
         OpenNewRecordEditor(context(), ListViewType::Predmet, m_chosenClient);
-        closeChooser();
+        closeWindow();
     } else if (m_stage == 1) {
         m_stage = 2;
         StageRefresh();
         Frame->listView()->setFocus(Qt::OtherFocusReason);
     } else {
         OpenNewRecordEditor(context(), m_target, m_chosenCase);
-        closeChooser();
+        closeWindow();
     }
 }
 
@@ -252,15 +252,9 @@ void TChooseForm::PreviusButtonClick()
     Frame->listView()->setFocus(Qt::OtherFocusReason);
 }
 
-void TChooseForm::FrameListViewDblClick()
+void TChooseForm::FrameAddNewRowActivated()
 {
-    const DListView *list = Frame->listView();
-    const int row = list->selectedRow();
-    if (row < 0)
-        return;
-    if (list->isRecordRow(row))
-        Frame->listViewDblClick(); // the record's own editor; the chooser stays
-    else if (list->listType() == ListViewType::Klijent)
+    if (Frame->listView()->listType() == ListViewType::Klijent)
         OpenNewRecordEditor(context(), ListViewType::Klijent, 0);
     else
         OpenNewRecordEditor(context(), ListViewType::Predmet, m_chosenClient);
@@ -277,9 +271,7 @@ void TChooseForm::FramePretragaButtonClick()
         Search.KlijentImeEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    for (QLineEdit *field : {Search.KlijentImeEdit, Search.KlijentPrezimeEdit, Search.KlijentNazivEdit})
-        field->clear();
-    Search.AktivanKlijent->setChecked(false);
+    Search.reset();
     SlidePanel(Search.KlijentSearchPanel, TKlijentSearchPanel::OpenHeight, 0);
     m_klijentSql = QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder);
     LoadKlijentList();
@@ -287,26 +279,10 @@ void TChooseForm::FramePretragaButtonClick()
 
 void TChooseForm::SearchKlijentButtonClick()
 {
-    const Statement search = BuildKlijentFilter(Search.KlijentImeEdit->text(), Search.KlijentPrezimeEdit->text(),
-                                                Search.KlijentNazivEdit->text(), Search.AktivanKlijent->isChecked());
+    const Statement search = Search.filter();
     m_klijentSql = search.sql;
-    for (auto it = search.params.begin(); it != search.params.end(); ++it)
-        KlijentQuery.setParam(it.key(), it.value());
+    KlijentQuery.setParams(search.params);
     LoadKlijentList();
-}
-
-void TChooseForm::DeleteActionExecute()
-{
-    Frame->deleteActionExecute();
-    StageRefresh();
-}
-
-void TChooseForm::closeChooser()
-{
-    if (QMdiSubWindow *window = subWindow())
-        window->close();
-    else
-        close();
 }
 
 TChooseForm *OpenChooser(const DEditorContext &context, ListViewType target)

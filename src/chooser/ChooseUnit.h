@@ -41,10 +41,10 @@ public:
     void StageRefresh();
     void NextButtonClick();
     void PreviusButtonClick();
-    void FrameListViewDblClick();
+    // The add-new row: a new client, or a new case of the chosen client.
+    void FrameAddNewRowActivated();
     void FramePretragaButtonClick();
     void SearchKlijentButtonClick();
-    void DeleteActionExecute();
 
 protected:
     // A return from another window: the list is read again, the row chosen stays chosen.
@@ -56,7 +56,6 @@ private:
     void FrameListViewSelectItem();
     void LoadKlijentList();
     void LoadPredmetList();
-    void closeChooser();
 
     ListViewType m_target;
     int m_stage = 1;

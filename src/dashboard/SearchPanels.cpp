@@ -72,16 +72,21 @@ TKlijentSearchPanel::TKlijentSearchPanel(QWidget *parent, const QString &activeC
     searchOnEnter({KlijentImeEdit, KlijentPrezimeEdit, KlijentNazivEdit}, SearchKlijentButton);
 }
 
-TSearchPanels::TSearchPanels(QWidget *parent)
+void TKlijentSearchPanel::reset()
 {
-    const TKlijentSearchPanel klijent(parent, QStringLiteral("Samo klijenti u radu"));
-    KlijentSearchPanel = klijent.KlijentSearchPanel;
-    KlijentImeEdit = klijent.KlijentImeEdit;
-    KlijentPrezimeEdit = klijent.KlijentPrezimeEdit;
-    KlijentNazivEdit = klijent.KlijentNazivEdit;
-    AktivanKlijent = klijent.AktivanKlijent;
-    SearchKlijentButton = klijent.SearchKlijentButton;
+    for (QLineEdit *field : {KlijentImeEdit, KlijentPrezimeEdit, KlijentNazivEdit})
+        field->clear();
+    AktivanKlijent->setChecked(false);
+}
 
+SearchFilters::Statement TKlijentSearchPanel::filter() const
+{
+    return SearchFilters::BuildKlijentFilter(KlijentImeEdit->text(), KlijentPrezimeEdit->text(),
+                                             KlijentNazivEdit->text(), AktivanKlijent->isChecked());
+}
+
+TSearchPanels::TSearchPanels(QWidget *parent) : TKlijentSearchPanel(parent, QStringLiteral("Samo klijenti u radu"))
+{
     PredmetSearchPanel = panel(parent, "PredmetSearchPanel");
     PredmetPosBrojEdit = edit(PredmetSearchPanel, "PredmetPosBrojEdit", QStringLiteral("Poslovni broj:"), 24, 32);
     PredmetNazivEdit = edit(PredmetSearchPanel, "PredmetNazivEdit", QStringLiteral("Naziv:"), 168, 32);

@@ -1,4 +1,6 @@
 #pragma once
+#include "SearchFilters.h"
+
 #include <QWidget>
 
 class QCalendarWidget;
@@ -16,6 +18,11 @@ struct TKlijentSearchPanel
 
     TKlijentSearchPanel(QWidget *parent, const QString &activeCaption);
 
+    // Empties the three fields and clears the check box.
+    void reset();
+    // The client search for what is typed and checked (the texts bound as parameters).
+    SearchFilters::Statement filter() const;
+
     QWidget *KlijentSearchPanel;
     QLineEdit *KlijentImeEdit;
     QLineEdit *KlijentPrezimeEdit;
@@ -24,22 +31,16 @@ struct TKlijentSearchPanel
     QToolButton *SearchKlijentButton;
 };
 
-// The three search panels that slide down above the dashboard's list.
-// Closed panels have height 0.
-struct TSearchPanels
+// The three search panels that slide down above the dashboard's list: the
+// client panel (inherited) and the case and hearing panels. Closed panels
+// have height 0.
+struct TSearchPanels : TKlijentSearchPanel
 {
     static constexpr int KlijentOpenHeight = TKlijentSearchPanel::OpenHeight;
     static constexpr int PredmetOpenHeight = 73;
     static constexpr int RocisteOpenHeight = 168;
 
     explicit TSearchPanels(QWidget *parent);
-
-    QWidget *KlijentSearchPanel;
-    QLineEdit *KlijentImeEdit;
-    QLineEdit *KlijentPrezimeEdit;
-    QLineEdit *KlijentNazivEdit;
-    QCheckBox *AktivanKlijent;
-    QToolButton *SearchKlijentButton;
 
     QWidget *PredmetSearchPanel;
     QLineEdit *PredmetPosBrojEdit;

@@ -11,6 +11,7 @@
 #include "settings/DOptions.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/SlotGuard.h"
+#include "ui/WindowFont.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Glavna forma"));
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setFont(windowFont());
     buildActions();
     buildLayout();
 
@@ -176,10 +177,12 @@ void TMainForm::buildLayout()
     connect(Search.SearchPredmetButton, &QToolButton::clicked, this,
             guarded(this, &TMainForm::SearchPredmetButtonClick));
     connect(Search.MonthCalendar, &QCalendarWidget::clicked, this, guarded(this, &TMainForm::MonthCalendarClick));
-    Frame->setDoubleClickHandler([this] { FrameListViewDblClick(); });
+    // The add-new row asks for a new record of the list's kind; record rows are the frame's own.
+    connect(Frame, &TDFrame::addNewRowActivated, this,
+            [this] { emit newRecordRequested(Frame->listView()->listType()); });
 
     // A delete removes one row without a reload; the count follows it.
-    for (TDFrame *frame : {Frame, Today->RocisteFrame, Today->RokFrame})
+    for (TDFrame *frame : listFrames())
         connect(frame->listView()->model(), &QAbstractItemModel::rowsRemoved, this,
                 [this] { emit listCountChanged(listCountText()); });
     Today->setSplitShare(m_options.TODAY_SPLIT);
@@ -299,9 +302,7 @@ void TMainForm::FramePretragaButtonClick()
             Search.KlijentImeEdit->setFocus(Qt::OtherFocusReason);
             return;
         }
-        for (QLineEdit *e : {Search.KlijentImeEdit, Search.KlijentPrezimeEdit, Search.KlijentNazivEdit})
-            e->clear();
-        Search.AktivanKlijent->setChecked(false);
+        Search.reset();
         SlidePanel(Search.KlijentSearchPanel, TSearchPanels::KlijentOpenHeight, 0);
         m_klijentSql = QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder);
         LoadKlijentList();
@@ -340,11 +341,9 @@ void TMainForm::FramePretragaButtonClick()
 
 void TMainForm::SearchKlijentButtonClick()
 {
-    const Statement s = BuildKlijentFilter(Search.KlijentImeEdit->text(), Search.KlijentPrezimeEdit->text(),
-                                           Search.KlijentNazivEdit->text(), Search.AktivanKlijent->isChecked());
+    const Statement s = Search.filter();
     m_klijentSql = s.sql;
-    for (auto it = s.params.begin(); it != s.params.end(); ++it)
-        KlijentQuery.setParam(it.key(), it.value());
+    KlijentQuery.setParams(s.params);
     LoadKlijentList();
 }
 
@@ -352,8 +351,7 @@ void TMainForm::SearchPredmetButtonClick()
 {
     const Statement s = BuildPredmetFilter(Search.PredmetPosBrojEdit->text(), Search.PredmetNazivEdit->text());
     PredmetQuery.setSql(s.sql);
-    for (auto it = s.params.begin(); it != s.params.end(); ++it)
-        PredmetQuery.setParam(it.key(), it.value());
+    PredmetQuery.setParams(s.params);
     LoadPredmetList();
 }
 
@@ -363,14 +361,4 @@ void TMainForm::MonthCalendarClick()
     LoadRocisteList();
 }
 
-void TMainForm::FrameListViewDblClick()
-{
-    DListView *list = Frame->listView();
-    const int row = list->selectedRow();
-    if (row < 0)
-        return;
-    if (list->isRecordRow(row))
-        Frame->listViewDblClick();
-    else
-        emit newRecordRequested(list->listType());
-}
+QList<TDFrame *> TMainForm::listFrames() const { return {Frame, Today->RocisteFrame, Today->RokFrame}; }

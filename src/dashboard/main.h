@@ -69,7 +69,9 @@ public:
     void SearchKlijentButtonClick();
     void SearchPredmetButtonClick();
     void MonthCalendarClick();
-    void FrameListViewDblClick();
+
+    // Every list of the dashboard: the main list and the today view's two.
+    QList<TDFrame *> listFrames() const;
 
     // What the status bar says about the view shown: how many rows it lists.
     QString listCountText() const;

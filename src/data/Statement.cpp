@@ -61,6 +61,12 @@ void DStatement::setParam(const QString &name, const QVariant &value)
     m_params.insert(JetSql::parameterName(name), value);
 }
 
+void DStatement::setParams(const QVariantMap &params)
+{
+    for (auto it = params.begin(); it != params.end(); ++it)
+        setParam(it.key(), it.value());
+}
+
 QVariant DStatement::param(const QString &name) const { return m_params.value(JetSql::parameterName(name)); }
 
 void DStatement::raise(int rc) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 struct sqlite3_stmt;
@@ -44,6 +45,8 @@ public:
     void setSql(const QString &jet);
     QString sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value);
+    // Binds each value of `params` under its name; parameters not named keep their values.
+    void setParams(const QVariantMap &params);
     QVariant param(const QString &name) const;
 
     // Runs the statement; true when it produced a first row.

@@ -3,6 +3,7 @@
 #include "DialogKeys.h"
 
 #include "ui/SlotGuard.h"
+#include "ui/WindowFont.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ TNoviForm::TNoviForm(DConnection &connection, QWidget *parent)
     setObjectName(QStringLiteral("NoviForm"));
     setWindowTitle(QStringLiteral("Izaberi tip dokumenta"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setFont(windowFont());
     resize(501, 385);
     Query.setSql(
         QStringList{QStringLiteral("SELECT Sablon.ID_Sablona, Sablon.Ime_sablona"), QStringLiteral("FROM Sablon;")});

@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QToolButton>
 
 using namespace EditorFrame;
@@ -46,9 +45,7 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
 
     auto *content = new QGridLayout;
     CaseHeader::addLabels(this, content, 1, &KlijentLabel, &PredmetLabel);
-    DBNavigator1 = new DDBNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->bind(m_dataSource);
+    DBNavigator1 = recordBar(this, "DBNavigator1");
     AttachButton = DocumentCommands::attachButton(this, "AttachButton");
     FolderButton = DocumentCommands::folderButton(this, "FolderButton");
     SaveAsSablonButton = new QToolButton(this);
@@ -58,7 +55,7 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     SaveAsSablonButton->setStatusTip(SaveAsSablonButton->toolTip());
     SaveAsSablonButton->setAccessibleName(QStringLiteral("Prebaci u sablon"));
     SaveAsSablonButton->setAutoRaise(true);
-    SpeedButton1 = closeButton(this, "SpeedButton1");
+    SpeedButton1 = closeWindowButton(this, "SpeedButton1");
 
     GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -94,7 +91,6 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     setEditingLook({DateTimePicker, DBEdit2});
 
     connect(m_dataSource, &DDataSource::stateChanged, this, guarded([this] { podnesakDataSourceStateChange(); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { subWindow() ? subWindow()->close() : close(); });
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
     connect(DokumentButton, &QToolButton::clicked, this, guarded([this] { DokumentButtonClick(); }));
     connect(AttachButton, &QToolButton::clicked, this, guarded([this] { AttachButtonClick(); }));

@@ -1,6 +1,7 @@
 #include "PoljaUnit.h"
 
 #include "TemplateFields.h"
+#include "ui/WindowFont.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ TPoljaForm::TPoljaForm(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("PoljaForm"));
     setWindowTitle(QStringLiteral("Polja sablona"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setFont(windowFont());
     resize(520, 440);
 
     auto *intro = new QLabel(QStringLiteral("Upisite polje u sablon oblika .docx ili .odt. Kada se od sablona napravi "

@@ -14,7 +14,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QToolButton>
 
 using namespace EditorFrame;
@@ -35,9 +34,7 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     setUpQueries(AllSablonQuery, SablonQuery, QStringLiteral("Id_Sablona"), QStringLiteral("Sablon_Id"),
                  QStringLiteral("Odustali ste od unosenja novog sablona. Podaci nisu promenjeni!"));
 
-    DBNavigator1 = new DDBNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->bind(m_dataSource);
+    DBNavigator1 = recordBar(this, "DBNavigator1");
     AttachButton = DocumentCommands::attachButton(this, "AttachButton");
     PoljaButton = new QToolButton(this);
     PoljaButton->setObjectName(QStringLiteral("PoljaButton"));
@@ -45,7 +42,7 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     PoljaButton->setToolTip(QStringLiteral("Polja koja se u sablonu popunjavaju podacima podneska"));
     PoljaButton->setStatusTip(PoljaButton->toolTip());
     PoljaButton->setAutoRaise(true);
-    ExitButton = closeButton(this, "ExitButton");
+    ExitButton = closeWindowButton(this, "ExitButton");
 
     GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -82,7 +79,6 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     setEditingLook({DateTimePicker, DBEdit2});
 
     connect(m_dataSource, &DDataSource::stateChanged, this, guarded([this] { SablonDataSourceStateChange(); }));
-    connect(ExitButton, &QToolButton::clicked, this, [this] { subWindow() ? subWindow()->close() : close(); });
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
     connect(TextButton, &QToolButton::clicked, this, guarded([this] { TextButtonClick(); }));
     connect(AttachButton, &QToolButton::clicked, this, guarded([this] { AttachButtonClick(); }));

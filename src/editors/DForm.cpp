@@ -1,6 +1,8 @@
 #include "DForm.h"
 
+#include "lists/Frame.h"
 #include "ui/SlotGuard.h"
+#include "ui/WindowFont.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -14,7 +16,7 @@ DForm::DForm(const DEditorContext &context, ListViewType kind, quint8 mode, int 
     else
         ParentId = id;
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setFont(windowFont());
     connect(&m_context.mdiArea, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow *window) { subWindowActivated(window); });
 }
@@ -39,6 +41,20 @@ void DForm::showInFrame(const QSize &designSize)
     // The area may have made it active while adding it, before it was shown.
     if (area.activeSubWindow() == m_subWindow)
         subWindowActivated(m_subWindow);
+}
+
+void DForm::closeWindow()
+{
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+}
+
+void DForm::openRecordsFrom(TDFrame *frame)
+{
+    connect(frame, &TDFrame::openRecordRequested, this,
+            guarded([this](ListViewType kind, int id) { OpenRecordEditor(m_context, kind, id); }));
 }
 
 void DForm::showEvent(QShowEvent *event)

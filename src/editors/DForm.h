@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class TDFrame;
+
 // The base of every editor window: the editor of one stored record
 // (`Mode` 1, `RecordId` its key) or of a new record under a parent
 // (`Mode` 0, `ParentId` the parent's key, `RecordId` 0 until the first save).
@@ -37,6 +39,9 @@ public:
     // Puts the editor into the frame in a child window of `designSize`,
     // centred, shows it and makes it the active child.
     void showInFrame(const QSize &designSize);
+    // Closes the child window (or the window itself, when it has none), as
+    // the close box does: FormCloseQuery may keep it open.
+    void closeWindow();
 
 protected:
     virtual void FormShow() {}
@@ -48,6 +53,9 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+    // Opens the editors of the stored records that the list `frame` asks for.
+    void openRecordsFrom(TDFrame *frame);
 
 private:
     void subWindowActivated(QMdiSubWindow *window);

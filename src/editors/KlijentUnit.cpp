@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,10 +57,8 @@ TKlijentForm::TKlijentForm(const DEditorContext &context, quint8 mode, int id)
     PageControl->addTab(General, QStringLiteral("Opsti podaci"));
     PageControl->addTab(tabPredmet, QStringLiteral("Predmeti"));
 
-    DBNavigator1 = new DDBNavigator(General);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->bind(m_dataSource);
-    ExitButton = closeButton(General, "ExitButton");
+    DBNavigator1 = recordBar(General, "DBNavigator1");
+    ExitButton = closeWindowButton(General, "ExitButton");
     ImeEdit = boundEdit("DBEdit1", QStringLiteral("Ime"));
     PrezimeEdit = boundEdit("DBEdit2", QStringLiteral("Prezime"));
     NazivEdit = boundEdit("DBEdit3", QStringLiteral("Naziv"));
@@ -116,7 +113,10 @@ TKlijentForm::TKlijentForm(const DEditorContext &context, quint8 mode, int id)
     Frame->setConnection(&context.connection);
     Frame->listView()->setListType(ListViewType::Predmet);
     Frame->listView()->setHeaderCounter(1);
-    Frame->setDoubleClickHandler([this] { FrameListViewDblClick(); });
+    openRecordsFrom(Frame);
+    // The add-new row starts a case of this client.
+    connect(Frame, &TDFrame::addNewRowActivated, this,
+            guarded([this] { OpenNewRecordEditor(this->context(), ListViewType::Predmet, RecordId); }));
     auto *cases = new QVBoxLayout(tabPredmet);
     cases->setContentsMargins(0, 0, 0, 0);
     cases->addWidget(Frame);
@@ -131,7 +131,6 @@ TKlijentForm::TKlijentForm(const DEditorContext &context, quint8 mode, int id)
     setEditingLook({ImeEdit, PrezimeEdit, NazivEdit, TelefonEdit, AdresaEdit, LicnaKartaEdit, PasosEdit, ZiroRacunEdit,
                     NapomenaEdit});
 
-    connect(ExitButton, &QToolButton::clicked, this, [this] { subWindow() ? subWindow()->close() : close(); });
     connect(KlijentQuery, &DRowSet::afterPost, this, &TKlijentForm::KlijentQueryAfterPost);
 }
 
@@ -175,16 +174,4 @@ void TKlijentForm::RefreshLists()
                      150,
                      150,
                      0});
-}
-
-void TKlijentForm::FrameListViewDblClick()
-{
-    DListView *list = Frame->listView();
-    const int row = list->selectedRow();
-    if (row < 0)
-        return;
-    if (row < list->headerCounter())
-        OpenNewRecordEditor(context(), ListViewType::Predmet, RecordId);
-    else
-        Frame->listViewDblClick();
 }

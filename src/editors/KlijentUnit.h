@@ -39,6 +39,5 @@ protected:
 
 private:
     void KlijentQueryAfterPost() { LoadData(); }
-    void FrameListViewDblClick();
     DDBEdit *boundEdit(const char *name, const QString &field);
 };

@@ -12,7 +12,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -29,7 +28,6 @@ TPredmetForm::TPredmetForm(const DEditorContext &context, quint8 mode, int id)
 {
     setObjectName(QStringLiteral("PredmetForm"));
     setWindowTitle(QStringLiteral("Predmet"));
-    setFont(QFont(QStringLiteral("Verdana"), 8));
     resize(694, 439);
 
     PredmetQuery->setObjectName(QStringLiteral("PredmetQuery"));
@@ -81,11 +79,14 @@ TPredmetForm::TPredmetForm(const DEditorContext &context, quint8 mode, int id)
     RokFrame->listView()->setListType(ListViewType::Rok);
     RocisteFrame->listView()->setListType(ListViewType::Rociste);
     PodnesakFrame->listView()->setListType(ListViewType::Podnesak);
-    for (TDFrame *frame : {RokFrame, RocisteFrame, PodnesakFrame})
+    for (TDFrame *frame : {RokFrame, RocisteFrame, PodnesakFrame}) {
         frame->listView()->setHeaderCounter(1);
-    RokFrame->setDoubleClickHandler([this] { RokFrameListViewDblClick(); });
-    RocisteFrame->setDoubleClickHandler([this] { RocisteFrameListViewDblClick(); });
-    PodnesakFrame->setDoubleClickHandler([this] { PodnesakFrameListViewDblClick(); });
+        openRecordsFrom(frame);
+        // The add-new row starts a deadline, hearing or filing of this case.
+        connect(frame, &TDFrame::addNewRowActivated, this, guarded([this, frame] {
+                    OpenNewRecordEditor(this->context(), frame->listView()->listType(), RecordId);
+                }));
+    }
 
     auto *content = new QGridLayout;
     content->addWidget(PredmetEdit, 0, 0);
@@ -99,7 +100,6 @@ TPredmetForm::TPredmetForm(const DEditorContext &context, quint8 mode, int id)
     layout->addWidget(sidePanel(this, QStringLiteral("Predmet"), QStringLiteral(":/icons/dashboard/predmeti.png")));
     layout->addLayout(content, 1);
 
-    connect(ExitButton, &QToolButton::clicked, this, [this] { subWindow() ? subWindow()->close() : close(); });
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
     connect(PredmetQuery, &DRowSet::beforePost, this, &TPredmetForm::PredmetQueryBeforePost);
     connect(PredmetQuery, &DRowSet::afterPost, this, &TPredmetForm::PredmetQueryAfterPost);
@@ -113,10 +113,8 @@ void TPredmetForm::buildGeneralTab()
     General->setObjectName(QStringLiteral("General"));
     PageControl->addTab(General, QStringLiteral("Opsti podaci"));
 
-    DBNavigator = new DDBNavigator(General);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->bind(m_dataSource);
-    ExitButton = closeButton(General, "ExitButton");
+    DBNavigator = recordBar(General, "DBNavigator");
+    ExitButton = closeWindowButton(General, "ExitButton");
 
     const auto edit = [this](const char *name, const char *field) {
         auto *e = new DDBEdit(General);
@@ -322,19 +320,3 @@ void TPredmetForm::AllPredmetQueryBeforePost()
     AllPredmetQuery->setValue(QStringLiteral("ID_Klijenta"), ParentId);
     AllPredmetQuery->setValue(DatumField, FormationDate::toText(DateTimePicker->date()));
 }
-
-void TPredmetForm::listDoubleClick(TDFrame *frame, ListViewType kind)
-{
-    const DListView *list = frame->listView();
-    const int row = list->selectedRow();
-    if (row < 0)
-        return;
-    if (row < list->headerCounter())
-        OpenNewRecordEditor(context(), kind, RecordId);
-    else
-        frame->listViewDblClick();
-}
-
-void TPredmetForm::RokFrameListViewDblClick() { listDoubleClick(RokFrame, ListViewType::Rok); }
-void TPredmetForm::RocisteFrameListViewDblClick() { listDoubleClick(RocisteFrame, ListViewType::Rociste); }
-void TPredmetForm::PodnesakFrameListViewDblClick() { listDoubleClick(PodnesakFrame, ListViewType::Podnesak); }

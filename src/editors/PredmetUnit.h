@@ -58,11 +58,6 @@ private:
     void PredmetQueryAfterPost() { LoadData(); }
     void PredmetQueryAfterCancel() { showStoredDate(); }
     void AllPredmetQueryBeforePost();
-    void RokFrameListViewDblClick();
-    void RocisteFrameListViewDblClick();
-    void PodnesakFrameListViewDblClick();
-    // An add-new row opens a new record of `kind` under this case; a record row its own editor.
-    void listDoubleClick(TDFrame *frame, ListViewType kind);
 
     // The stored text is kept on save: it was not readable and the user left the picker alone.
     bool m_keepStoredDate = false;

@@ -7,10 +7,10 @@
 #include "ui/SlotGuard.h"
 
 #include <QDateTimeEdit>
-#include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -52,6 +52,21 @@ void DRecordEditor::setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, con
     });
     for (DRowSet *query : {insertQuery, recordQuery})
         connect(query, &DRowSet::afterPost, this, &DRecordEditor::recordSaved);
+}
+
+DDBNavigator *DRecordEditor::recordBar(QWidget *parent, const char *name)
+{
+    auto *bar = new DDBNavigator(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->bind(m_dataSource);
+    return bar;
+}
+
+QToolButton *DRecordEditor::closeWindowButton(QWidget *parent, const char *name)
+{
+    QToolButton *button = EditorFrame::closeButton(parent, name);
+    connect(button, &QToolButton::clicked, this, &DRecordEditor::closeWindow);
+    return button;
 }
 
 void DRecordEditor::setEditingLook(const QList<QWidget *> &fields)
@@ -134,14 +149,6 @@ void DRecordEditor::keepAsGone()
         bar->setEnabled(false);
     Dijalog::Informacija(GoneText + QStringLiteral(" Ono sto je uneto ostaje u prozoru, ali ne moze da se sacuva."),
                          this);
-}
-
-void DRecordEditor::closeWindow()
-{
-    if (subWindow())
-        subWindow()->close();
-    else
-        close();
 }
 
 void DRecordEditor::startNewRecord()

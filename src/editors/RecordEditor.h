@@ -5,6 +5,7 @@
 #include "data/RowSet.h"
 
 class DDBNavigator;
+class QToolButton;
 
 // The lifecycle every editor shares, on two row sets: one that only appends
 // a new record (new-record mode) and one that holds the stored record.
@@ -52,6 +53,10 @@ protected:
     // key column, the parameter of the stored record and the discard message.
     void setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, const QString &keyField, const QString &recordParam,
                       const QString &discardMessage);
+    // The record bar (confirm and discard) bound to this editor's record.
+    DDBNavigator *recordBar(QWidget *parent, const char *name);
+    // The flat "&Zatvori" button, which closes the window.
+    QToolButton *closeWindowButton(QWidget *parent, const char *name);
     // The fields painted aqua while editing or inserting.
     // The pickers among them count as the user's input when changed.
     void setEditingLook(const QList<QWidget *> &fields);
@@ -96,7 +101,6 @@ private:
     void closeAsGone();
     // Says the record is gone; what was typed stays on screen, unsaveable.
     void keepAsGone();
-    void closeWindow();
     void confirmShortcut();
 
     QString m_keyField;

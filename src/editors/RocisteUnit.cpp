@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -41,10 +40,8 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
 
     auto *content = new QGridLayout;
     CaseHeader::addLabels(this, content, 2, &KlijentLabel, &PredmetLabel);
-    DBNavigator1 = new DDBNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->bind(m_dataSource);
-    SpeedButton1 = closeButton(this, "SpeedButton1");
+    DBNavigator1 = recordBar(this, "DBNavigator1");
+    SpeedButton1 = closeWindowButton(this, "SpeedButton1");
 
     GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -89,7 +86,6 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
     setTabOrder(DBCheckBox1, DBMemo1);
     setEditingLook({DatePicker, TimePicker, DBEdit3, DBMemo1});
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { subWindow() ? subWindow()->close() : close(); });
     connect(DatePicker, &QDateEdit::dateChanged, this, guarded([this] { DatePickerChange(); }));
     connect(TimePicker, &QTimeEdit::timeChanged, this, guarded([this] { DatePickerChange(); }));
     connect(AllRocisteQuery, &DRowSet::beforePost, this, &TRocisteForm::AllRocisteQueryBeforePost);

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QToolButton>
 
 using namespace EditorFrame;
@@ -23,7 +22,6 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
 {
     setObjectName(QStringLiteral("RokForm"));
     setWindowTitle(QStringLiteral("Rok"));
-    setFont(QFont(QStringLiteral("Verdana"), 8));
     resize(466, 232);
 
     AllRokQuery->setObjectName(QStringLiteral("AllRokQuery"));
@@ -38,10 +36,8 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
 
     auto *content = new QGridLayout;
     CaseHeader::addLabels(this, content, 2, &KlijentLabel, &PredmetLabel);
-    DBNavigator1 = new DDBNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->bind(m_dataSource);
-    ExitButton = closeButton(this, "ExitButton");
+    DBNavigator1 = recordBar(this, "DBNavigator1");
+    ExitButton = closeWindowButton(this, "ExitButton");
 
     GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -70,7 +66,6 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
     layout->addLayout(content, 1);
     setEditingLook({DateTimePicker, DBEdit2});
 
-    connect(ExitButton, &QToolButton::clicked, this, [this] { subWindow() ? subWindow()->close() : close(); });
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
     connect(AllRokQuery, &DRowSet::beforePost, this, &TRokForm::AllRokQueryBeforePost);
     connect(RokQuery, &DRowSet::beforePost, this, &TRokForm::RokQueryBeforePost);

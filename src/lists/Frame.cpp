@@ -3,9 +3,9 @@
 #include "ListImages.h"
 #include "ListKinds.h"
 #include "ListMessages.h"
-#include "RecordEditorOpener.h"
 #include "data/Clock.h"
 #include "ui/SlotGuard.h"
+#include "ui/WindowFont.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -19,7 +19,7 @@ TDFrame::TDFrame(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Frame"));
     resize(574, 360);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setFont(windowFont());
 
     m_deleteAction = makeAction("DeleteAction", QStringLiteral("Obrisi"), QStringLiteral("Obrisi podatak"),
                                 ListImages::TbDelete, &TDFrame::deleteActionExecute);
@@ -59,7 +59,7 @@ TDFrame::TDFrame(QWidget *parent) : QWidget(parent)
     connect(m_listView->model(), &QAbstractItemModel::rowsRemoved, this, [this] { listViewSelectItem(); });
     connect(m_listView->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { listViewColumnClick(column); });
-    connect(m_listView, &QAbstractItemView::doubleClicked, this, guarded([this] { activateSelected(); }));
+    connect(m_listView, &QAbstractItemView::doubleClicked, this, guarded(this, &TDFrame::listViewDblClick));
     // Enter on a row does what a double-click does, so a keyboard reaches every record and add-new row.
     m_listView->installEventFilter(this);
     connect(m_listView, &QWidget::customContextMenuRequested, this,
@@ -256,14 +256,6 @@ void TDFrame::scrollToToday()
     m_listView->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
-void TDFrame::activateSelected()
-{
-    if (m_doubleClickHandler)
-        m_doubleClickHandler();
-    else
-        listViewDblClick();
-}
-
 bool TDFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_listView && event->type() == QEvent::KeyPress) {
@@ -275,15 +267,13 @@ bool TDFrame::eventFilter(QObject *watched, QEvent *event)
             if (m_listView->selectedRow() < 0 && current.isValid())
                 m_listView->selectRow(current.row());
             if (m_listView->selectedRow() >= 0) {
-                SlotGuard::run([this] { activateSelected(); });
+                SlotGuard::run([this] { listViewDblClick(); });
                 return true;
             }
         }
     }
     return QWidget::eventFilter(watched, event);
 }
-
-void TDFrame::setDoubleClickHandler(std::function<void()> handler) { m_doubleClickHandler = std::move(handler); }
 
 void TDFrame::listViewSelectItem()
 {
@@ -323,13 +313,20 @@ int TDFrame::listViewCompare(int firstRow, int secondRow) const
 
 void TDFrame::listViewDblClick()
 {
-    if (m_listView->selectedRow() < 0)
+    const int row = m_listView->selectedRow();
+    if (row < 0)
         return;
-    if (QAction *action = actionFor(m_listView->listType()))
-        action->trigger();
+    if (m_listView->isRecordRow(row))
+        openOwnRecord(m_listView->listType());
+    else
+        emit addNewRowActivated();
 }
 
-void TDFrame::deleteActionExecute() { m_listView->deleteSelected(); }
+void TDFrame::deleteActionExecute()
+{
+    if (m_listView->deleteSelected())
+        emit recordDeleted();
+}
 
 int TDFrame::selectedId() const
 {
@@ -381,7 +378,7 @@ void TDFrame::klijentActionExecute()
     case ListViewType::Sablon: return;
     }
     if (client >= 0)
-        openRecordEditor(ListViewType::Klijent, client);
+        emit openRecordRequested(ListViewType::Klijent, client);
 }
 
 void TDFrame::predmetActionExecute()
@@ -404,14 +401,14 @@ void TDFrame::predmetActionExecute()
     default: return;
     }
     if (matter >= 0)
-        openRecordEditor(ListViewType::Predmet, matter);
+        emit openRecordRequested(ListViewType::Predmet, matter);
 }
 
 void TDFrame::openOwnRecord(ListViewType kind)
 {
     const int id = selectedId();
     if (id >= 0)
-        openRecordEditor(kind, id);
+        emit openRecordRequested(kind, id);
 }
 
 void TDFrame::rokActionExecute() { openOwnRecord(ListViewType::Rok); }

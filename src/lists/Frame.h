@@ -5,7 +5,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class DConnection;
 
@@ -34,13 +33,16 @@ class QToolButton;
 // The panel around every list: a toolbar and a popup menu with the delete
 // command and the commands that open the selected row's record or its
 // related client, case, deadline, hearing or filing; sorting by a clicked
-// column; and the double-click that opens a row's record.
+// column; and the double-click (or Enter) on a row.
 //
-// Hosts give the frame the connection, set the list's kind, query and
-// header counter, and on every reload call resetList(), fillFromQuery() and
-// disableActions(). A host that shows the add-new row handles its
-// double-click itself (setDoubleClickHandler) and calls listViewDblClick()
-// for record rows. Any handler below may be called from a host's own.
+// Hosts give the frame the connection and show a list with showList(). The
+// frame talks to its host by signals only:
+// - a double-click on a record row, or a command that opens a record (its
+//   related records found first), emits openRecordRequested;
+// - a double-click on the add-new row emits addNewRowActivated, which the
+//   host answers with a new record of its own choosing;
+// - a delete that went through emits recordDeleted.
+// With no row selected a double-click does nothing.
 class TDFrame : public QWidget
 {
     Q_OBJECT
@@ -86,10 +88,6 @@ public:
     // `source`, or -1 after telling the user that it cannot be found.
     int targetPrimaryKey(ListViewType target, ListViewType source, int id);
 
-    // Replaces what a double-click on the list does; an empty function
-    // restores listViewDblClick().
-    void setDoubleClickHandler(std::function<void()> handler);
-
     // The frame's own handlers.
     void listViewSelectItem();
     void listViewColumnClick(int column);
@@ -102,6 +100,14 @@ public:
     void rocisteActionExecute();
     void podnesakActionExecute();
     void sablonActionExecute();
+
+signals:
+    // Open (or bring to the front) the editor of the stored record `id` of `kind`.
+    void openRecordRequested(ListViewType kind, int id);
+    // The add-new row was double-clicked (or Enter pressed on it).
+    void addNewRowActivated();
+    // The delete command removed the selected record (its row is gone).
+    void recordDeleted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -122,8 +128,6 @@ private:
     void restoreView(const KeptView &view);
     void scrollToToday();
 
-    // What a double-click (or Enter) on the selected row does.
-    void activateSelected();
     QAction *makeAction(const char *name, const QString &caption, const QString &hint, int icon,
                         void (TDFrame::*handler)());
     QToolButton *makeButton(const char *name, const QString &caption, const QString &hint, int icon, QAction *action);
@@ -146,7 +150,6 @@ private:
     QAction *m_rocisteAction = nullptr;
     QAction *m_podnesakAction = nullptr;
     QAction *m_sablonAction = nullptr;
-    std::function<void()> m_doubleClickHandler;
     int m_sortColumn = 0;
     int m_sortDirection = 1;
     std::array<KeptView, 6> m_kept;

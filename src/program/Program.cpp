@@ -10,7 +10,7 @@
 #include "conflicts/DConflictWatch.h"
 #include "dashboard/main.h"
 #include "editors/DForm.h"
-#include "lists/RecordEditorOpener.h"
+#include "lists/Frame.h"
 #include "settings/DOptions.h"
 #include "ui/DijalogUnit.h"
 #include "ui/SlotGuard.h"
@@ -27,7 +27,7 @@ namespace Program {
 namespace {
 
 // Holds what the windows share for as long as the dashboard (and with it the
-// connection) lives; the lists' opener of stored records leads here.
+// connection) lives.
 class DProgram : public QObject
 {
 public:
@@ -38,12 +38,10 @@ public:
                                         }},
           m_conflicts(dashboard->Connection(), area.window())
     {
-        setRecordEditorOpener([this](ListViewType kind, int id) { OpenRecordEditor(m_context, kind, id); });
         // The conflict lists open the cases they name.
         connect(&m_conflicts, &DConflictWatch::caseRequested, this,
                 guarded([this](int id) { OpenRecordEditor(m_context, ListViewType::Predmet, id); }));
     }
-    ~DProgram() override { setRecordEditorOpener({}); }
 
     const DEditorContext &context() const { return m_context; }
     DConflictWatch &conflicts() { return m_conflicts; }
@@ -135,6 +133,10 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     const DEditorContext &context = program->context();
     QObject::connect(dashboard, &TMainForm::listCountChanged, frame, &TMain_BForm::ShowListCount);
     frame->ShowListCount(dashboard->listCountText());
+    // The dashboard's lists open stored records here; an add-new row asks the dashboard for a new one.
+    for (TDFrame *list : dashboard->listFrames())
+        QObject::connect(list, &TDFrame::openRecordRequested, program,
+                         guarded([&context](ListViewType kind, int id) { OpenRecordEditor(context, kind, id); }));
     QObject::connect(dashboard, &TMainForm::newRecordRequested, program,
                      guarded([&context](ListViewType kind) { newRecordRequested(context, kind); }));
     frame->addNewRecordCommand(QStringLiteral("NoviKlijent"),

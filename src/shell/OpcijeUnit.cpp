@@ -3,6 +3,7 @@
 #include "settings/DOptions.h"
 #include "settings/DatabaseLocation.h"
 #include "ui/DijalogUnit.h"
+#include "ui/WindowFont.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -53,7 +54,7 @@ TOpcijeForm::TOpcijeForm(DOptions &options, QWidget *parent)
     setObjectName(QStringLiteral("OpcijeForm"));
     setWindowTitle(QStringLiteral("Podesavanje opcija"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setFont(windowFont());
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

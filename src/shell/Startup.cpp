@@ -4,13 +4,12 @@
 #include "settings/DOptions.h"
 #include "settings/ServerPasswords.h"
 #include "ui/DijalogUnit.h"
-#include "ui/ErrorDisplay.h"
 #include "ui/FileDialogs.h"
+#include "ui/SlotGuard.h"
 #include "ImportUnit.h"
 #include "ServerLogin.h"
 #include "VestaraApplication.h"
 #include "data/Backup.h"
-#include "data/DbError.h"
 #include "import/AccessFile.h"
 #include "intro.h"
 #include "main_B.h"
@@ -29,14 +28,9 @@ QWidget *makeDashboard(const DashboardFactory &createDashboard, TMain_BForm *fra
     if (!createDashboard)
         return nullptr;
     // Nothing has caught an error this early; show it and keep the frame.
-    try {
-        return createDashboard(frame, options);
-    } catch (const DbError &error) {
-        ErrorDisplay::show(error.message(), error.detail(), frame);
-    } catch (const std::exception &error) {
-        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()), frame);
-    }
-    return nullptr;
+    QWidget *dashboard = nullptr;
+    SlotGuard::run([&] { dashboard = createDashboard(frame, options); }, frame);
+    return dashboard;
 }
 QString leftoverRestoreMessage(const QString &leftover, const QString &databasePath)
 {

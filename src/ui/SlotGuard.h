@@ -3,13 +3,16 @@
 #include <type_traits>
 #include <utility>
 
+class QWidget;
+
 // Event handlers run through here, so that no exception ever crosses Qt's
 // event loop: a database error (or any other) that a handler does not deal
 // with itself stops that handler and is shown by the general error display.
 namespace SlotGuard {
 
-// Runs `handler`; returns false when it stopped on an error (already shown).
-bool run(const std::function<void()> &handler) noexcept;
+// Runs `handler`; returns false when it stopped on an error (already shown,
+// over `parent` when one is given).
+bool run(const std::function<void()> &handler, QWidget *parent = nullptr) noexcept;
 
 } // namespace SlotGuard
 

@@ -3,7 +3,6 @@
 #include "../editors/EditorFixture.h"
 #include "chooser/ChooseUnit.h"
 #include "lists/Frame.h"
-#include "lists/RecordEditorOpener.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -263,10 +262,9 @@ private slots:
     {
         Office o;
         addClients(o);
-        setRecordEditorOpener([&o](ListViewType kind, int id) { OpenRecordEditor(o.context, kind, id); });
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rociste);
         c->Frame->listView()->selectRow(-1);
-        c->FrameListViewDblClick();
+        c->Frame->listViewDblClick();
         QVERIFY(editorsBesides(o).isEmpty());
 
         doubleClick(c, rowOf(c, 1));
@@ -280,7 +278,6 @@ private slots:
         c->Frame->listView()->setFocus();
         c->Frame->listView()->selectRow(0);
         QTest::keyClick(c->Frame->listView(), Qt::Key_Return);
-        setRecordEditorOpener({});
 
         QList<std::tuple<ListViewType, quint8, int>> opened;
         for (DForm *f : editorsBesides(o))
@@ -395,6 +392,7 @@ private slots:
     }
 
     // A delete is followed by the stage refresh: the choice is gone with the row.
+    // A declined one changes nothing.
     void deleteRefreshesTheStage()
     {
         Office o;
@@ -409,6 +407,17 @@ private slots:
         QCOMPARE(recordIds(c), (QList<int>{1, 2, 4, 5}));
         QVERIFY(isEmptyChoice(c->KlijentEdit));
         QVERIFY(!c->NextButton->isEnabled());
+
+        // A declined delete deletes nothing, so the choice stays.
+        choose(c, 4);
+        ModalDriver declined;
+        declined.pressOnNextModal("No");
+        c->Frame->deleteAction()->trigger();
+        QVERIFY(declined.handled());
+        QCOMPARE(recordIds(c), (QList<int>{1, 2, 4, 5}));
+        QCOMPARE(c->chosenClient(), 4);
+        QVERIFY(!isEmptyChoice(c->KlijentEdit));
+        QVERIFY(c->NextButton->isEnabled());
     }
 
     void controlsAreNamedAndReachable()

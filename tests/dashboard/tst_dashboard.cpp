@@ -7,7 +7,6 @@
 #include "dashboard/main.h"
 #include "data/Query.h"
 #include "lists/Frame.h"
-#include "lists/RecordEditorOpener.h"
 #include "settings/DOptions.h"
 
 #include <QCalendarWidget>
@@ -456,18 +455,19 @@ private slots:
     {
         Dashboard d;
         QList<QPair<ListViewType, int>> opened;
-        const auto previous = setRecordEditorOpener([&](ListViewType kind, int id) { opened.append({kind, id}); });
+        connect(d.form->Frame, &TDFrame::openRecordRequested, this,
+                [&](ListViewType kind, int id) { opened.append({kind, id}); });
         QList<ListViewType> requested;
         connect(d.form.get(), &TMainForm::newRecordRequested, this, [&](ListViewType kind) { requested << kind; });
 
         d.form->ShowRok->trigger();
         d.list()->selectRow(0); // "Dodaj novi rok"
-        d.form->FrameListViewDblClick();
+        d.form->Frame->listViewDblClick();
         QCOMPARE(requested, QList<ListViewType>{ListViewType::Rok});
         QVERIFY(opened.isEmpty());
 
         d.list()->selectRow(1);
-        d.form->FrameListViewDblClick();
+        d.form->Frame->listViewDblClick();
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first, ListViewType::Rok);
         QCOMPARE(opened.first().second, d.list()->rowId(1));
@@ -488,7 +488,6 @@ private slots:
         QTest::keyClick(d.list(), Qt::Key_Return);
         QCOMPARE(opened.size(), 3);
         QCOMPARE(opened.last().second, d.list()->rowId(3));
-        setRecordEditorOpener(previous);
     }
 
     // The slide lets the event loop run, ends exactly at its target, and a

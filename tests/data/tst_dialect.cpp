@@ -19,8 +19,7 @@ private:
     {
         DQuery q(&c);
         q.setSql(jet);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
+        q.setParams(params);
         q.open();
         return q.eof() ? QVariant() : q.value(0);
     }

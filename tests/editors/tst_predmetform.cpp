@@ -8,7 +8,6 @@
 #include "ui/DisplayFormat.h"
 #include "lists/Frame.h"
 #include "lists/ListImages.h"
-#include "lists/RecordEditorOpener.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -273,10 +272,6 @@ private slots:
     void addNewRowsOpenEditorsUnderTheCase()
     {
         Office o;
-        // The lists open stored records through the opener that the program registers.
-        const RecordEditorOpenerFunction before =
-            setRecordEditorOpener([&o](ListViewType kind, int id) { OpenRecordEditor(o.context, kind, id); });
-        const auto restore = qScopeGuard([&] { setRecordEditorOpener(before); });
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         doubleClickRow(f, f->RokFrame, 0);
         QCOMPARE(o.editors<TRokForm>().size(), 1);

@@ -4,12 +4,12 @@
 #include "TestSupport.h"
 #include "lists/Frame.h"
 #include "lists/ListImages.h"
-#include "lists/RecordEditorOpener.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -44,7 +44,7 @@ private slots:
     void doubleClickRunsTheKindsAction_data();
     void doubleClickRunsTheKindsAction();
     void doubleClickOnAddNewRowDoesNothing();
-    void hostReplacesDoubleClick();
+    void doubleClickTellsTheHostWhichRow();
     void deleteCommandDeletesSelectedRow();
     void realDoubleClickAndHeaderClick();
 
@@ -57,14 +57,14 @@ private slots:
 private:
     void fill(ListViewType kind, const QStringList &sql, int headerCounter = 1);
     void fillKind(ListViewType kind);
-    Opened opened() const { return *m_opened; }
+    // The records the frame asked its host to open, in order.
+    Opened opened() const;
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<DQuery> m_query;
     std::unique_ptr<TDFrame> m_frame;
     std::unique_ptr<FixedClock> m_clock;
-    std::shared_ptr<Opened> m_opened;
-    RecordEditorOpenerFunction m_previousOpener;
+    std::unique_ptr<QSignalSpy> m_opened;
 };
 
 void TestListFrame::init()
@@ -74,9 +74,7 @@ void TestListFrame::init()
     m_query = std::make_unique<DQuery>(&m_db->connection());
     m_frame = std::make_unique<TDFrame>();
     m_frame->setConnection(&m_db->connection());
-    m_opened = std::make_shared<Opened>();
-    auto opened = m_opened;
-    m_previousOpener = setRecordEditorOpener([opened](ListViewType kind, int id) { opened->append({kind, id}); });
+    m_opened = std::make_unique<QSignalSpy>(m_frame.get(), &TDFrame::openRecordRequested);
 
     addClient(*m_db, 3, "Ana", "Petrovic");
     addCase(*m_db, 5, 3, "P 1/2024", "Naknada stete");
@@ -88,12 +86,20 @@ void TestListFrame::init()
 
 void TestListFrame::cleanup()
 {
-    setRecordEditorOpener(m_previousOpener);
+    m_opened.reset();
     m_frame.reset();
     m_query.reset();
     m_db.reset();
     m_clock.reset();
     QCOMPARE(visibleTopLevelCount(), 0);
+}
+
+Opened TestListFrame::opened() const
+{
+    Opened out;
+    for (const QList<QVariant> &request : *m_opened)
+        out.append({request.at(0).value<ListViewType>(), request.at(1).toInt()});
+    return out;
 }
 
 void TestListFrame::fill(ListViewType kind, const QStringList &sql, int headerCounter)
@@ -354,29 +360,21 @@ void TestListFrame::doubleClickOnAddNewRowDoesNothing()
     QVERIFY(opened().isEmpty());
 }
 
-void TestListFrame::hostReplacesDoubleClick()
+void TestListFrame::doubleClickTellsTheHostWhichRow()
 {
     fill(ListViewType::Rok, rokSql());
-    int addNewClicks = 0;
-    TDFrame *frame = m_frame.get();
-    frame->setDoubleClickHandler([&addNewClicks, frame] {
-        const int row = frame->listView()->selectedRow();
-        if (row >= 0 && !frame->listView()->isRecordRow(row))
-            ++addNewClicks;
-        else
-            frame->listViewDblClick();
-    });
+    QSignalSpy addNewClicks(m_frame.get(), &TDFrame::addNewRowActivated);
     DListView *list = m_frame->listView();
     list->selectRow(0);
     emit list->doubleClicked(list->model()->index(0, 0));
     list->selectRow(1);
     emit list->doubleClicked(list->model()->index(1, 0));
-    QCOMPARE(addNewClicks, 1);
+    QCOMPARE(addNewClicks.count(), 1);
     QCOMPARE(opened(), (Opened{{ListViewType::Rok, 17}}));
 
-    frame->setDoubleClickHandler({});
     emit list->doubleClicked(list->model()->index(1, 0));
     QCOMPARE(opened().size(), 2);
+    QCOMPARE(addNewClicks.count(), 1);
 }
 
 void TestListFrame::deleteCommandDeletesSelectedRow()
@@ -385,15 +383,25 @@ void TestListFrame::deleteCommandDeletesSelectedRow()
     fill(ListViewType::Rok, rokSql());
     m_frame->listView()->selectRow(2);
     QCOMPARE(m_frame->listView()->rowId(2), 18);
+    QSignalSpy deleted(m_frame.get(), &TDFrame::recordDeleted);
     MessageBoxes boxes(QMessageBox::Yes);
     m_frame->findChild<QToolButton *>("DeleteButton")->click();
     QCOMPARE(boxes.count(), 1);
+    QCOMPARE(deleted.count(), 1);
     QCOMPARE(m_frame->deleteQuery()->sql(), QStringLiteral("DELETE ID_Roka FROM Rok WHERE ID_Roka=18"));
     QCOMPARE(m_frame->listView()->rowCount(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
     // The deleted row took the selection with it; no other row got selected.
     QCOMPARE(m_frame->listView()->selectedRow(), -1);
     QVERIFY(!m_frame->deleteAction()->isEnabled());
+
+    // A declined delete keeps the row, and the host hears of none.
+    m_frame->listView()->selectRow(1);
+    boxes.answerInOrder({QMessageBox::No});
+    m_frame->deleteAction()->trigger();
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(m_frame->listView()->rowCount(), 2);
+    QCOMPARE(deleted.count(), 1);
 }
 
 void TestListFrame::realDoubleClickAndHeaderClick()

@@ -115,7 +115,7 @@ private slots:
                            auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
                            dashboard->ShowKlijent->trigger();
                            dashboard->Frame->listView()->selectRow(1);
-                           dashboard->FrameListViewDblClick();
+                           dashboard->Frame->listViewDblClick();
                            frame->FileNew1->trigger();
                            for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
                                if (w != frame->dashboardWindow())
@@ -195,12 +195,12 @@ private slots:
                            auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
                            dashboard->ShowSablon->trigger();
                            dashboard->Frame->listView()->selectRow(0);
-                           dashboard->FrameListViewDblClick();
+                           dashboard->Frame->listViewDblClick();
                            dashboard->Frame->listView()->selectRow(1);
-                           dashboard->FrameListViewDblClick();
+                           dashboard->Frame->listViewDblClick();
                            dashboard->ShowPodnesak->trigger();
                            dashboard->Frame->listView()->selectRow(1);
-                           dashboard->FrameListViewDblClick();
+                           dashboard->Frame->listViewDblClick();
                            frame->findChild<QAction *>(QStringLiteral("NoviSablon"))->trigger();
                            for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
                                if (w != frame->dashboardWindow())
@@ -234,7 +234,7 @@ private slots:
                            auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
                            dashboard->ShowRok->trigger();
                            dashboard->Frame->listView()->selectRow(0);
-                           dashboard->FrameListViewDblClick();
+                           dashboard->Frame->listViewDblClick();
                            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                            targets << children<TChooseForm>(frame).value(0)->target();
                            choosers = qMax(choosers, int(children<TChooseForm>(frame).size()));

@@ -9,8 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
+#include <stdexcept>
 
 using namespace TestSupport;
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class TestErrorDisplay : public QObject
 {
@@ -42,6 +46,46 @@ private slots:
         bool later = false;
         QTimer::singleShot(0, this, [&] { later = true; });
         QTRY_VERIFY(later);
+    }
+
+    // Every kind of error stops the handler and is shown once, over the
+    // window given (the main frame at start-up, before any handler runs).
+    void guardShowsEachErrorOverItsWindow_data()
+    {
+        QTest::addColumn<std::function<void()>>("fail");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("database") << std::function<void()>([] {
+            throw DbError(QStringLiteral("Baza podataka je zauzeta."), QStringLiteral("database is locked"));
+        }) << "Baza podataka je zauzeta."
+                                  << "database is locked";
+        QTest::newRow("standard") << std::function<void()>([] { throw std::runtime_error("bad_alloc"); })
+                                  << "Doslo je do neocekivane greske."
+                                  << "bad_alloc";
+        QTest::newRow("other") << std::function<void()>([] { throw 7; }) << "Doslo je do neocekivane greske."
+                               << "";
+    }
+
+    void guardShowsEachErrorOverItsWindow()
+    {
+        QFETCH(std::function<void()>, fail);
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        QWidget window;
+        QWidget *parent = nullptr;
+        QString shownDetail;
+        ModalDriver driver;
+        driver.onNextModal([&](QWidget *w) {
+            parent = w->parentWidget();
+            shownDetail = static_cast<QMessageBox *>(w)->informativeText();
+            pressButton(w, "OK");
+        });
+        QVERIFY(!SlotGuard::run(fail, &window));
+        QVERIFY(driver.handled());
+        QCOMPARE(parent, &window);
+        QCOMPARE(driver.seenText(), text);
+        QCOMPARE(shownDetail, detail);
+        QVERIFY(SlotGuard::run([] {}, &window));
     }
 };
 
