@@ -25,20 +25,20 @@ public:
     // `dataSource` is the monitor's query, standing on the hearing to show.
     explicit TAlarmForm(DRowSet *dataSource, QWidget *parent = nullptr);
 
-    QWidget *Panel1;
-    QLabel *Image1;
-    QLabel *AlarmCaption; // "ALARM"
-    QLabel *VremeLabel;
-    QGroupBox *GroupBox;
-    QLabel *Label4, *PredmetLabel;
-    QLabel *Label1, *SudijaLabel;
-    QLabel *Label2, *SudLabel;
-    QLabel *Label3, *KlijentLabel;
-    QGroupBox *GroupBox1;
-    QLineEdit *OpisDBEdit;
-    QLabel *Label5;
-    QComboBox *RemindAgain;
-    QLabel *Label6;
+    QWidget *Panel1;               // the side panel
+    QLabel *Image1;                // its picture
+    QLabel *AlarmCaption;          // "ALARM"
+    QLabel *VremeLabel;            // Vreme
+    QGroupBox *GroupBox;           // "Detalji"
+    QLabel *Label4, *PredmetLabel; // "Predmet:", Naziv
+    QLabel *Label1, *SudijaLabel;  // "Sudija:", Sudija
+    QLabel *Label2, *SudLabel;     // "Nadlezni sud:", Nadlezni_sud
+    QLabel *Label3, *KlijentLabel; // "Klijent:", Klijent
+    QGroupBox *GroupBox1;          // "Opis rocista"
+    QLineEdit *OpisDBEdit;         // Opis, read-only
+    QLabel *Label5;                // "Podseti me opet"
+    QComboBox *RemindAgain;        // the minutes written into Alarm by "&Zatvori"
+    QLabel *Label6;                // "minuta pre rocista"
     QPushButton *ZatvoriButton;
     QPushButton *OpozoviButton;
 

@@ -52,7 +52,7 @@ public:
     // minimized), shows the view and puts the focus into its list.
     QList<QAction *> ViewCommands;
     void ShowView(QAction *view);
-    TNavigationBar *FEGXOutlookBar1;
+    TNavigationBar *FEGXOutlookBar1; // the navigation bar on the left
     TDFrame *Frame;
     TTodayView *Today;
     TSearchPanels Search;

@@ -13,7 +13,8 @@ public:
     // The result (SablonNameResult) is empty from here until a name is accepted.
     explicit TPodnesakToSablonForm(QWidget *parent = nullptr);
 
-    QLabel *StaticText1, *StaticText2;
+    QLabel *StaticText1; // "Podnesak ce biti zapamcen kao sablon."
+    QLabel *StaticText2; // "Unesite ime sablona:"
     QLineEdit *SablonCaptionEdit;
     QPushButton *OKButton, *OdustaniButton;
 

@@ -20,12 +20,16 @@ public:
     TpodnesakForm(const DEditorContext &context, quint8 mode, int id);
 
     QLabel *KlijentLabel, *PredmetLabel;
+    // The record bar of PodnesakQuery, or AllpodnesakQuery for a new filing.
     DDBNavigator *DBNavigator1;
-    QToolButton *AttachButton, *SaveAsSablonButton, *SpeedButton1, *DokumentButton;
-    QToolButton *FolderButton; // "Otvori folder"
-    QGroupBox *GroupBox1;
-    QDateEdit *DateTimePicker;
-    DDBEdit *DBEdit2;
+    QToolButton *AttachButton;       // "Povezi..."
+    QToolButton *SaveAsSablonButton; // "-> Sablon"
+    QToolButton *SpeedButton1;       // "&Zatvori"
+    QToolButton *DokumentButton;     // "&Dokument..."
+    QToolButton *FolderButton;       // "Otvori folder"
+    QGroupBox *GroupBox1;            // "Podaci"
+    QDateEdit *DateTimePicker;       // Datum_kreiranja, written before each save
+    DDBEdit *DBEdit2;                // Ime_podneska
     DRowSet *AllpodnesakQuery, *PodnesakQuery, *NewSablonQuery;
     DQuery PredmetQuery, KlijentQuery, TempQuery;
 

@@ -19,11 +19,13 @@ class TSablonForm : public DRecordEditor
 public:
     TSablonForm(const DEditorContext &context, quint8 mode, int id);
 
+    // The record bar of SablonQuery, or AllSablonQuery for a new template.
     DDBNavigator *DBNavigator1;
-    QToolButton *AttachButton, *PoljaButton, *ExitButton, *TextButton;
-    QGroupBox *GroupBox1;
-    QDateEdit *DateTimePicker;
-    DDBEdit *DBEdit2;
+    QToolButton *AttachButton, *PoljaButton, *ExitButton;
+    QToolButton *TextButton;   // "Dokument..."
+    QGroupBox *GroupBox1;      // "Podaci"
+    QDateEdit *DateTimePicker; // Datum_kreiranja, written before each save
+    DDBEdit *DBEdit2;          // Ime_sablona
     DRowSet *AllSablonQuery, *SablonQuery;
 
     void LoadData() override;

@@ -18,13 +18,22 @@ class TKlijentForm : public DRecordEditor
 public:
     TKlijentForm(const DEditorContext &context, quint8 mode, int id);
 
-    QLineEdit *KlijentEdit;
+    QLineEdit *KlijentEdit; // the client's Ime, Prezime, Naziv, read-only
     QTabWidget *PageControl;
     QWidget *General, *tabPredmet;
+    // The record bar of KlijentQuery, or AllKlijentQuery for a new client.
     DDBNavigator *DBNavigator1;
     QToolButton *ExitButton;
-    DDBEdit *ImeEdit, *PrezimeEdit, *NazivEdit, *TelefonEdit, *AdresaEdit, *LicnaKartaEdit, *PasosEdit, *ZiroRacunEdit,
-        *NapomenaEdit;
+    // Named by their columns; the object names are DBEdit1 ... DBEdit9.
+    DDBEdit *ImeEdit;        // DBEdit1: Ime
+    DDBEdit *PrezimeEdit;    // DBEdit2: Prezime
+    DDBEdit *NazivEdit;      // DBEdit3: Naziv
+    DDBEdit *TelefonEdit;    // DBEdit4: Telefon
+    DDBEdit *AdresaEdit;     // DBEdit5: Adresa
+    DDBEdit *LicnaKartaEdit; // DBEdit6: Broj_licne_karte
+    DDBEdit *PasosEdit;      // DBEdit7: Broj_pasosa
+    DDBEdit *ZiroRacunEdit;  // DBEdit8: Ziro_racun
+    DDBEdit *NapomenaEdit;   // DBEdit9: Napomena
     TDFrame *Frame;
     DRowSet *AllKlijentQuery, *KlijentQuery;
     DQuery PredmetQuery;

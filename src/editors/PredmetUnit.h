@@ -22,14 +22,23 @@ class TPredmetForm : public DRecordEditor
 public:
     TPredmetForm(const DEditorContext &context, quint8 mode, int id);
 
-    QLabel *PredmetEdit, *Label9, *KlijentEdit;
+    QLabel *PredmetEdit; // the case's Naziv
+    QLabel *Label9;      // "Klijent:"
+    QLabel *KlijentEdit; // the client's Ime, Prezime, Naziv
     QTabWidget *PageControl;
     QWidget *General, *RokTab, *RocisteTab, *PodnesakTab;
+    // The record bar of PredmetQuery, or AllPredmetQuery for a new case.
     DDBNavigator *DBNavigator;
     QToolButton *ExitButton;
-    DDBEdit *DBEdit1, *DBEdit2, *DBEdit4, *DBEdit5, *DBEdit6;
-    DDBCheckBox *DBObaveze, *DBZavrsen;
-    DDBMemo *DBMemo1;
+    DDBEdit *DBEdit1;       // Poslovni_broj
+    DDBEdit *DBEdit2;       // Naziv
+    DDBEdit *DBEdit4;       // Suprotna_strana
+    DDBEdit *DBEdit5;       // Nadlezni_sud
+    DDBEdit *DBEdit6;       // Sudija
+    DDBCheckBox *DBObaveze; // Izmirene_obaveze
+    DDBCheckBox *DBZavrsen; // Zavrsen
+    DDBMemo *DBMemo1;       // Napomena
+    // Datum_formiranja, a text column: written before each save unless m_keepStoredDate.
     QDateEdit *DateTimePicker;
     // The stored formation text when it is not a readable date.
     QLabel *DatumFormiranjaTekst;

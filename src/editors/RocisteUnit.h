@@ -22,14 +22,15 @@ public:
     TRocisteForm(const DEditorContext &context, quint8 mode, int id);
 
     QLabel *KlijentLabel, *PredmetLabel;
+    // The record bar of RocisteQuery, or AllRocisteQuery for a new hearing.
     DDBNavigator *DBNavigator1;
-    QToolButton *SpeedButton1;
-    QGroupBox *GroupBox1;
-    QDateEdit *DatePicker;
-    QTimeEdit *TimePicker;
-    DDBEdit *DBEdit3;
-    DDBCheckBox *DBCheckBox1;
-    DDBMemo *DBMemo1;
+    QToolButton *SpeedButton1; // "&Zatvori"
+    QGroupBox *GroupBox1;      // "Podaci"
+    QDateEdit *DatePicker;     // Datum, written before each save
+    QTimeEdit *TimePicker;     // Vreme, written before each save
+    DDBEdit *DBEdit3;          // Opis
+    DDBCheckBox *DBCheckBox1;  // Odrzano ("Rociste odrzano")
+    DDBMemo *DBMemo1;          // Napomena
     DRowSet *AllRocisteQuery, *RocisteQuery;
     DQuery PredmetQuery, KlijentQuery;
 

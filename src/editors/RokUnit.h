@@ -18,12 +18,13 @@ public:
     TRokForm(const DEditorContext &context, quint8 mode, int id);
 
     QLabel *KlijentLabel, *PredmetLabel;
+    // The record bar of RokQuery, or AllRokQuery for a new deadline.
     DDBNavigator *DBNavigator1;
     QToolButton *ExitButton;
-    QGroupBox *GroupBox1;
-    QDateEdit *DateTimePicker;
-    DDBEdit *DBEdit2;
-    DDBCheckBox *DBCheckBox1;
+    QGroupBox *GroupBox1;      // "Podaci"
+    QDateEdit *DateTimePicker; // Datum, written before each save
+    DDBEdit *DBEdit2;          // Opis
+    DDBCheckBox *DBCheckBox1;  // Status ("Rok regulisan")
     DRowSet *AllRokQuery, *RokQuery;
     DQuery PredmetQuery, KlijentQuery;
 

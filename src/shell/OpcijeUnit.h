@@ -18,18 +18,18 @@ class TOpcijeForm : public QDialog
 public:
     explicit TOpcijeForm(DOptions &options, QWidget *parent = nullptr);
 
-    QWidget *Panel1 = nullptr;
-    QLabel *Image1 = nullptr;
-    QLabel *Label4 = nullptr;
+    QWidget *Panel1 = nullptr; // the side panel
+    QLabel *Image1 = nullptr;  // its picture
+    QLabel *Label4 = nullptr;  // its caption "Podesavanja"
     QToolButton *OKButton = nullptr;
     QToolButton *CancelButton = nullptr;
     QToolButton *ExitButton = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QLabel *Label1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr; // "Opcije"
+    QLabel *Label1 = nullptr;       // "Lozinka:"
     QLineEdit *PassEdit = nullptr;
-    QLabel *Label2 = nullptr;
+    QLabel *Label2 = nullptr; // "Broj dana do hitnog roka:"
     QLineEdit *DAYS_TO_WATCH_EDIT = nullptr;
-    QLabel *Label3 = nullptr;
+    QLabel *Label3 = nullptr; // "Broj minuta za alarmiranje rocista:"
     QLineEdit *MINUTES_TO_WATCH_Edit = nullptr;
     QLabel *BackupDaysLabel = nullptr;
     QLineEdit *BACKUP_DAYS_Edit = nullptr;

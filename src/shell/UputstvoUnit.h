@@ -29,10 +29,10 @@ public:
 
     QUrl startPage() const { return m_startPage; }
 
-    QToolBar *ToolBar1 = nullptr;
+    QToolBar *ToolBar1 = nullptr; // back and forward
     QToolButton *NazadDugme = nullptr;
     QToolButton *NapredDugme = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr; // holds the page view IE
     TManualBrowser *IE = nullptr;
 
 private:

@@ -55,21 +55,21 @@ public:
     void ShowListCount(const QString &text);
     QLabel *ListCountLabel = nullptr;
 
-    QToolBar *ToolBar2 = nullptr;
+    QToolBar *ToolBar2 = nullptr; // "Komande"
     QMenu *NoviMenu = nullptr;    // the toolbar's drop-down
     QMenu *NoviSubMenu = nullptr; // "&Novi..." in the "&Dokument" menu
     QMenu *DokumentMenu = nullptr;
     QMenu *ProzorMenu = nullptr;
     QMenu *PregledMenu = nullptr;
     QToolButton *FileNewButton = nullptr;
-    QAction *FileNew1 = nullptr;
-    QAction *FileExit1 = nullptr;
+    QAction *FileNew1 = nullptr;  // "&Novi..."
+    QAction *FileExit1 = nullptr; // "&Izadji"
     QAction *Podesavanja = nullptr;
-    QAction *HelpAbout1 = nullptr;
-    QAction *Uputstvo1 = nullptr;
-    QAction *WindowCascade1 = nullptr;
-    QAction *WindowTileHorizontal1 = nullptr;
-    QAction *WindowMinimizeAll1 = nullptr;
+    QAction *HelpAbout1 = nullptr;            // "&O programu"
+    QAction *Uputstvo1 = nullptr;             // "Uputstvo"
+    QAction *WindowCascade1 = nullptr;        // "&Kaskadno"
+    QAction *WindowTileHorizontal1 = nullptr; // "&Horizontalno"
+    QAction *WindowMinimizeAll1 = nullptr;    // "&Minimiziraj sve"
 
 signals:
     // The frame has closed and the settings are written.
