@@ -344,7 +344,7 @@ void TstStartup::serverLogin()
     driver.onNextModal([&](QWidget *login) {
         QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("PasswordEdit")), typed);
         login->findChild<QCheckBox *>(QStringLiteral("RememberBox"))->setChecked(tick);
-        pressButton(login, QStringLiteral("&Prijavi se"));
+        QVERIFY(pressButton(login, QStringLiteral("Prijavi se")));
     });
     QString given;
     auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
