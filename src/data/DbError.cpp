@@ -6,6 +6,7 @@
 
 bool DbError::isConstraint() const { return (m_code & 0xff) == SQLITE_CONSTRAINT; }
 bool DbError::isRowGone() const { return m_code == SQLITE_NOTFOUND; }
+bool DbError::isRowChanged() const { return m_code == RowChangedCode; }
 bool DbError::isForeignKey() const { return m_code == SQLITE_CONSTRAINT_FOREIGNKEY; }
 
 QString dbErrorMessage(int code)
@@ -75,4 +76,9 @@ QString replacedSinceReadMessage(const QString &path)
     return file + QStringLiteral(" je zamenjena drugom datotekom posto je ovaj prozor procitao zapis, "
                                  "pa zapis u njoj mozda nije isti. Izmene nisu upisane; zatvorite prozor i otvorite "
                                  "zapis ponovo.");
+}
+
+QString rowChangedMessage()
+{
+    return QStringLiteral("Zapis je u medjuvremenu izmenio drugi korisnik. Vase izmene nisu sacuvane.");
 }

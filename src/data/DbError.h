@@ -19,6 +19,11 @@ public:
     bool isConstraint() const;
     // An update found its row no longer in the table (deleted meanwhile).
     bool isRowGone() const;
+    // An update found its row changed since it was read (by another desk or
+    // window), so it wrote nothing.
+    bool isRowChanged() const;
+    // The code of that refusal: the program's own, beyond the engine's codes.
+    static constexpr int RowChangedCode = 0x10000;
     bool isForeignKey() const;
 
 private:
@@ -43,3 +48,6 @@ QString movedDatabaseMessage(const QString &path = QString());
 // window read the row it is saving: the save is refused, the window keeps
 // what was typed and is to be opened again.
 QString replacedSinceReadMessage(const QString &path = QString());
+
+// A row changed by someone else after it was read: the save wrote nothing.
+QString rowChangedMessage();

@@ -75,6 +75,36 @@ QVariant storedMoment(const QVariant &value)
     return DbValue::toStorage(value);
 }
 
+// A value that is bound as a null (see bindVariant).
+bool storedNull(const QVariant &stored) { return !stored.isValid() || stored.isNull(); }
+
+bool isWhole(int type)
+{
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt;
+}
+
+// Whether two values are stored alike: a field set to what it held is not
+// written. What cannot be told apart for sure counts as different, and is
+// written and checked.
+bool sameStored(const QVariant &a, const QVariant &b)
+{
+    const QVariant x = DbValue::toStorage(a);
+    const QVariant y = DbValue::toStorage(b);
+    if (storedNull(x) || storedNull(y))
+        return storedNull(x) && storedNull(y);
+    if (isWhole(x.typeId()) && isWhole(y.typeId()))
+        return x.toLongLong() == y.toLongLong();
+    return x.typeId() == y.typeId() && x == y;
+}
+
+// The condition that a column still holds the value read. Text columns
+// compare without letter case by their collation, yet a change of case made
+// elsewhere is a change: the comparison here is byte for byte.
+QString stillHolds(const QString &column, bool readNull)
+{
+    return readNull ? column + QStringLiteral(" IS NULL") : column + QStringLiteral("=? COLLATE BINARY");
+}
+
 } // namespace
 
 DRowSet::DRowSet(DConnection *connection, QObject *parent) : QObject(parent), m_statement(connection) {}
@@ -109,6 +139,8 @@ void DRowSet::showRow(const QVector<QVariant> &row, bool hasRow)
     m_row.resize(m_statement.columnCount());
     m_original = m_row;
     m_modified.fill(false, m_row.size());
+    m_overwrite.fill(false, m_row.size());
+    forgetNewer();
     emit rowChanged();
 }
 
@@ -159,6 +191,8 @@ void DRowSet::close()
     m_row.clear();
     m_original.clear();
     m_modified.clear();
+    m_overwrite.clear();
+    forgetNewer();
     setState(State::Closed);
     emit rowChanged();
 }
@@ -196,7 +230,15 @@ void DRowSet::setValue(int i, const QVariant &value)
         return;
     m_row[i] = fieldKind(i) == FieldKind::DateTime ? storedMoment(value) : value;
     m_modified[i] = true;
+    m_overwrite[i] = false;
     emit fieldChanged(i);
+}
+
+void DRowSet::overwriteValue(const QString &name, const QVariant &value)
+{
+    const int i = fieldIndexOrThrow(name);
+    setValue(i, value);
+    m_overwrite[i] = true;
 }
 
 void DRowSet::insert()
@@ -211,7 +253,9 @@ void DRowSet::insert()
     m_statement.reset();
     m_row.fill(QVariant(), m_statement.columnCount());
     m_modified.fill(false, m_row.size());
+    m_overwrite.fill(false, m_row.size());
     m_original = m_row;
+    forgetNewer();
     setState(State::Inserting);
     emit rowChanged();
 }
@@ -245,6 +289,8 @@ bool DRowSet::post()
     m_hasRow = true;
     m_original = m_row;
     m_modified.fill(false, m_row.size());
+    m_overwrite.fill(false, m_row.size());
+    forgetNewer();
     if (m_readAll && m_state == State::Editing && m_readRow < m_readRows.size())
         m_readRows[m_readRow] = m_row;
     setState(State::Browsing);
@@ -265,9 +311,34 @@ void DRowSet::cancel()
         m_row = m_original;
     }
     m_modified.fill(false, m_row.size());
+    m_overwrite.fill(false, m_row.size());
+    forgetNewer();
     setState(State::Browsing);
     emit rowChanged();
     emit afterCancel();
+}
+
+void DRowSet::rebaseOnNewerRow()
+{
+    if (m_state != State::Editing || m_newerRead.isEmpty())
+        return;
+    for (int i = 0; i < m_row.size(); ++i) {
+        if (!m_newerRead.value(i))
+            continue;
+        // A field left as read takes the newer value; one changed here keeps it.
+        if (!m_modified[i] || (!m_overwrite[i] && sameStored(m_row[i], m_original[i])))
+            m_row[i] = m_newer[i];
+        m_original[i] = m_newer[i];
+    }
+    forgetNewer();
+    emit rowChanged();
+    emit afterRebase();
+}
+
+void DRowSet::forgetNewer()
+{
+    m_newer.clear();
+    m_newerRead.clear();
 }
 
 void DRowSet::store()
@@ -333,30 +404,82 @@ void DRowSet::updateRow(const QString &table)
     const QString key = DbNames::keyOf(table);
     int keyColumn = -1;
     QStringList assignments;
+    QStringList checks;
     QVector<QVariant> values;
+    QVector<QVariant> read;
     for (int i = 0; i < m_row.size(); ++i) {
         if (m_statement.originTable(i).compare(table, Qt::CaseInsensitive) != 0)
             continue;
         if (m_statement.originColumn(i).compare(key, Qt::CaseInsensitive) == 0)
             keyColumn = i;
-        if (m_modified[i]) {
-            assignments << quoted(m_statement.originColumn(i)) + QStringLiteral("=?");
+        if (m_modified[i] && (m_overwrite[i] || !sameStored(m_row[i], m_original[i]))) {
+            const QString column = quoted(m_statement.originColumn(i));
+            assignments << column + QStringLiteral("=?");
             values << m_row[i];
+            if (m_overwrite[i])
+                continue;
+            const bool readNull = storedNull(DbValue::toStorage(m_original[i]));
+            checks << stillHolds(column, readNull);
+            if (!readNull)
+                read << m_original[i];
         }
     }
     if (keyColumn < 0 || m_original[keyColumn].isNull())
         throw DbError(QStringLiteral("Zapis ne moze da se izmeni."),
                       QStringLiteral("U rezultatu nema kljuca %1 tabele %2").arg(key, table));
-    values << m_original[keyColumn];
-    const int changed = run(
-        m_statement.connection(),
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(quoted(table), assignments.join(u','), quoted(key)), values);
+    const QVariant keyValue = m_original[keyColumn];
+    const QString where = QStringLiteral("Tabela %1, %2=%3").arg(table, key, keyValue.toString());
     // The row is gone (deleted elsewhere, or not in a copy put back since):
     // an update of nothing would pass for a save.
-    if (changed == 0)
-        throw DbError(
+    const auto gone = [&] {
+        return DbError(
             QStringLiteral("Zapis vise ne postoji u bazi podataka (obrisan je ili ga nema u vracenoj kopiji)."),
-            QStringLiteral("Tabela %1, %2=%3").arg(table, key, m_original[keyColumn].toString()), SQLITE_NOTFOUND);
+            where, SQLITE_NOTFOUND);
+    };
+    if (assignments.isEmpty()) {
+        // Nothing differs from what was read: nothing to write, yet a row
+        // deleted meanwhile is still said to be gone.
+        if (!readNewer(table, key, keyValue))
+            throw gone();
+        forgetNewer();
+        return;
+    }
+    values << keyValue << read;
+    const int changed = run(m_statement.connection(),
+                            QStringLiteral("UPDATE %1 SET %2 WHERE %3=? AND %4")
+                                .arg(quoted(table), assignments.join(u','), quoted(key), checks.join(QStringLiteral(" AND "))),
+                            values);
+    if (changed > 0)
+        return;
+    if (!readNewer(table, key, keyValue))
+        throw gone();
+    throw DbError(rowChangedMessage(), where, DbError::RowChangedCode);
+}
+
+bool DRowSet::readNewer(const QString &table, const QString &key, const QVariant &keyValue)
+{
+    DStatement select(m_statement.connection());
+    QStringList columns;
+    QVector<int> targets;
+    for (int i = 0; i < m_row.size(); ++i) {
+        if (m_statement.originTable(i).compare(table, Qt::CaseInsensitive) == 0) {
+            columns << bracketed(m_statement.originColumn(i)) + QStringLiteral(" AS ") + bracketed(fieldName(i));
+            targets << i;
+        }
+    }
+    // The copy has the same column types, so values convert the same way.
+    select.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:key")
+                      .arg(columns.join(u','), bracketed(table), bracketed(key)));
+    select.setParam(QStringLiteral("key"), keyValue);
+    if (!select.start())
+        return false;
+    m_newer.fill(QVariant(), m_row.size());
+    m_newerRead.fill(false, m_row.size());
+    for (int k = 0; k < targets.size(); ++k) {
+        m_newer[targets[k]] = select.value(k);
+        m_newerRead[targets[k]] = true;
+    }
+    return true;
 }
 
 // After an insert the row shows what the table now holds, the new key and

@@ -15,6 +15,15 @@ class DbError;
 // raises afterPost. A rejected store raises postError, whose handler picks
 // what follows: Abort leaves the row in editing or inserting with the
 // values entered; Fail (the default) throws the error on.
+//
+// Several desks (or windows) may edit one row. An update writes only the
+// columns whose value differs from what was read, and only while the row
+// still holds, in each of them, the value read (compared exactly: letter
+// case counts, a null is a null). A change made elsewhere to a column this
+// row set does not change is no conflict: both stay. When the update hits
+// no row, the row is read again: gone, the post fails as a deleted row
+// (DbError::isRowGone); there, as a changed one (DbError::isRowChanged),
+// and the row as it now is stays at hand for rebaseOnNewerRow().
 class DRowSet : public QObject
 {
     Q_OBJECT
@@ -58,6 +67,9 @@ public:
     // Only while editing or inserting.
     void setValue(const QString &name, const QVariant &value);
     void setValue(int i, const QVariant &value);
+    // Sets a field that the next post writes whatever the row holds by then:
+    // written even when it equals what was read, and not checked.
+    void overwriteValue(const QString &name, const QVariant &value);
 
     void insert();
     void edit();
@@ -66,11 +78,19 @@ public:
     void cancel();
     // Called from a beforePost handler: the post stops quietly, nothing is stored.
     void abortPost() { m_abortPost = true; }
+    // After a post refused as changed elsewhere: the row as it now is
+    // becomes the one read, so the next post writes the values entered over
+    // it deliberately. Fields not changed here take its values. Raises
+    // rowChanged and afterRebase; does nothing without such a row.
+    void rebaseOnNewerRow();
 
 signals:
     void beforePost();
     void afterPost();
     void afterCancel();
+    // The row took the newer values (rebaseOnNewerRow): controls that are
+    // not bound show the row's values again.
+    void afterRebase();
     void postError(const DbError &error, DRowSet::PostErrorAction *action);
     void stateChanged(DRowSet::State state);
     // The current row's values were replaced as a whole (opened, moved,
@@ -88,6 +108,10 @@ private:
     qint64 insertRow(const QString &table);
     void updateRow(const QString &table);
     void reread(const QString &table, qint64 rowid);
+    // Reads the table's columns of the row with the key as the table now
+    // holds them into m_newer; false when the row is gone.
+    bool readNewer(const QString &table, const QString &key, const QVariant &keyValue);
+    void forgetNewer();
     int fieldIndexOrThrow(const QString &name) const;
 
     DStatement m_statement;
@@ -99,6 +123,12 @@ private:
     QVector<QVariant> m_row;
     QVector<QVariant> m_original;
     QVector<bool> m_modified;
+    // Fields set by overwriteValue.
+    QVector<bool> m_overwrite;
+    // The row as another desk left it, read when a post found it changed;
+    // m_newerRead marks the fields it holds.
+    QVector<QVariant> m_newer;
+    QVector<bool> m_newerRead;
     // The browsing row that an insert covers, brought back by cancel.
     QVector<QVariant> m_covered;
     bool m_coveredHasRow = false;

@@ -100,6 +100,8 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     connect(PodnesakQuery, &DRowSet::beforePost, this, &TpodnesakForm::PodnesakQueryBeforePost);
     connect(PodnesakQuery, &DRowSet::afterPost, this, &TpodnesakForm::PodnesakQueryAfterPost);
     connect(PodnesakQuery, &DRowSet::afterCancel, this, &TpodnesakForm::PodnesakQueryAfterCancel);
+    // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
+    connect(PodnesakQuery, &DRowSet::afterRebase, this, &TpodnesakForm::PodnesakQueryAfterCancel);
     connect(NewSablonQuery, &DRowSet::afterPost, this, &TpodnesakForm::NewSablonQueryAfterPost);
     connect(NewSablonQuery, &DRowSet::postError, this, &TpodnesakForm::QueryPostError);
 }

@@ -87,6 +87,8 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     connect(SablonQuery, &DRowSet::beforePost, this, [this] { QueryBeforePost(SablonQuery); });
     connect(SablonQuery, &DRowSet::afterPost, this, &TSablonForm::SablonQueryAfterPost);
     connect(SablonQuery, &DRowSet::afterCancel, this, &TSablonForm::SablonQueryAfterCancel);
+    // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
+    connect(SablonQuery, &DRowSet::afterRebase, this, &TSablonForm::SablonQueryAfterCancel);
 }
 
 void TSablonForm::LoadData()

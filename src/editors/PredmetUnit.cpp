@@ -104,6 +104,8 @@ TPredmetForm::TPredmetForm(const DEditorContext &context, quint8 mode, int id)
     connect(PredmetQuery, &DRowSet::beforePost, this, &TPredmetForm::PredmetQueryBeforePost);
     connect(PredmetQuery, &DRowSet::afterPost, this, &TPredmetForm::PredmetQueryAfterPost);
     connect(PredmetQuery, &DRowSet::afterCancel, this, &TPredmetForm::PredmetQueryAfterCancel);
+    // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
+    connect(PredmetQuery, &DRowSet::afterRebase, this, &TPredmetForm::PredmetQueryAfterCancel);
     connect(AllPredmetQuery, &DRowSet::beforePost, this, &TPredmetForm::AllPredmetQueryBeforePost);
 }
 

@@ -151,6 +151,23 @@ void DRecordEditor::keepAsGone()
                          this);
 }
 
+void DRecordEditor::askAboutNewerRecord()
+{
+    const int answer = MessageDlg(
+        rowChangedMessage() +
+            QStringLiteral("\n\n\"Zadrzi moje izmene\": uneto ostaje u prozoru, polja koja niste menjali "
+                           "prikazuju njegove vrednosti, a sledece cuvanje upisuje vase izmene preko njegovih."
+                           "\n\"Ucitaj njihovu verziju\": prozor prikazuje zapis kakav je sada, a uneto se odbacuje."),
+        mtWarning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        {QStringLiteral("Zadrzi moje izmene"), QStringLiteral("Ucitaj njihovu verziju"), QStringLiteral("Odustani")},
+        QStringLiteral("Upozorenje"), this);
+    // "Odustani" (and Esc) leaves everything as it is: the next save asks again.
+    if (answer == mrYes)
+        m_recordQuery->rebaseOnNewerRow();
+    else if (answer == mrNo)
+        reload();
+}
+
 void DRecordEditor::startNewRecord()
 {
     m_dataSource->setDataSet(m_insertQuery);
@@ -173,6 +190,8 @@ void DRecordEditor::QueryPostError(const DbError &error, DRowSet::PostErrorActio
     // read-only, full) is not bad data and is said as it is.
     if (error.isRowGone())
         keepAsGone();
+    else if (error.isRowChanged())
+        askAboutNewerRecord();
     else if (error.isConstraint() || error.code() == 0)
         Dijalog::Greska(QStringLiteral("Nekorektni podaci!"), this);
     else

@@ -21,6 +21,11 @@ class QToolButton;
 //   record the user has typed into) asks "Sacuvati izmene?": save as
 //   "Potvrdi izmene" does (a refused save keeps the window), discard, or
 //   stay; without changes it closes silently;
+// - a save that finds the record changed elsewhere meanwhile (another desk,
+//   or another window) writes nothing and says so; the values entered stay,
+//   and the user keeps them (the next save writes them over the newer
+//   record, whose other fields the window then shows) or loads the newer
+//   record instead;
 // - a stored record that is gone (deleted from a list meanwhile) is said so
 //   once: the window closes instead of showing an empty row, or, when the
 //   user has typed into it, keeps the values on screen and offers no save;
@@ -101,6 +106,8 @@ private:
     void closeAsGone();
     // Says the record is gone; what was typed stays on screen, unsaveable.
     void keepAsGone();
+    // Says the record changed elsewhere and asks whether to keep what was typed.
+    void askAboutNewerRecord();
     void confirmShortcut();
 
     QString m_keyField;

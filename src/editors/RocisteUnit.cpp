@@ -92,6 +92,8 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
     connect(RocisteQuery, &DRowSet::beforePost, this, &TRocisteForm::RocisteQueryBeforePost);
     connect(RocisteQuery, &DRowSet::afterPost, this, &TRocisteForm::RocisteQueryAfterPost);
     connect(RocisteQuery, &DRowSet::afterCancel, this, &TRocisteForm::RocisteQueryAfterCancel);
+    // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
+    connect(RocisteQuery, &DRowSet::afterRebase, this, &TRocisteForm::RocisteQueryAfterCancel);
 }
 
 QString TRocisteForm::loadCaseHeader()
@@ -150,8 +152,8 @@ void TRocisteForm::RocisteQueryBeforePost()
                        TimePicker->time() != RocisteQuery->value(QStringLiteral("Vreme")).toDateTime().time();
     RocisteQuery->setValue(QStringLiteral("Datum"), DatePicker->date());
     RocisteQuery->setValue(QStringLiteral("Vreme"), TimePicker->time());
-    if (moved)
-        RocisteQuery->setValue(QStringLiteral("Alarm"), context().options.MINUTES_TO_WATCH);
+    if (moved) // whatever an alarm window (of any desk) wrote for the old moment
+        RocisteQuery->overwriteValue(QStringLiteral("Alarm"), context().options.MINUTES_TO_WATCH);
 }
 
 void TRocisteForm::RocisteQueryAfterCancel() { showStoredMoment(); }

@@ -71,6 +71,8 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
     connect(RokQuery, &DRowSet::beforePost, this, &TRokForm::RokQueryBeforePost);
     connect(RokQuery, &DRowSet::afterPost, this, &TRokForm::RokQueryAfterPost);
     connect(RokQuery, &DRowSet::afterCancel, this, &TRokForm::RokQueryAfterCancel);
+    // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
+    connect(RokQuery, &DRowSet::afterRebase, this, &TRokForm::RokQueryAfterCancel);
 }
 
 QString TRokForm::loadCaseHeader()

@@ -473,6 +473,25 @@ private slots:
         QCOMPARE(o.alarmOf(1), QVariant(0));
     }
 
+    // Every desk alarms the same hearing: the answer given first is kept, and
+    // the second desk is told that its answer was not stored.
+    void anotherDesksAnswerIsNotOverwritten()
+    {
+        Office o;
+        o.today(1, "10:00", 30);
+        ModalDriver errorBox;
+        QCOMPARE(o.checkAt(at(9, 30), {[&](TAlarmForm *form) {
+                               o.db.exec("UPDATE Rociste SET Alarm=5 WHERE ID_Rocista=1"); // the other desk snoozes
+                               errorBox.pressOnNextModal("OK");
+                               pressButton(form, "Zatvori i opozovi");
+                           }})
+                     .size(),
+                 1);
+        QVERIFY(errorBox.handled());
+        QVERIFY(errorBox.seenText().contains("izmenio drugi korisnik"));
+        QCOMPARE(o.alarmOf(1), QVariant(5));
+    }
+
     // Another program writing (its write lock held for longer than one
     // busy wait) while two alarms are answered: neither answer fails, both
     // are stored once it lets go, and its own write goes through too.

@@ -1,0 +1,222 @@
+// Two desks on one database: a row set's update must not silently write
+// over what another desk saved after the row was read. Two connections on
+// one file stand for the two desks.
+#include "TestSupport.h"
+#include "data/DbError.h"
+#include "data/DbValue.h"
+#include "data/RowSet.h"
+
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace TestSupport;
+
+namespace {
+
+// How a post ended.
+enum class Outcome { Saved, Changed, Gone };
+
+Outcome postOutcome(DRowSet &rows)
+{
+    try {
+        rows.post();
+        return Outcome::Saved;
+    } catch (const DbError &error) {
+        if (error.isRowChanged())
+            return Outcome::Changed;
+        if (error.isRowGone())
+            return Outcome::Gone;
+        throw;
+    }
+}
+
+// The office both desks share, with the second desk's own connection.
+struct TwoDesks
+{
+    TestDatabase db;
+    DConnection other;
+
+    TwoDesks()
+    {
+        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Telefon) VALUES (1, 'Ana', 'Perić', NULL);"
+                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj) VALUES (10, 1, 'P 1/2026');"
+                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm) VALUES"
+                " (30, 10, '2026-12-18 00:00:00', '1899-12-30 09:00:00', 'pripremno', 0, 30);");
+        const QString error = other.open(db.path(), QString());
+        if (!error.isEmpty())
+            qFatal("second desk: %s", qPrintable(error));
+    }
+    // A statement of the second desk, committed at once.
+    void otherDesk(const QString &sql)
+    {
+        char *message = nullptr;
+        if (sqlite3_exec(other.handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString text = QString::fromUtf8(message);
+            sqlite3_free(message);
+            QFAIL(qPrintable(text));
+        }
+    }
+    // One value as the file now holds it, as text ("<null>" for a null).
+    QString stored(const QString &sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(other.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr);
+        QString text = QStringLiteral("<none>");
+        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            text = sqlite3_column_type(stmt, 0) == SQLITE_NULL
+                       ? QStringLiteral("<null>")
+                       : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return text;
+    }
+};
+
+} // namespace
+
+class TestRowConflict : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // This desk edits one field of a row it read; the other desk has done
+    // something to the row since. Then what the file holds.
+    void otherDeskMeanwhile_data()
+    {
+        QTest::addColumn<QString>("rowSql");
+        QTest::addColumn<QString>("otherSql");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("mine");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("checkSql");
+        QTest::addColumn<QString>("expected");
+
+        const QString client = "SELECT * FROM Klijent WHERE ID_Klijenta=1";
+        const QString hearing = "SELECT * FROM Rociste WHERE ID_Rocista=30";
+        QTest::newRow("nobody else") << client << "" << "Ime" << QVariant("Jovana") << int(Outcome::Saved)
+                                     << "SELECT Ime FROM Klijent" << "Jovana";
+        QTest::newRow("the same field") << client << "UPDATE Klijent SET Ime='Vera'" << "Ime" << QVariant("Jovana")
+                                        << int(Outcome::Changed) << "SELECT Ime FROM Klijent" << "Vera";
+        QTest::newRow("only its letter case") << client << "UPDATE Klijent SET Ime='ANA'" << "Ime"
+                                              << QVariant("Jovana") << int(Outcome::Changed)
+                                              << "SELECT Ime FROM Klijent" << "ANA";
+        QTest::newRow("an empty field filled") << client << "UPDATE Klijent SET Telefon='011 123'" << "Telefon"
+                                               << QVariant("021 456") << int(Outcome::Changed)
+                                               << "SELECT Telefon FROM Klijent" << "011 123";
+        QTest::newRow("a field emptied") << client << "UPDATE Klijent SET Ime=NULL" << "Ime" << QVariant("Jovana")
+                                         << int(Outcome::Changed) << "SELECT Ime FROM Klijent" << "<null>";
+        QTest::newRow("another field: both stay")
+            << client << "UPDATE Klijent SET Prezime='Marić'" << "Ime" << QVariant("Jovana") << int(Outcome::Saved)
+            << "SELECT Ime || ' ' || Prezime FROM Klijent" << "Jovana Marić";
+        QTest::newRow("set to what it held: nothing written")
+            << client << "UPDATE Klijent SET Ime='Vera'" << "Ime" << QVariant("Ana") << int(Outcome::Saved)
+            << "SELECT Ime FROM Klijent" << "Vera";
+        QTest::newRow("deleted") << client << "DELETE FROM Rociste; DELETE FROM Predmet; DELETE FROM Klijent" << "Ime"
+                                 << QVariant("Jovana") << int(Outcome::Gone) << "SELECT count(*) FROM Klijent" << "0";
+        QTest::newRow("deleted, nothing changed here")
+            << client << "DELETE FROM Rociste; DELETE FROM Predmet; DELETE FROM Klijent" << "Ime" << QVariant("Ana")
+            << int(Outcome::Gone) << "SELECT count(*) FROM Klijent" << "0";
+        // Dates, times and booleans are compared as the file holds them.
+        QTest::newRow("a date, nobody else")
+            << hearing << "" << "Datum" << QVariant(QDate(2026, 12, 19)) << int(Outcome::Saved)
+            << "SELECT Datum FROM Rociste" << "2026-12-19 00:00:00";
+        QTest::newRow("a date moved there") << hearing << "UPDATE Rociste SET Datum='2026-12-21 00:00:00'" << "Datum"
+                                            << QVariant(QDate(2026, 12, 19)) << int(Outcome::Changed)
+                                            << "SELECT Datum FROM Rociste" << "2026-12-21 00:00:00";
+        QTest::newRow("a time, the date moved there")
+            << hearing << "UPDATE Rociste SET Datum='2026-12-21 00:00:00'" << "Vreme" << QVariant(QTime(11, 0))
+            << int(Outcome::Saved) << "SELECT Datum || ' ' || Vreme FROM Rociste"
+            << "2026-12-21 00:00:00 1899-12-30 11:00:00";
+        QTest::newRow("held, held there too") << hearing << "UPDATE Rociste SET Odrzano=1" << "Odrzano"
+                                              << QVariant(true) << int(Outcome::Changed)
+                                              << "SELECT Odrzano FROM Rociste" << "1";
+        QTest::newRow("held, nobody else") << hearing << "" << "Odrzano" << QVariant(true) << int(Outcome::Saved)
+                                           << "SELECT Odrzano FROM Rociste" << "1";
+    }
+    void otherDeskMeanwhile()
+    {
+        QFETCH(QString, rowSql);
+        QFETCH(QString, otherSql);
+        QFETCH(QString, field);
+        QFETCH(QVariant, mine);
+        QFETCH(int, outcome);
+        QFETCH(QString, checkSql);
+        QFETCH(QString, expected);
+
+        TwoDesks desks;
+        DRowSet rows(&desks.db.connection());
+        rows.setSql(rowSql);
+        rows.open();
+        rows.edit();
+        if (!otherSql.isEmpty())
+            desks.otherDesk(otherSql);
+        rows.setValue(field, mine);
+        QCOMPARE(int(postOutcome(rows)), outcome);
+        QCOMPARE(desks.stored(checkSql), expected);
+        // A refused post keeps the row being edited, with what was entered.
+        if (outcome != int(Outcome::Saved)) {
+            QCOMPARE(rows.state(), DRowSet::State::Editing);
+            QCOMPARE(DbValue::toStorage(rows.value(field)), DbValue::toStorage(mine));
+        }
+    }
+
+    // Keeping one's own values: the row read anew is the one the next post
+    // checks, the fields not changed here show its values, and the post then
+    // writes over it; a change made there after that is again a conflict.
+    void keepMineOverTheNewerRow()
+    {
+        TwoDesks desks;
+        DRowSet rows(&desks.db.connection());
+        rows.setSql("SELECT Klijent.*, Predmet.Poslovni_broj FROM Klijent INNER JOIN Predmet"
+                    " ON Predmet.ID_Klijenta = Klijent.ID_Klijenta WHERE Klijent.ID_Klijenta=1");
+        rows.open();
+        rows.edit();
+        rows.setValue("Ime", "Jovana");
+        desks.otherDesk("UPDATE Klijent SET Ime='Vera', Telefon='011 123'");
+        QCOMPARE(int(postOutcome(rows)), int(Outcome::Changed));
+
+        int rebased = 0;
+        connect(&rows, &DRowSet::afterRebase, this, [&] { ++rebased; });
+        rows.rebaseOnNewerRow();
+        QCOMPARE(rebased, 1);
+        QCOMPARE(rows.state(), DRowSet::State::Editing);
+        QCOMPARE(rows.value("Ime").toString(), "Jovana");
+        QCOMPARE(rows.value("Telefon").toString(), "011 123");
+        QCOMPARE(rows.value("Poslovni_broj").toString(), "P 1/2026"); // another table's field, as read
+
+        desks.otherDesk("UPDATE Klijent SET Prezime='Marić'");
+        rows.setValue("Prezime", "Jović");
+        QCOMPARE(int(postOutcome(rows)), int(Outcome::Changed));
+        rows.rebaseOnNewerRow();
+        QCOMPARE(int(postOutcome(rows)), int(Outcome::Saved));
+        QCOMPARE(desks.stored("SELECT Ime || ' ' || Prezime || ' ' || Telefon FROM Klijent"), "Jovana Jović 011 123");
+
+        // Nothing to rebase on once the post went through.
+        rows.edit();
+        rows.rebaseOnNewerRow();
+        QCOMPARE(rebased, 2);
+    }
+
+    // Both desks through their own row sets: the first save wins, the second
+    // is told and loses nothing.
+    void twoRowSetsOnOneRow()
+    {
+        TwoDesks desks;
+        DRowSet mine(&desks.db.connection());
+        DRowSet theirs(&desks.other);
+        for (DRowSet *rows : {&mine, &theirs}) {
+            rows->setSql("SELECT * FROM Rociste WHERE ID_Rocista=30");
+            rows->open();
+            rows->edit();
+        }
+        theirs.setValue("Alarm", 5);
+        QVERIFY(theirs.post());
+        mine.setValue("Alarm", 0);
+        mine.setValue("Opis", "glavna");
+        QCOMPARE(int(postOutcome(mine)), int(Outcome::Changed));
+        QCOMPARE(desks.stored("SELECT Alarm || ' ' || Opis FROM Rociste"), "5 pripremno");
+        QCOMPARE(mine.value("Opis").toString(), "glavna");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowConflict)
+#include "tst_rowconflict.moc"

@@ -1,0 +1,192 @@
+// Two desks editing one record through the editors: the save that comes
+// second is told so, keeps what was typed, and offers the other desk's
+// version. The fixture's connection is this desk; a second connection on the
+// same file is the other desk.
+#include "EditorFixture.h"
+#include "binding/DBControls.h"
+#include "data/Query.h"
+#include "editors/RocisteUnit.h"
+
+#include <QDateEdit>
+#include <sqlite3.h>
+
+using namespace EditorTest;
+using namespace TestSupport;
+
+namespace {
+
+const QString ChangedText = QStringLiteral("Zapis je u medjuvremenu izmenio drugi korisnik. Vase izmene nisu sacuvane.");
+
+struct Desks : Office
+{
+    DConnection other;
+
+    Desks()
+    {
+        db.exec("INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska, Datum_kreiranja) VALUES"
+                " (40, 10, 'tuzba', '2026-12-01 00:00:00');"
+                "INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) VALUES"
+                " (50, 'opsti', '2026-11-01 00:00:00');");
+        const QString error = other.open(db.path(), QString());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    // A statement of the other desk, committed at once.
+    void otherDesk(const QString &sql)
+    {
+        char *message = nullptr;
+        const int rc = sqlite3_exec(other.handle(), sql.toUtf8().constData(), nullptr, nullptr, &message);
+        const QString text = QString::fromUtf8(message);
+        sqlite3_free(message);
+        QVERIFY2(rc == SQLITE_OK, qPrintable(text));
+    }
+    // One value as the file now holds it.
+    QString stored(const QString &sql)
+    {
+        DQuery query(&other);
+        query.setSql(sql);
+        query.open();
+        return query.eof() ? QString() : query.value(0).toString();
+    }
+};
+
+DDBEdit *editOf(QWidget *form, const QString &field)
+{
+    for (DDBEdit *edit : form->findChildren<DDBEdit *>())
+        if (edit->dataField() == field)
+            return edit;
+    return nullptr;
+}
+
+DDBNavigator *barOf(QWidget *form) { return form->findChildren<DDBNavigator *>().value(0); }
+
+// Replaces a field's text by typing, as a user does.
+void retype(DDBEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestDeskConflict : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
+
+    // Each editor: the other desk changed the field meanwhile; the save says
+    // so, and loading their version shows it.
+    void everyEditorLoadsTheirVersion_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("client") << int(ListViewType::Klijent) << 1 << "Klijent" << "ID_Klijenta" << "Ime";
+        QTest::newRow("case") << int(ListViewType::Predmet) << 10 << "Predmet" << "ID_Predmeta" << "Naziv";
+        QTest::newRow("deadline") << int(ListViewType::Rok) << 20 << "Rok" << "ID_Roka" << "Opis";
+        QTest::newRow("hearing") << int(ListViewType::Rociste) << 30 << "Rociste" << "ID_Rocista" << "Opis";
+        QTest::newRow("filing") << int(ListViewType::Podnesak) << 40 << "Podnesak" << "ID_Podneska" << "Ime_podneska";
+        QTest::newRow("template") << int(ListViewType::Sablon) << 50 << "Sablon" << "ID_Sablona" << "Ime_sablona";
+    }
+    void everyEditorLoadsTheirVersion()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        Desks o;
+        auto *f = o.open<DRecordEditor>(ListViewType(kind), id);
+        QVERIFY(f);
+        DDBEdit *edit = editOf(f, field);
+        QVERIFY(edit);
+
+        o.otherDesk(QString("UPDATE %1 SET %2='njihovo' WHERE %3=%4").arg(table, field, key).arg(id));
+        retype(edit, "moje");
+        ModalDriver driver;
+        driver.pressOnNextModal("Ucitaj njihovu verziju");
+        post(barOf(f));
+        QVERIFY(driver.handled());
+        QVERIFY(driver.seenText().startsWith(ChangedText));
+        QCOMPARE(edit->text(), QString("njihovo"));
+        QCOMPARE(f->recordQuery()->state(), DRowSet::State::Browsing);
+        QVERIFY(!f->hasUnconfirmedChanges());
+        QCOMPARE(o.stored(QString("SELECT %1 FROM %2 WHERE %3=%4").arg(field, table, key).arg(id)), "njihovo");
+    }
+
+    // "Odustani" leaves the window as it was (the next save asks again);
+    // keeping one's changes shows the other desk's values in the fields not
+    // changed here, and the next save writes over their record.
+    void keepMineThenSaveOverTheirs()
+    {
+        Desks o;
+        auto *f = o.open<DRecordEditor>(ListViewType::Klijent, 1);
+        o.otherDesk("UPDATE Klijent SET Ime='Vera', Prezime='Marić' WHERE ID_Klijenta=1");
+        retype(editOf(f, "Ime"), "Jovana");
+
+        ModalDriver driver;
+        driver.pressOnNextModal("Odustani");
+        driver.pressOnNextModal("Zadrzi moje izmene");
+        post(barOf(f));
+        QCOMPARE(editOf(f, "Ime")->text(), QString("Jovana"));
+        QCOMPARE(editOf(f, "Prezime")->text(), QString("Perić"));
+        QVERIFY(f->hasUnconfirmedChanges());
+        post(barOf(f));
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitles(), (QStringList{"Upozorenje", "Upozorenje"}));
+        QCOMPARE(editOf(f, "Ime")->text(), QString("Jovana"));
+        QCOMPARE(editOf(f, "Prezime")->text(), QString("Marić"));
+        QCOMPARE(o.stored("SELECT Ime || ' ' || Prezime FROM Klijent WHERE ID_Klijenta=1"), "Vera Marić");
+
+        post(barOf(f)); // no question this time
+        QCOMPARE(f->recordQuery()->state(), DRowSet::State::Browsing);
+        QCOMPARE(o.stored("SELECT Ime || ' ' || Prezime FROM Klijent WHERE ID_Klijenta=1"), "Jovana Marić");
+    }
+
+    // The hearing's pickers are written at every save: one left as it was
+    // neither undoes the other desk's move nor counts as a conflict, and after
+    // keeping one's changes it shows their date.
+    void hearingPickersFollowTheOtherDesk()
+    {
+        Desks o;
+        auto *f = o.open<TRocisteForm>(ListViewType::Rociste, 30);
+        o.otherDesk("UPDATE Rociste SET Datum='2026-12-22 00:00:00' WHERE ID_Rocista=30");
+        retype(f->DBEdit3, "glavna");
+        post(f->DBNavigator1);
+        QCOMPARE(o.stored("SELECT Datum || ' ' || Opis || ' ' || Alarm FROM Rociste"), "2026-12-22 00:00:00 glavna 30");
+        QCOMPARE(f->DatePicker->date(), QDate(2026, 12, 22)); // reloaded after the save
+
+        o.otherDesk("UPDATE Rociste SET Datum='2026-12-23 00:00:00', Opis='odlozeno' WHERE ID_Rocista=30");
+        retype(f->DBEdit3, "zavrsna");
+        ModalDriver driver;
+        driver.pressOnNextModal("Zadrzi moje izmene");
+        post(f->DBNavigator1);
+        QVERIFY(driver.handled());
+        QCOMPARE(f->DatePicker->date(), QDate(2026, 12, 23));
+        post(f->DBNavigator1);
+        QCOMPARE(o.stored("SELECT Datum || ' ' || Opis || ' ' || Alarm FROM Rociste"), "2026-12-23 00:00:00 zavrsna 30");
+    }
+
+    // A record deleted at the other desk is said to be gone, not changed.
+    void deletedRecordIsReportedAsGone()
+    {
+        Desks o;
+        auto *f = o.open<DRecordEditor>(ListViewType::Rok, 20);
+        o.otherDesk("DELETE FROM Rok WHERE ID_Roka=20");
+        retype(editOf(f, "Opis"), "zalba na presudu");
+        ModalDriver driver;
+        driver.pressOnNextModal("OK");
+        post(barOf(f));
+        QVERIFY(driver.handled());
+        QVERIFY(driver.seenText().contains("vise ne postoji"));
+        QCOMPARE(editOf(f, "Opis")->text(), QString("zalba na presudu"));
+        QVERIFY(!barEnabled(barOf(f)));
+    }
+};
+
+QTEST_MAIN(TestDeskConflict)
+#include "tst_deskconflict.moc"
