@@ -125,9 +125,10 @@ bool DStatement::pgStep()
     case PGRES_COMMAND_OK:
         pgDescribe(r);
         m_changes = QByteArray(PQcmdTuples(r)).toInt();
+        // Whether a transaction is still open shows once the server is ready again.
+        pgFinish();
         link->noteWrite(m_pgSql, r, m_connection->changes());
         PQclear(r);
-        pgFinish();
         return false;
     default: {
         const DbError error = PgLink::errorOf(r, conn);
