@@ -384,6 +384,8 @@ void foldLikeOperands(QVector<Token> &t)
         t[leftEnd].after.append(u')');
         t[rightStart].before.prepend(QStringLiteral("vestara_fold("));
         t[rightEnd].after.append(u')');
+        // The folded text in plain character order: LIKE takes no collation that ignores case.
+        t[leftEnd].after.append(QStringLiteral(" COLLATE \"C\""));
         t[i].text = QStringLiteral("LIKE");
     }
 }
