@@ -92,6 +92,8 @@ DConnection::~DConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+bool DConnection::isServerLocation(const QString &location) { return PgLink::isServerUri(location); }
+
 QString DConnection::open(const QString &path, const QString &password)
 {
     close();

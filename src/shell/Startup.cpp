@@ -8,6 +8,7 @@
 #include "ImportUnit.h"
 #include "VestaraApplication.h"
 #include "data/Backup.h"
+#include "data/Connection.h"
 #include "data/DbError.h"
 #include "import/AccessFile.h"
 #include "intro.h"
@@ -75,7 +76,7 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
     for (const QString &leftover : DBackup::leftoverRestores(options.PUTANJA_BAZE))
         Dijalog::Informacija(leftoverRestoreMessage(leftover, options.PUTANJA_BAZE));
 
-    if (!QFileInfo(options.PUTANJA_BAZE).isFile()) {
+    if (!DConnection::isServerLocation(options.PUTANJA_BAZE) && !QFileInfo(options.PUTANJA_BAZE).isFile()) {
         const QString chosen =
             FileDialogs::getOpenFileName(nullptr, QStringLiteral("Pronadji bazu podataka"), options.PUTANJA_PROGRAMA,
                                          QStringLiteral("podaci (*.mdb)|*.mdb"));
