@@ -8,6 +8,11 @@
 #include "data/RowSet.h"
 
 #include <QSignalSpy>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <QUrlQuery>
 #include <QtTest>
 #include <libpq-fe.h>
@@ -221,6 +226,38 @@ private slots:
             if (p.first == "sslmode")
                 given = QString::fromUtf8(p.second);
         QCOMPARE(given, mode);
+    }
+
+    // A server on the network that offers no TLS is refused before anything
+    // is sent: a listener that answers the client's TLS request with "N", as
+    // a server without TLS does.
+    void serverWithoutTlsIsRefused()
+    {
+        if (currentEngine() != DConnection::Engine::SQLite)
+            QSKIP("no server needed, checked once");
+        const int listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QCOMPARE(bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+        QCOMPARE(listen(listener, 1), 0);
+        getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+        std::thread server([listener] {
+            const int client = accept(listener, nullptr, nullptr);
+            char request[8];
+            if (client >= 0 && recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
+                send(client, "N", 1, 0);
+            if (client >= 0)
+                close(client);
+        });
+        DConnection c;
+        const QString message =
+            c.open(QString("postgresql://127.0.0.1:%1/vestara?sslmode=disable").arg(ntohs(address.sin_port)), "x");
+        server.join();
+        close(listener);
+        QVERIFY2(message.contains("TLS"), qPrintable(message + " / " + c.errorDetail()));
+        QVERIFY(!c.isOpen());
     }
 
     // A server that does not answer is named as such.
