@@ -369,9 +369,8 @@ void PgLink::noteWrite(const QByteArray &sql, pg_result *result, DTableChanges *
 {
     if (!changes || !result)
         return;
-    static const QRegularExpression target(
-        QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression target(QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = target.match(QString::fromUtf8(sql));
     if (m.hasMatch() && QByteArray(PQcmdTuples(result)).toInt() > 0)
         changes->noteWritten(schemaSpelling(m.captured(1).toLower()));

@@ -417,8 +417,9 @@ void DRowSet::reread(const QString &table, qint64 rowid)
     // The copy has the same column types, so values convert the same way.
     // The key column is SQLite's rowid (an INTEGER PRIMARY KEY) and the server's identity.
     const QString key = DbNames::keyOf(table);
-    select.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:rowid")
-                      .arg(columns.join(u','), bracketed(table), key.isEmpty() ? QStringLiteral("rowid") : bracketed(key)));
+    select.setSql(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3=:rowid")
+            .arg(columns.join(u','), bracketed(table), key.isEmpty() ? QStringLiteral("rowid") : bracketed(key)));
     select.setParam(QStringLiteral("rowid"), rowid);
     if (!select.start())
         return;

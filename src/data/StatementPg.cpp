@@ -61,8 +61,8 @@ bool DStatement::pgStart()
     }
     const PgLink::Values v = PgLink::textValues(values);
     pg_conn *conn = link->conn();
-    if (!PQsendQueryParams(conn, m_pgSql.constData(), int(v.pointers.size()), nullptr, v.pointers.constData(),
-                           nullptr, nullptr, 0))
+    if (!PQsendQueryParams(conn, m_pgSql.constData(), int(v.pointers.size()), nullptr, v.pointers.constData(), nullptr,
+                           nullptr, 0))
         throw PgLink::errorOf(nullptr, conn);
     PQsetSingleRowMode(conn);
     m_pgStreaming = true;

@@ -7,15 +7,14 @@
 #include "data/Query.h"
 #include "data/RowSet.h"
 
-#include <QSignalSpy>
+#include <QUrlQuery>
+#include <QtTest>
 #include <arpa/inet.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include <QUrlQuery>
-#include <QtTest>
-#include <libpq-fe.h>
 
 using namespace TestSupport;
 
@@ -205,13 +204,18 @@ private slots:
     {
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("mode"); // empty: left to libpq
-        QTest::newRow("socket") << "postgresql:///vestara?host=/run/postgresql" << "";
-        QTest::newRow("socket, disable asked") << "postgresql:///vestara?host=/run/postgresql&sslmode=disable" << "";
-        QTest::newRow("host") << "postgresql://server.kancelarija/vestara" << "require";
-        QTest::newRow("host, disable asked") << "postgresql://server/vestara?sslmode=disable" << "require";
+        QTest::newRow("socket") << "postgresql:///vestara?host=/run/postgresql"
+                                << "";
+        QTest::newRow("socket, disable asked") << "postgresql:///vestara?host=/run/postgresql&sslmode=disable"
+                                               << "";
+        QTest::newRow("host") << "postgresql://server.kancelarija/vestara"
+                              << "require";
+        QTest::newRow("host, disable asked") << "postgresql://server/vestara?sslmode=disable"
+                                             << "require";
         QTest::newRow("host, root certificate") << "postgresql://server/vestara?sslrootcert=/etc/k/root.crt"
                                                 << "verify-full";
-        QTest::newRow("address") << "postgresql://10.0.0.5:5432/vestara" << "require";
+        QTest::newRow("address") << "postgresql://10.0.0.5:5432/vestara"
+                                 << "require";
     }
     void serverTlsMode()
     {

@@ -2,8 +2,8 @@
 
 #include "Schema.h"
 #include "ServerSchema.h"
-#include "data/PgLink.h"
 #include "data/Clock.h"
+#include "data/PgLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>

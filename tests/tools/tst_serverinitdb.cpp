@@ -47,7 +47,8 @@ struct Dropped
         const QString name = admin.path().mid(1);
         admin.setPath("/postgres");
         pg_conn *c = PQconnectdb(admin.toString().toUtf8().constData());
-        PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr); // "does not exist, skipping"
+        PQsetNoticeProcessor(
+            c, [](void *, const char *) {}, nullptr); // "does not exist, skipping"
         PQclear(PQexec(c, QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name).toUtf8().constData()));
         PQfinish(c);
     }
@@ -84,16 +85,17 @@ private slots:
         DConnection c;
         QCOMPARE(c.open(database.uri, QString()), QString());
 
-        for (const char *refused : {"INSERT INTO Klijent (Ime) VALUES ('123456789012345678901234567890123456789012345678901')",
-                                    "INSERT INTO Rok (Datum) VALUES ('2026-12-15')",
-                                    "INSERT INTO Predmet (ID_Klijenta) VALUES (99)"}) {
+        for (const char *refused :
+             {"INSERT INTO Klijent (Ime) VALUES ('123456789012345678901234567890123456789012345678901')",
+              "INSERT INTO Rok (Datum) VALUES ('2026-12-15')", "INSERT INTO Predmet (ID_Klijenta) VALUES (99)"}) {
             DQuery q(&c);
             q.setSql(QString::fromUtf8(refused));
             QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
         }
 
         // The server's folding for Like is the program's own.
-        const QStringList names{"Ćirić", "ĐORĐEVIĆ", "Ǉubić", "Šćepanović", "Žarko", "Tóth", "Љубица", "Ђорђе", "Müller"};
+        const QStringList names{"Ćirić", "ĐORĐEVIĆ", "Ǉubić", "Šćepanović", "Žarko",
+                                "Tóth",  "Љубица",   "Ђорђе", "Müller"};
         for (const QString &name : names) {
             DQuery q(&c);
             q.setSql("SELECT vestara_fold(:t) AS f");
@@ -112,10 +114,11 @@ private slots:
     void copiesAnOfficeFile()
     {
         TestDatabase file;
-        file.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (3, 'Ana', 'Đurić'), (7, NULL, 'Tab\tNovi\nred');"
-                  "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv, Zavrsen) VALUES (40, 7, 'Spor \\ kosa', 1);"
-                  "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES (5, 40, '2026-03-01 10:00:00', NULL);"
-                  "INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (90, 'Obrisan'); DELETE FROM Sablon;");
+        file.exec(
+            "INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (3, 'Ana', 'Đurić'), (7, NULL, 'Tab\tNovi\nred');"
+            "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv, Zavrsen) VALUES (40, 7, 'Spor \\ kosa', 1);"
+            "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES (5, 40, '2026-03-01 10:00:00', NULL);"
+            "INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (90, 'Obrisan'); DELETE FROM Sablon;");
         file.connection().close();
         const Dropped database{freshServerDatabase()};
         const ToolRun copied = runTool({"--copy-from", file.path(), database.uri});
@@ -131,8 +134,8 @@ private slots:
                  QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
 
         // New rows come after the copied ids, and after the file's deleted ones.
-        for (const auto &[table, key, floor] : {std::tuple{"Klijent", "ID_Klijenta", 7}, {"Sablon", "ID_Sablona", 90},
-                                                {"Rociste", "ID_Rocista", 0}}) {
+        for (const auto &[table, key, floor] :
+             {std::tuple{"Klijent", "ID_Klijenta", 7}, {"Sablon", "ID_Sablona", 90}, {"Rociste", "ID_Rocista", 0}}) {
             DRowSet rows(&c);
             rows.setSql(QString("SELECT * FROM %1").arg(table));
             rows.open();

@@ -115,8 +115,8 @@ bool copyTable(sqlite3 *db, pg_conn *conn, const QString &table, QString *error)
 
     const QByteArray key = DbNames::keyOf(table).toUtf8();
     qint64 highest = sqliteCount(db, "SELECT coalesce(max(" + key + "), 0) FROM " + name);
-    const qint64 counter = sqliteCount(db, "SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name = '" + name +
-                                               "' COLLATE NOCASE");
+    const qint64 counter =
+        sqliteCount(db, "SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name = '" + name + "' COLLATE NOCASE");
     highest = qMax(highest, counter);
     const QByteArray next = QByteArray::number(qMax<qint64>(highest, 1));
     const QByteArray called = highest > 0 ? "true" : "false";

@@ -21,8 +21,8 @@ namespace {
 QString foldFunction()
 {
     QString from, to, dropped, replaces = QStringLiteral("t");
-    const std::pair<char32_t, char32_t> ranges[] = {
-        {0x41, 0x5A}, {0xC0, 0x24F}, {0x300, 0x36F}, {0x370, 0x3FF}, {0x400, 0x52F}, {0x1E00, 0x1EFF}};
+    const std::pair<char32_t, char32_t> ranges[] = {{0x41, 0x5A},   {0xC0, 0x24F},  {0x300, 0x36F},
+                                                    {0x370, 0x3FF}, {0x400, 0x52F}, {0x1E00, 0x1EFF}};
     auto literal = [](const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; };
     for (const auto &[first, last] : ranges) {
         for (char32_t c = first; c <= last; ++c) {
@@ -50,8 +50,8 @@ QString foldFunction()
 QString lowerFunction()
 {
     QString from, to;
-    const std::pair<char32_t, char32_t> ranges[] = {{0x41, 0x5A}, {0xC0, 0x24F}, {0x370, 0x3FF}, {0x400, 0x52F},
-                                                    {0x1E00, 0x1EFF}};
+    const std::pair<char32_t, char32_t> ranges[] = {
+        {0x41, 0x5A}, {0xC0, 0x24F}, {0x370, 0x3FF}, {0x400, 0x52F}, {0x1E00, 0x1EFF}};
     for (const auto &[first, last] : ranges) {
         for (char32_t c = first; c <= last; ++c) {
             const QString ch = QString::fromUcs4(&c, 1);
@@ -291,9 +291,8 @@ QString run(pg_conn *conn, const QString &sql)
 QString scalar(pg_conn *conn, const QString &sql)
 {
     pg_result *r = PQexec(conn, sql.toUtf8().constData());
-    const QString value = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0
-                              ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                              : QString();
+    const QString value =
+        PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
     PQclear(r);
     return value;
 }
@@ -329,10 +328,7 @@ bool hasOfficeTables(pg_conn *conn)
 
 } // namespace
 
-QString ddl()
-{
-    return QLatin1String(Tables) + foldFunction() + lowerFunction() + QLatin1String(DateFunctions);
-}
+QString ddl() { return QLatin1String(Tables) + foldFunction() + lowerFunction() + QLatin1String(DateFunctions); }
 
 QString grants(const QString &database)
 {
@@ -378,8 +374,8 @@ QString createDatabase(const QString &uri, const QString &password)
     if (hasOfficeTables(conn.get()))
         return QStringLiteral("Baza \"%1\" vec sadrzi tabele programa; nova baza se ne pravi preko nje.")
             .arg(QString::fromUtf8(database));
-    const QString sql = QStringLiteral("BEGIN;\n") + ddl() + grants(quotedName(conn.get(), database)) +
-                        QStringLiteral("COMMIT;\n");
+    const QString sql =
+        QStringLiteral("BEGIN;\n") + ddl() + grants(quotedName(conn.get(), database)) + QStringLiteral("COMMIT;\n");
     const QString failed = run(conn.get(), sql);
     if (failed.isEmpty())
         return QString();
