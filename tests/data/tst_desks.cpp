@@ -145,6 +145,14 @@ private slots:
         sablon.insert();
         sablon.setValue("Ime_sablona", "Tuzba");
         QVERIFY(sablon.post()); // a member reads and writes
+        // ...searches and reckons dates with the schema's functions...
+        DQuery search(&c);
+        search.setSql("SELECT count(*) AS n FROM Sablon WHERE Ime_sablona Like :p AND "
+                      "DateDiff(\"d\", Date(), DateAdd(\"d\", 1, Now())) = 1 AND exact_like(:p, Ime_sablona)");
+        search.setParam("p", "tuz%");
+        search.open();
+        QCOMPARE(search.fieldByName("n").toLongLong(), 1);
+        search.close();
         // ...and makes no tables.
         DQuery ddl(&c);
         ddl.setSql("CREATE TABLE Racun (id integer)");
