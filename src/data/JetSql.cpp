@@ -240,8 +240,6 @@ void translateConcatenation(QVector<Token> &t)
 const QHash<QString, QString> &functionNames()
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("date"), QStringLiteral("jet_date")},
-        {QStringLiteral("now"), QStringLiteral("jet_now")},
         {QStringLiteral("dateadd"), QStringLiteral("jet_dateadd")},
         {QStringLiteral("datepart"), QStringLiteral("jet_datepart")},
         {QStringLiteral("datediff"), QStringLiteral("jet_datediff")},
@@ -469,10 +467,12 @@ Translation translateTo(const QString &jet, Target target)
             const qsizetype after = nextSolid(t, i + 1);
             const bool call = after < t.size() && isSymbol(t[after], "(");
             const QString lower = tok.text.toLower();
-            if (server && call && !qualified && (lower == u"date" || lower == u"now")) {
-                // The desk's own clock, bound as a value: "Date()" -> "$n".
+            if (call && !qualified && (lower == u"date" || lower == u"now")) {
+                // The desk's own clock, bound as a value: "Date()" -> ":vestara_date" ("$n").
                 const qsizetype close = matchingClose(t, after);
-                tok.text = numbered(QLatin1String(lower == u"date" ? ClockDate : ClockNow), &result.parameters);
+                tok.text = QLatin1String(lower == u"date" ? ClockDate : ClockNow);
+                if (server)
+                    tok.text = numbered(tok.text, &result.parameters);
                 t.remove(i + 1, close - i);
             } else if (call && !qualified && functionNames().contains(lower)) {
                 tok.text = functionNames().value(lower);

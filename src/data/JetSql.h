@@ -10,9 +10,9 @@
 //                               on the server each side is cast to text first)
 //   "a" + b                  -> 'a' || b  (+ beside a text literal joins texts)
 //   Yes/True, No/False       -> 1, 0 (SQLite); TRUE, FALSE (server booleans)
-//   Date() Now()             -> jet_date(), jet_now() on SQLite, which read the
-//                               program's clock; on the server the clock's value
-//                               bound as a parameter (ClockDate, ClockNow)
+//   Date() Now()             -> the parameters ClockDate and ClockNow, which the
+//                               statement binds from the program's clock (DClock)
+//                               on both engines
 //   DateAdd DatePart DateDiff Format -> jet_* functions (registered on the
 //                               SQLite connection; made in the server's schema)
 //   DELETE k FROM T WHERE .. -> DELETE FROM T WHERE ..
@@ -36,7 +36,7 @@ struct Translation
     QStringList parameters;
 };
 
-// The names under which Date() and Now() are bound on the server.
+// The names under which Date() and Now() are bound (see clockValue() in Statement.h).
 inline constexpr const char *ClockDate = ":vestara_date";
 inline constexpr const char *ClockNow = ":vestara_now";
 

@@ -1,5 +1,6 @@
 #include "Statement.h"
 
+#include "Clock.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "DbValue.h"
@@ -24,6 +25,15 @@ int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
         const QByteArray text = v.toString().toUtf8();
         return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
+}
+
+QVariant clockValue(const QString &parameterName)
+{
+    if (parameterName == QLatin1String(JetSql::ClockDate))
+        return DbValue::toText(DClock::today());
+    if (parameterName == QLatin1String(JetSql::ClockNow))
+        return DbValue::toText(DClock::now());
+    return QVariant();
 }
 
 DStatement::DStatement(DConnection *connection) { setConnection(connection); }
@@ -140,7 +150,9 @@ bool DStatement::start()
     const int count = sqlite3_bind_parameter_count(m_stmt);
     for (int i = 1; i <= count; ++i) {
         const char *name = sqlite3_bind_parameter_name(m_stmt, i);
-        const int rc = bindVariant(m_stmt, i, name ? m_params.value(QString::fromUtf8(name)) : QVariant());
+        const QString key = name ? QString::fromUtf8(name) : QString();
+        const QVariant clock = clockValue(key);
+        const int rc = bindVariant(m_stmt, i, clock.isValid() ? clock : m_params.value(key));
         if (rc != SQLITE_OK)
             raise(rc);
     }

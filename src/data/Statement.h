@@ -126,5 +126,10 @@ private:
     QVector<bool> m_pgBool;
 };
 
+// What the program's clock gives a statement's Date() or Now() (by the
+// translated parameter name, JetSql::ClockDate or ClockNow) at the moment it
+// runs; invalid for any other name.
+QVariant clockValue(const QString &parameterName);
+
 // Binds a program value (bool, date, time, text, number, null) as the engine stores it.
 int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value);

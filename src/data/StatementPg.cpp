@@ -1,5 +1,4 @@
 // DStatement on a server connection (see Statement.h and PgLink.h).
-#include "Clock.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "DbValue.h"
@@ -52,12 +51,8 @@ bool DStatement::pgStart()
     QVector<QVariant> values;
     values.reserve(m_pgParams.size());
     for (const QString &name : std::as_const(m_pgParams)) {
-        if (name == QLatin1String(JetSql::ClockDate))
-            values << DbValue::toText(DClock::today());
-        else if (name == QLatin1String(JetSql::ClockNow))
-            values << DbValue::toText(DClock::now());
-        else
-            values << m_params.value(name);
+        const QVariant clock = clockValue(name);
+        values << (clock.isValid() ? clock : m_params.value(name));
     }
     const PgLink::Values v = PgLink::textValues(values);
     pg_conn *conn = link->conn();
