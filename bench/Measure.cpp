@@ -80,6 +80,12 @@ RawStatement::~RawStatement() { sqlite3_finalize(m_statement); }
 void RawStatement::run()
 {
     sqlite3_reset(m_statement);
+    // Date() and Now() as the program's statements bind them.
+    for (const char *clock : {JetSql::ClockDate, JetSql::ClockNow}) {
+        const int index = sqlite3_bind_parameter_index(m_statement, clock);
+        if (index > 0)
+            bindVariant(m_statement, index, clockValue(QLatin1String(clock)));
+    }
     for (auto it = m_params.begin(); it != m_params.end(); ++it) {
         const int index =
             sqlite3_bind_parameter_index(m_statement, JetSql::parameterName(it.key()).toUtf8().constData());

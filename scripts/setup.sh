@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev libzip-dev
-          libsqlite3-dev mdbtools-dev mdbtools qt6-l10n-tools libical-dev qtkeychain-qt6-dev xvfb xauth ccache
+          libsqlite3-dev libpq-dev postgresql-15 mdbtools-dev mdbtools qt6-l10n-tools libical-dev
+          qtkeychain-qt6-dev xvfb xauth ccache
           libreoffice-writer-nogui # the tests read filled templates back with it
           poppler-utils # the tests read the printed agenda's PDF with pdftotext
           # the end-to-end suite: window manager, input, accessibility bus, screenshots

@@ -23,5 +23,14 @@ case "${1:-}" in
 esac
 
 scripts/setup.sh
+
+# The data tests run on both engines: a throwaway PostgreSQL 15 cluster on a
+# Unix socket of its own (no TCP), stopped and removed however the run ends.
+cluster="$PWD/scripts/pgcluster.sh"
+pgdir=$(mktemp -d "${TMPDIR:-/tmp}/vestara-pg.XXXXXX")
+trap '"$cluster" stop "$pgdir"' EXIT
+VESTARA_TEST_PG=$("$cluster" start "$pgdir")
+export VESTARA_TEST_PG
+
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "${skip[@]}"

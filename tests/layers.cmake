@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.20)
 # A folder's own headers (included without a folder) are always allowed.
 set(base data import calendar)
 set(views agenda alarm backup binding chooser conflicts dashboard documents editors lists)
-set(allowed_settings settings)
+set(allowed_settings settings data)
 set(allowed_ui ui data)
 set(allowed_shell shell ui settings ${base})
 set(allowed_program program shell ${views} ui settings ${base})

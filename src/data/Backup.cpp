@@ -1,5 +1,7 @@
 #include "Backup.h"
 
+#include "PgLink.h"
+
 #include "DbNames.h"
 #include "SchemaCheck.h"
 
@@ -248,8 +250,16 @@ int removeLeftovers(const QString &folder)
     return removed;
 }
 
+QString serverCopyMessage()
+{
+    return QStringLiteral("Baza podataka je na serveru; njene rezervne kopije pravi administrator servera "
+                          "(pg_dump), ne ovaj racunar.");
+}
+
 QStringList leftoverRestores(const QString &databasePath)
 {
+    if (PgLink::isServerUri(databasePath))
+        return {};
     const QFileInfo info(databasePath);
     QStringList found;
     const QStringList names =
@@ -308,6 +318,9 @@ QString copy(sqlite3 *source, const QString &target, const std::atomic<bool> *ca
 
 QString copyFile(const QString &databasePath, const QString &target, const std::atomic<bool> *cancel, Outcome *outcome)
 {
+    // A server's database is copied on the server, with its own tools.
+    if (PgLink::isServerUri(databasePath))
+        return serverCopyMessage();
     // The copy itself is checked in full; the source only for being the office's database.
     QString detail;
     if (const QString problem = check(databasePath, false, &detail); !problem.isEmpty()) {
@@ -404,6 +417,8 @@ bool dailyCopyDue(const QString &folder, const QDateTime &now)
 QString takeDailyCopy(const QString &databasePath, const QDateTime &now, int days, const std::atomic<bool> *cancel,
                       Outcome *outcome)
 {
+    if (PgLink::isServerUri(databasePath))
+        return QString(); // the server's copies are the server's (pg_dump there), not a desk's
     const QString folder = folderFor(databasePath);
     if (days <= 0 || !dailyCopyDue(folder, now))
         return QString();

@@ -80,6 +80,10 @@ QString workingName(const QString &finalPath, const QString &suffix);
 // "<name>.delimicno" files of older versions. Returns how many went.
 int removeLeftovers(const QString &folder);
 
+// Said when a copy of a database on a server is asked for: copies of it are
+// taken on the server, with the server's own tools.
+QString serverCopyMessage();
+
 // The files an interrupted restore left beside the database
 // ("<database file>.<...>.vracanje").
 QStringList leftoverRestores(const QString &databasePath);

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "DbNames.h"
+#include "PgLink.h"
 #include "SchemaCheck.h"
 #include "SqlFunctions.h"
 #include "Statement.h"
@@ -91,10 +92,22 @@ DConnection::~DConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+bool DConnection::isServerLocation(const QString &location) { return PgLink::isServerUri(location); }
+
 QString DConnection::open(const QString &path, const QString &password)
 {
     close();
     m_errorDetail.clear();
+    if (PgLink::isServerUri(path)) {
+        auto link = std::make_unique<PgLink>();
+        const QString problem = link->open(path, password, &m_errorDetail);
+        if (!problem.isEmpty())
+            return problem;
+        m_server = std::move(link);
+        m_path = PgLink::withoutPassword(path);
+        ++m_opens;
+        return QString();
+    }
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
     if (path.isEmpty())
@@ -199,6 +212,8 @@ bool DConnection::fileHasMoved() const
 
 bool DConnection::followFile(bool forWrite)
 {
+    if (m_server)
+        return false; // a server's database does not move under the program
     if (!fileHasMoved())
         return false;
     const QString path = m_path;
@@ -226,6 +241,8 @@ quint64 DConnection::generation() const
 {
     if (!isOpen())
         return 0;
+    if (m_server)
+        return quint64(m_opens) << 32;
     // The file change counter (bytes 24-27 of the header, big-endian): every
     // committed write, of this connection or of another program, raises it.
     // A lower one means an older file was written over this one in place.
@@ -241,6 +258,8 @@ quint64 DConnection::generation() const
 
 void DConnection::requireGeneration(quint64 readAt)
 {
+    if (m_server)
+        return;
     followFile(true);
     const quint64 now = generation();
     // Opened again (another file at the path) or an older file in its place.
@@ -256,6 +275,7 @@ void DConnection::close()
     const QList<DStatement *> statements = m_statements;
     for (DStatement *s : statements)
         s->finalize();
+    m_server.reset();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -266,6 +286,8 @@ void DConnection::close()
 
 bool DConnection::isOpen() const
 {
+    if (m_server)
+        return m_server->isOpen();
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
@@ -276,7 +298,7 @@ QString DConnection::connectionString() const
 
 sqlite3 *DConnection::handle() const
 {
-    if (!isOpen())
+    if (m_server || !isOpen())
         return nullptr;
     const QVariant v = QSqlDatabase::database(m_name, false).driver()->handle();
     return v.isValid() ? *static_cast<sqlite3 *const *>(v.data()) : nullptr;

@@ -4,13 +4,22 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 struct sqlite3;
+class PgLink;
 
-// The one connection to the office database. Opening never creates a file:
-// a missing, unreadable, read-only, locked, damaged or foreign file, or a
-// folder where the engine cannot write its journal, gives one message in
-// Serbian and nothing is written.
+// The one connection to the office database: an SQLite file, or a database
+// on a PostgreSQL server (a libpq URI, see PgLink). Nothing outside the data
+// layer needs to know which: statements, row sets and the table changes
+// work the same on both.
+//
+// Opening never creates a file: a missing, unreadable, read-only, locked,
+// damaged or foreign file, or a folder where the engine cannot write its
+// journal, gives one message in Serbian and nothing is written. A server
+// that cannot be reached, a wrong password, a server without TLS where TLS
+// is required, a role without rights and a database the schema tool did not
+// make give one message each.
 class DConnection
 {
 public:
@@ -19,15 +28,23 @@ public:
     DConnection(const DConnection &) = delete;
     DConnection &operator=(const DConnection &) = delete;
 
+    enum class Engine { SQLite, PostgreSQL };
+
+    // `path` is a file, or a URI "postgresql://..." / "postgres://...".
     // Returns an empty string on success, else the message for the user.
     // The password is handed to the driver as the connection's password
-    // (SQLite ignores it; a server engine would use it) and kept nowhere else.
+    // (SQLite ignores it; the server's libpq takes it) and kept nowhere else.
     QString open(const QString &path, const QString &password);
+    Engine engine() const { return m_server ? Engine::PostgreSQL : Engine::SQLite; }
+    // True when `location` names a database on a server rather than a file
+    // (for callers that would otherwise look for the file).
+    static bool isServerLocation(const QString &location);
     // The engine's own text for the last failed open, shown beneath the message; often empty.
     QString errorDetail() const { return m_errorDetail; }
     void close();
     bool isOpen() const;
 
+    // The file, or the server's URI without a password.
     QString path() const { return m_path; }
 
     // The file at path() may be deleted or replaced while the program runs;
@@ -57,7 +74,10 @@ public:
     // "Provider=...;Data Source=<path>;" as the original connection string
     // named the file; the password part is never put in text.
     QString connectionString() const;
+    // The SQLite handle; null on a server connection.
     sqlite3 *handle() const;
+    // The server's connection; null on a file.
+    PgLink *server() const { return m_server.get(); }
     QSqlDatabase database() const;
     // Announces the tables each committed write changed, on this
     // connection and on the file it moves onto.
@@ -75,6 +95,7 @@ private:
     QString m_path;
     QString m_errorDetail;
     quint32 m_opens = 0;
+    std::unique_ptr<PgLink> m_server;
     QList<class DStatement *> m_statements;
     DTableChanges m_changes;
 };

@@ -26,6 +26,9 @@ QString dbErrorMessage(int code)
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("Baza podataka je zauzeta: koristi je drugi program.");
     case SQLITE_READONLY: return QStringLiteral("Baza podataka je samo za citanje.");
+    case SQLITE_AUTH:
+        return QStringLiteral("Nemate prava na ovu radnju u bazi podataka. Administrator servera treba da vas "
+                              "uclani u grupu vestara_korisnik.");
     case SQLITE_FULL: return QStringLiteral("Na disku nema mesta za bazu podataka.");
     case SQLITE_CONSTRAINT: return QStringLiteral("Podaci nisu ispravni.");
     default: return QStringLiteral("Greska u radu sa bazom podataka.");

@@ -14,7 +14,8 @@ public:
 
     QString message() const { return m_message; }
     QString detail() const { return m_detail; }
-    // The engine's primary result code (SQLITE_CONSTRAINT, ...), 0 when not from the engine.
+    // The engine's result code (SQLITE_CONSTRAINT, ...), 0 when not from the engine. A
+    // server's error carries the SQLite code of the same meaning (PgLink::sqliteCode).
     int code() const { return m_code; }
     bool isConstraint() const;
     // An update found its row no longer in the table (deleted meanwhile).

@@ -15,6 +15,8 @@ struct Token
     QString text;
     int wrapOpen = 0;  // COALESCE( before the token
     int wrapClose = 0; // ,'') after the token
+    QString before;    // outside the COALESCE wraps: a Like's folding
+    QString after;
 };
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
@@ -46,7 +48,7 @@ QVector<Token> tokenize(const QString &s)
                     text += s[j++];
                 }
             }
-            tokens.push_back({Kind::String, text});
+            tokens.push_back({Kind::String, text, 0, 0, {}, {}});
             i = j;
             continue;
         } else if (c == u'[') {
@@ -70,7 +72,7 @@ QVector<Token> tokenize(const QString &s)
                    (s[j] == u'=' || s[j] == u'>' || s[j] == u'|')) {
             ++j;
         }
-        tokens.push_back({kind, s.mid(i, j - i)});
+        tokens.push_back({kind, s.mid(i, j - i), 0, 0, {}, {}});
         i = j;
     }
     return tokens;
@@ -238,8 +240,6 @@ void translateConcatenation(QVector<Token> &t)
 const QHash<QString, QString> &functionNames()
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("date"), QStringLiteral("jet_date")},
-        {QStringLiteral("now"), QStringLiteral("jet_now")},
         {QStringLiteral("dateadd"), QStringLiteral("jet_dateadd")},
         {QStringLiteral("datepart"), QStringLiteral("jet_datepart")},
         {QStringLiteral("datediff"), QStringLiteral("jet_datediff")},
@@ -331,8 +331,104 @@ QString parameterName(const QString &name)
     return u':' + n.toLower();
 }
 
-QString translate(const QString &jet)
+namespace {
+
+// Jet's & binds tighter than Like, so each side of a Like reaches over a
+// chain of & and arithmetic.
+qsizetype likeOperandStart(const QVector<Token> &t, qsizetype end)
 {
+    qsizetype start = arithmeticStart(t, end);
+    for (;;) {
+        const qsizetype op = prevSolid(t, start - 1);
+        if (op < 0 || !isSymbol(t[op], "&"))
+            return start;
+        const qsizetype before = prevSolid(t, op - 1);
+        if (before < 0)
+            return start;
+        start = arithmeticStart(t, before);
+    }
+}
+
+qsizetype likeOperandEnd(const QVector<Token> &t, qsizetype start)
+{
+    qsizetype end = arithmeticEnd(t, start);
+    for (;;) {
+        const qsizetype op = nextSolid(t, end + 1);
+        if (op >= t.size() || !isSymbol(t[op], "&"))
+            return end;
+        const qsizetype next = nextSolid(t, op + 1);
+        if (next >= t.size())
+            return end;
+        end = arithmeticEnd(t, next);
+    }
+}
+
+// "a Like b": both sides folded by the schema's vestara_fold, which is the
+// program's own folding (case and marks ignored, đ as dj) made into a table.
+void foldLikeOperands(QVector<Token> &t)
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!isWord(t[i], "Like"))
+            continue;
+        qsizetype leftEnd = prevSolid(t, i - 1);
+        if (leftEnd >= 0 && isWord(t[leftEnd], "Not"))
+            leftEnd = prevSolid(t, leftEnd - 1);
+        const qsizetype rightStart = nextSolid(t, i + 1);
+        if (leftEnd < 0 || rightStart >= t.size())
+            continue;
+        const qsizetype leftStart = likeOperandStart(t, leftEnd);
+        const qsizetype rightEnd = likeOperandEnd(t, rightStart);
+        t[leftStart].before.prepend(QStringLiteral("vestara_fold("));
+        t[leftEnd].after.append(u')');
+        t[rightStart].before.prepend(QStringLiteral("vestara_fold("));
+        t[rightEnd].after.append(u')');
+        // The folded text in plain character order: LIKE takes no collation that ignores case.
+        t[leftEnd].after.append(QStringLiteral(" COLLATE \"C\""));
+        t[i].text = QStringLiteral("LIKE");
+    }
+}
+
+// A name as the server spells it: the schema's names are unquoted there
+// (letter case ignored, as in the dialect); a name that is not a plain word
+// (an alias with a blank) is quoted, keeping its case.
+QString serverName(const QString &bracketed)
+{
+    const QString name = bracketed.mid(1, bracketed.size() - 2);
+    static const QRegularExpression plain(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
+    if (plain.match(name).hasMatch())
+        return name;
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The server's numbered parameters: each name once, in the order first met.
+QString numbered(const QString &name, QStringList *parameters)
+{
+    qsizetype at = parameters->indexOf(name);
+    if (at < 0) {
+        parameters->append(name);
+        at = parameters->size() - 1;
+    }
+    return u'$' + QString::number(at + 1);
+}
+
+// "+" next to a text literal joins texts, as in the dialect (a null in it
+// gives null, unlike &).
+void translateTextPlus(QVector<Token> &t)
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!isSymbol(t[i], "+"))
+            continue;
+        const qsizetype left = prevSolid(t, i - 1);
+        const qsizetype right = nextSolid(t, i + 1);
+        if ((left >= 0 && t[left].kind == Kind::String) || (right < t.size() && t[right].kind == Kind::String))
+            t[i].text = QStringLiteral("||");
+    }
+}
+
+Translation translateTo(const QString &jet, Target target)
+{
+    const bool server = target == Target::PostgreSQL;
+    Translation result;
     QVector<Token> t = tokenize(withTodayRanges(jet));
 
     // Trailing ";" and blanks.
@@ -351,23 +447,40 @@ QString translate(const QString &jet)
         }
     }
 
+    if (server)
+        foldLikeOperands(t);
+    translateTextPlus(t);
+
     for (qsizetype i = 0; i < t.size(); ++i) {
         Token &tok = t[i];
         if (tok.kind == Kind::String) {
             tok.text = u'\'' + QString(tok.text).replace(u'\'', QStringLiteral("''")) + u'\'';
         } else if (tok.kind == Kind::Parameter) {
             tok.text = parameterName(tok.text);
+            if (server)
+                tok.text = numbered(tok.text, &result.parameters);
+        } else if (tok.kind == Kind::Bracketed) {
+            if (server)
+                tok.text = serverName(tok.text);
         } else if (tok.kind == Kind::Word) {
             const bool qualified = i > 0 && isSymbol(t[i - 1], ".");
             const qsizetype after = nextSolid(t, i + 1);
             const bool call = after < t.size() && isSymbol(t[after], "(");
             const QString lower = tok.text.toLower();
-            if (call && !qualified && functionNames().contains(lower))
+            if (call && !qualified && (lower == u"date" || lower == u"now")) {
+                // The desk's own clock, bound as a value: "Date()" -> ":vestara_date" ("$n").
+                const qsizetype close = matchingClose(t, after);
+                tok.text = QLatin1String(lower == u"date" ? ClockDate : ClockNow);
+                if (server)
+                    tok.text = numbered(tok.text, &result.parameters);
+                t.remove(i + 1, close - i);
+            } else if (call && !qualified && functionNames().contains(lower)) {
                 tok.text = functionNames().value(lower);
-            else if (!call && !qualified && (lower == u"yes" || lower == u"true"))
-                tok.text = QStringLiteral("1");
-            else if (!call && !qualified && (lower == u"no" || lower == u"false"))
-                tok.text = QStringLiteral("0");
+            } else if (!call && !qualified && (lower == u"yes" || lower == u"true")) {
+                tok.text = server ? QStringLiteral("TRUE") : QStringLiteral("1");
+            } else if (!call && !qualified && (lower == u"no" || lower == u"false")) {
+                tok.text = server ? QStringLiteral("FALSE") : QStringLiteral("0");
+            }
         }
     }
 
@@ -375,14 +488,27 @@ QString translate(const QString &jet)
 
     QString out;
     out.reserve(jet.size() + 32);
+    // On the server a number or a date does not meet '' in COALESCE: the
+    // side of an & is made text first.
+    const QString open = server ? QStringLiteral("COALESCE(CAST(") : QStringLiteral("COALESCE(");
+    const QString close = server ? QStringLiteral(" AS text),'')") : QStringLiteral(",'')");
     for (const Token &tok : t) {
+        out += tok.before;
         for (int k = 0; k < tok.wrapOpen; ++k)
-            out += QStringLiteral("COALESCE(");
+            out += open;
         out += tok.text;
         for (int k = 0; k < tok.wrapClose; ++k)
-            out += QStringLiteral(",'')");
+            out += close;
+        out += tok.after;
     }
-    return out;
+    result.sql = out;
+    return result;
 }
+
+} // namespace
+
+QString translate(const QString &jet) { return translateTo(jet, Target::SQLite).sql; }
+
+Translation translate(const QString &jet, Target target) { return translateTo(jet, target); }
 
 } // namespace JetSql

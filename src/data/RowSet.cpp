@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbNames.h"
 #include "DbValue.h"
+#include "PgLink.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -12,6 +13,29 @@
 namespace {
 
 QString quoted(const QString &name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+bool onServer(DConnection *connection) { return connection && connection->server(); }
+
+// The statements below are built for SQLite ("name", ?); the server takes
+// its names unquoted (its schema's names are, letter case ignored) and its
+// values as $1, $2 ...
+QByteArray serverSql(const QString &sql)
+{
+    QString out;
+    int number = 0;
+    bool inName = false;
+    for (QChar c : sql) {
+        if (c == u'"') {
+            inName = !inName;
+            continue;
+        }
+        if (c == u'?' && !inName)
+            out += u'$' + QString::number(++number);
+        else
+            out += inName ? c.toLower() : c;
+    }
+    return out.toUtf8();
+}
 
 // A name for a statement of the dialect, which reads "..." as text.
 QString bracketed(const QString &name) { return u'[' + name + u']'; }
@@ -41,6 +65,8 @@ int stepPatiently(sqlite3_stmt *stmt)
 // it changed; throws DbError when the engine refuses.
 int run(DConnection *connection, const QString &sql, const QVector<QVariant> &values)
 {
+    if (onServer(connection))
+        return connection->server()->execute(serverSql(sql), values, connection->changes());
     if (connection)
         connection->followFile(true); // every statement run here writes
     sqlite3 *db = connection ? connection->handle() : nullptr;
@@ -365,20 +391,26 @@ void DRowSet::store()
         reread(table, insertRow(table));
         return;
     }
+    // Several tables are written in one transaction: all of them or none.
     const bool several = tables.size() > 1;
+    DConnection *connection = m_statement.connection();
+    const bool server = onServer(connection);
     if (several)
-        run(m_statement.connection(), QStringLiteral("SAVEPOINT rowset_post"), {});
+        run(connection, server ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT rowset_post"), {});
     try {
         for (const QString &table : tables)
             updateRow(table);
     } catch (...) {
-        if (several)
-            sqlite3_exec(m_statement.connection()->handle(), "ROLLBACK TO rowset_post; RELEASE rowset_post", nullptr,
-                         nullptr, nullptr);
+        if (several && server) {
+            run(connection, QStringLiteral("ROLLBACK"), {});
+        } else if (several) {
+            sqlite3_exec(connection->handle(), "ROLLBACK TO rowset_post; RELEASE rowset_post", nullptr, nullptr,
+                         nullptr);
+        }
         throw;
     }
     if (several)
-        run(m_statement.connection(), QStringLiteral("RELEASE rowset_post"), {});
+        run(connection, server ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE rowset_post"), {});
 }
 
 qint64 DRowSet::insertRow(const QString &table)
@@ -395,8 +427,16 @@ qint64 DRowSet::insertRow(const QString &table)
                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                 .arg(quoted(table), columns.join(u','),
                                                      QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    run(m_statement.connection(), sql, values);
-    return sqlite3_last_insert_rowid(m_statement.connection()->handle());
+    DConnection *connection = m_statement.connection();
+    if (onServer(connection)) {
+        // The server names the new key in the insert's own answer.
+        const QString key = DbNames::keyOf(table);
+        run(connection, sql + QStringLiteral(" RETURNING ") + quoted(key.isEmpty() ? QStringLiteral("ID") : key),
+            values);
+        return connection->server()->lastInsertId();
+    }
+    run(connection, sql, values);
+    return sqlite3_last_insert_rowid(connection->handle());
 }
 
 void DRowSet::updateRow(const QString &table)
@@ -498,7 +538,11 @@ void DRowSet::reread(const QString &table, qint64 rowid)
     if (columns.isEmpty())
         return;
     // The copy has the same column types, so values convert the same way.
-    select.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=:rowid").arg(columns.join(u','), bracketed(table)));
+    // The key column is SQLite's rowid (an INTEGER PRIMARY KEY) and the server's identity.
+    const QString key = DbNames::keyOf(table);
+    select.setSql(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3=:rowid")
+            .arg(columns.join(u','), bracketed(table), key.isEmpty() ? QStringLiteral("rowid") : bracketed(key)));
     select.setParam(QStringLiteral("rowid"), rowid);
     if (!select.start())
         return;

@@ -1,6 +1,5 @@
 #include "SqlFunctions.h"
 
-#include "Clock.h"
 #include "DbValue.h"
 #include "TextCollation.h"
 
@@ -51,13 +50,6 @@ void resultMoment(sqlite3_context *ctx, const Moment &m)
     sqlite3_result_text(ctx, text, length, SQLITE_TRANSIENT);
 }
 
-void jetDate(sqlite3_context *ctx, int, sqlite3_value **) { resultMoment(ctx, {DClock::today(), 0}); }
-
-void jetNow(sqlite3_context *ctx, int, sqlite3_value **)
-{
-    const QDateTime now = DClock::now();
-    resultMoment(ctx, {now.date(), now.time().msecsSinceStartOfDay() / 1000});
-}
 
 // A column may hold any 64-bit number (written by another tool): a count
 // that no date can take gives an invalid moment (a null), never an overflow.
@@ -311,12 +303,9 @@ int registerAll(sqlite3 *db)
         bool exact = false; // the function's user data: not null for "exact_like"
     };
     static char exactMarker;
-    // The clock's value is constant within one statement's run, so even
-    // jet_date and jet_now may be marked deterministic; SQLite then computes
-    // them once per statement instead of once per row.
+    // Each gives the same result for the same arguments: SQLite then
+    // computes one of constant arguments (a bound Date()) once per statement.
     static const Fn functions[] = {
-        {"jet_date", 0, jetDate},
-        {"jet_now", 0, jetNow},
         {"jet_dateadd", 3, jetDateAdd},
         {"jet_datepart", 2, jetDatePart},
         {"jet_datediff", 3, jetDateDiff},

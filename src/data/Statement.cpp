@@ -1,9 +1,11 @@
 #include "Statement.h"
 
+#include "Clock.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "DbValue.h"
 #include "JetSql.h"
+#include "PgLink.h"
 
 #include <sqlite3.h>
 
@@ -23,6 +25,15 @@ int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
         const QByteArray text = v.toString().toUtf8();
         return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
+}
+
+QVariant clockValue(const QString &parameterName)
+{
+    if (parameterName == QLatin1String(JetSql::ClockDate))
+        return DbValue::toText(DClock::today());
+    if (parameterName == QLatin1String(JetSql::ClockNow))
+        return DbValue::toText(DClock::now());
+    return QVariant();
 }
 
 DStatement::DStatement(DConnection *connection) { setConnection(connection); }
@@ -77,8 +88,14 @@ void DStatement::raise(int rc) const
     throw DbError(dbErrorMessage(code), detail, code);
 }
 
+bool DStatement::isServer() const { return m_connection && m_connection->server(); }
+
 void DStatement::prepare()
 {
+    if (isServer()) {
+        pgPrepare();
+        return;
+    }
     if (m_stmt)
         return;
     sqlite3 *db = m_connection ? m_connection->handle() : nullptr;
@@ -123,13 +140,15 @@ void DStatement::setColumnKind(const QString &name, FieldKind kind)
 {
     m_kindOverrides.insert(name.toLower(), kind);
     const int i = columnIndex(name);
-    if (i >= 0)
+    if (i >= 0 && i < m_kinds.size())
         m_kinds[i] = kind;
 }
 
 bool DStatement::start()
 {
     prepare();
+    if (isServer())
+        return pgStart();
     if (m_connection->followFile(!sqlite3_stmt_readonly(m_stmt)))
         prepare(); // on the database put back at the path
     sqlite3_reset(m_stmt);
@@ -137,15 +156,21 @@ bool DStatement::start()
     const int count = sqlite3_bind_parameter_count(m_stmt);
     for (int i = 1; i <= count; ++i) {
         const char *name = sqlite3_bind_parameter_name(m_stmt, i);
-        const int rc = bindVariant(m_stmt, i, name ? m_params.value(QString::fromUtf8(name)) : QVariant());
+        const QString key = name ? QString::fromUtf8(name) : QString();
+        const QVariant clock = clockValue(key);
+        const int rc = bindVariant(m_stmt, i, clock.isValid() ? clock : m_params.value(key));
         if (rc != SQLITE_OK)
             raise(rc);
     }
-    return step();
+    const bool row = step();
+    m_changes = row ? 0 : sqlite3_changes(m_connection->handle());
+    return row;
 }
 
 bool DStatement::step()
 {
+    if (m_pgPrepared)
+        return pgStep();
     if (!m_stmt) {
         m_hasRow = false;
         return false;
@@ -161,6 +186,7 @@ bool DStatement::step()
 
 void DStatement::reset()
 {
+    pgReset();
     if (m_stmt)
         sqlite3_reset(m_stmt);
     m_hasRow = false;
@@ -168,6 +194,8 @@ void DStatement::reset()
 
 void DStatement::finalize()
 {
+    pgReset();
+    m_pgPrepared = false;
     if (m_stmt)
         sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
@@ -183,12 +211,14 @@ int DStatement::columnIndex(const QString &name) const
     return -1;
 }
 
-bool DStatement::isNull(int i) const { return !m_hasRow || sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+bool DStatement::isNull(int i) const { return storageType(i) == StorageType::Null; }
 
 StorageType DStatement::storageType(int i) const
 {
     if (!m_hasRow)
         return StorageType::Null;
+    if (m_pgRow)
+        return pgCell(i).type;
     switch (sqlite3_column_type(m_stmt, i)) {
     case SQLITE_INTEGER: return StorageType::Integer;
     case SQLITE_FLOAT: return StorageType::Float;
@@ -202,27 +232,49 @@ QByteArrayView DStatement::utf8(int i) const
 {
     if (!m_hasRow)
         return {};
+    if (m_pgRow)
+        return pgCell(i).utf8;
     const char *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
     return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
 }
 
-double DStatement::real(int i) const { return m_hasRow ? sqlite3_column_double(m_stmt, i) : 0.0; }
+double DStatement::real(int i) const
+{
+    if (m_pgRow) {
+        const DbCell c = pgCell(i);
+        return c.type == StorageType::Float ? c.real : c.type == StorageType::Integer ? double(c.integer) : 0.0;
+    }
+    return m_hasRow ? sqlite3_column_double(m_stmt, i) : 0.0;
+}
 
 QString DStatement::text(int i) const
 {
     if (!m_hasRow)
         return QString();
+    if (m_pgRow) {
+        const DbCell c = pgCell(i);
+        return c.type == StorageType::Null ? QString() : QString::fromUtf8(c.utf8);
+    }
     const char *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
 }
 
-qint64 DStatement::integer(int i) const { return m_hasRow ? sqlite3_column_int64(m_stmt, i) : 0; }
+qint64 DStatement::integer(int i) const
+{
+    if (m_pgRow) {
+        const DbCell c = pgCell(i);
+        return c.type == StorageType::Integer ? c.integer : c.type == StorageType::Float ? qint64(c.real) : 0;
+    }
+    return m_hasRow ? sqlite3_column_int64(m_stmt, i) : 0;
+}
 
 DbCell DStatement::cell(int i) const
 {
     DbCell cell;
     if (!m_hasRow)
         return cell;
+    if (m_pgRow)
+        return pgCell(i);
     // One call into the statement, then the value's own accessors, which
     // skip the statement's checks on every call: this runs for every cell of
     // a long list. The value is read on the connection's own thread before
@@ -254,6 +306,8 @@ QVariant DStatement::value(int i) const
 {
     if (!m_hasRow || i < 0 || i >= m_names.size())
         return QVariant();
+    if (m_pgRow)
+        return pgValue(i);
     switch (sqlite3_column_type(m_stmt, i)) {
     case SQLITE_NULL: return QVariant();
     case SQLITE_INTEGER:

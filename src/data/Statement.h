@@ -8,6 +8,7 @@
 #include <QVector>
 
 struct sqlite3_stmt;
+struct pg_result;
 class DConnection;
 
 // How the engine holds one value of the current row.
@@ -29,6 +30,11 @@ enum class FieldKind { Integer, Float, Text, Boolean, DateTime, Unknown };
 // One statement of the dialect, translated, prepared once and reused until
 // its text changes. Parameters are bound by name (case ignored). Errors
 // throw DbError with a Serbian message and the engine's text as detail.
+//
+// On a server connection the statement goes out in one round trip (text,
+// values, no named prepare) and its rows come one at a time (libpq's
+// single-row mode), so the first rows are read before the last arrive. Its
+// columns are known once the first row (or the end) has come.
 class DStatement
 {
 public:
@@ -76,11 +82,28 @@ public:
     // The whole value in one read, for code that copies many rows.
     DbCell cell(int i) const;
 
+    // The rows the last run inserted, changed or deleted.
+    int changes() const { return m_changes; }
+
+    // SQLite's statement; null on a server connection.
     sqlite3_stmt *raw() const { return m_stmt; }
     [[noreturn]] void raise(int rc) const;
 
+    // Reads the rest of a server result into this statement, so that the
+    // connection is free for another statement (called by the connection).
+    void pgBufferRest();
+
 private:
     void prepare();
+    bool isServer() const;
+    void pgPrepare();
+    bool pgStart();
+    bool pgStep();
+    void pgReset();
+    void pgDescribe(pg_result *result);
+    void pgFinish();
+    QVariant pgValue(int i) const;
+    DbCell pgCell(int i) const;
 
     DConnection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
@@ -92,7 +115,24 @@ private:
     QStringList m_tables;
     QStringList m_origins;
     bool m_hasRow = false;
+    int m_changes = 0;
+
+    // The server's side (see above).
+    bool m_pgPrepared = false;
+    bool m_pgDescribed = false;
+    bool m_pgStreaming = false;
+    QByteArray m_pgSql;
+    QStringList m_pgParams;
+    pg_result *m_pgRow = nullptr;
+    QList<pg_result *> m_pgBuffer;
+    QVector<StorageType> m_pgStorage;
+    QVector<bool> m_pgBool;
 };
+
+// What the program's clock gives a statement's Date() or Now() (by the
+// translated parameter name, JetSql::ClockDate or ClockNow) at the moment it
+// runs; invalid for any other name.
+QVariant clockValue(const QString &parameterName);
 
 // Binds a program value (bool, date, time, text, number, null) as the engine stores it.
 int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value);

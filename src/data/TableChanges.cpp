@@ -18,20 +18,24 @@ void DTableChanges::attach(sqlite3 *handle)
     sqlite3_commit_hook(
         handle,
         [](void *arg) {
-            auto *self = static_cast<DTableChanges *>(arg);
-            if (self->m_pending.isEmpty())
-                return 0;
-            self->m_committed.unite(self->m_pending);
-            self->m_pending.clear();
-            if (!self->m_announceQueued) {
-                self->m_announceQueued = true;
-                QMetaObject::invokeMethod(self, &DTableChanges::announce, Qt::QueuedConnection);
-            }
+            static_cast<DTableChanges *>(arg)->noteCommitted();
             return 0;
         },
         this);
     sqlite3_rollback_hook(
         handle, [](void *self) { static_cast<DTableChanges *>(self)->m_pending.clear(); }, this);
+}
+
+void DTableChanges::noteCommitted()
+{
+    if (m_pending.isEmpty())
+        return;
+    m_committed.unite(m_pending);
+    m_pending.clear();
+    if (!m_announceQueued) {
+        m_announceQueued = true;
+        QMetaObject::invokeMethod(this, &DTableChanges::announce, Qt::QueuedConnection);
+    }
 }
 
 void DTableChanges::announce()

@@ -18,6 +18,12 @@ public:
     // Installs the engine's hooks on a freshly opened handle.
     void attach(sqlite3 *handle);
 
+    // The same steps for an engine without hooks (the server's connection
+    // reports them as its statements complete).
+    void noteWritten(const QString &table) { m_pending.insert(table); }
+    void noteCommitted();
+    void noteRolledBack() { m_pending.clear(); }
+
 signals:
     // Table names as the schema spells them ("Rociste", "Rok", ...).
     void committed(const QStringList &tables);

@@ -1,25 +1,18 @@
 #include "DatabaseLocation.h"
 
-#include <QUrl>
+#include "data/Connection.h"
 
-namespace {
-bool hasServerScheme(const QString &setting)
-{
-    const QString text = setting.trimmed();
-    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-           || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
-}
-} // namespace
+#include <QUrl>
 
 bool DatabaseLocation::isServer(const QString &setting)
 {
-    return hasServerScheme(setting);
+    return DConnection::isServerLocation(setting.trimmed());
 }
 
 DatabaseLocation DatabaseLocation::fromSetting(const QString &setting)
 {
     DatabaseLocation location;
-    if (!hasServerScheme(setting))
+    if (!isServer(setting))
         return location;
     const QUrl url(setting.trimmed(), QUrl::StrictMode);
     if (!url.isValid())

@@ -10,6 +10,7 @@
 #include "ServerLogin.h"
 #include "VestaraApplication.h"
 #include "data/Backup.h"
+#include "data/Connection.h"
 #include "import/AccessFile.h"
 #include "intro.h"
 #include "main_B.h"
@@ -74,7 +75,7 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
     for (const QString &leftover : DBackup::leftoverRestores(options.PUTANJA_BAZE))
         Dijalog::Informacija(leftoverRestoreMessage(leftover, options.PUTANJA_BAZE));
 
-    if (!QFileInfo(options.PUTANJA_BAZE).isFile()) {
+    if (!DConnection::isServerLocation(options.PUTANJA_BAZE) && !QFileInfo(options.PUTANJA_BAZE).isFile()) {
         const QString chosen =
             FileDialogs::getOpenFileName(nullptr, QStringLiteral("Pronadji bazu podataka"), options.PUTANJA_PROGRAMA,
                                          QStringLiteral("podaci (*.mdb)|*.mdb"));

@@ -34,6 +34,8 @@ class TestConflictCheck : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addEngineRows(); }
+
     void names_data()
     {
         QTest::addColumn<QString>("a");
@@ -77,16 +79,16 @@ private slots:
 
     void checksAnOfficeBothWays()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
                 " (1, 'Ana', 'Petrović', NULL), (2, NULL, NULL, 'Perić i sinovi d.o.o.'),"
                 " (3, 'Marko', 'Ljubić', NULL), (4, 'Jovan', 'Đorđević', NULL);"
                 "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Suprotna_strana, Zavrsen) VALUES"
-                " (10, 1, 'P 10/2025', 'Naknada', 'Peric i sinovi', 0),"
-                " (11, 3, 'P 11/2020', 'Dug', 'PETROVIC ANA', 1),"
-                " (12, 3, 'P 12/2025', 'Zakup', 'Lukić Marko', 0),"
-                " (13, 2, 'P 13/2025', 'Ugovor', 'Dordevic', 0),"
-                " (14, 2, 'P 14/2025', 'Prodaja', NULL, 0);");
+                " (10, 1, 'P 10/2025', 'Naknada', 'Peric i sinovi', '0'),"
+                " (11, 3, 'P 11/2020', 'Dug', 'PETROVIC ANA', '1'),"
+                " (12, 3, 'P 12/2025', 'Zakup', 'Lukić Marko', '0'),"
+                " (13, 2, 'P 13/2025', 'Ugovor', 'Dordevic', '0'),"
+                " (14, 2, 'P 14/2025', 'Prodaja', NULL, '0');");
         DConflictCheck check(&db.connection());
 
         // A client: the cases whose opposing party is that client, finished ones included.

@@ -20,7 +20,12 @@ private:
         DQuery q(&c);
         q.setSql(jet);
         q.setParams(params);
-        q.open();
+        try {
+            q.open();
+        } catch (const DbError &e) {
+            qWarning("%s in %s", qPrintable(e.detail()), qPrintable(jet));
+            throw;
+        }
         return q.eof() ? QVariant() : q.value(0);
     }
 
@@ -43,12 +48,26 @@ private:
                            " (4, 'Sava', 'Šarić', NULL), (5, 'Sima', 'Savić', NULL), (6, 'Dara', 'Davidović', NULL),"
                            " (7, 'Zoran', 'Žikić', NULL), (8, 'Đura', 'Đurić', NULL);"
                            "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv, Zavrsen, Izmirene_obaveze) VALUES"
-                           " (10, 1, 'Spor', 1, 0), (11, 2, 'Ugovor', 0, 0);"
+                           " (10, 1, 'Spor', '1', '0'), (11, 2, 'Ugovor', '0', '0');"
                            "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES"
                            " (17, 10, '2026-01-31 00:00:00', 'a'), (18, 10, '2026-02-01 00:00:00', 'b');"));
     }
 
+    // The rows of constructs() whose answer is the server's own.
+    static QVariant serverAnswer(const QByteArray &row, const QVariant &fileAnswer)
+    {
+        // The server's calendar ends in the year 294276.
+        if (row == "DateAdd d of the largest 32-bit number")
+            return QVariant();
+        return fileAnswer;
+    }
+
+    // The plans read here are SQLite's; the server plans its own way.
+    static bool onServer() { return currentEngine() == DConnection::Engine::PostgreSQL; }
+
 private slots:
+    void initTestCase_data() { addEngineRows(); }
+
     void constructs_data()
     {
         QTest::addColumn<QDateTime>("now");
@@ -106,7 +125,12 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QString, jet);
         QFETCH(QVariant, expected);
-        TestDatabase db;
+        TestDatabase db(currentEngine());
+        if (db.onServer()) {
+            if (jet.contains("Yes + 2*True"))
+                QSKIP("the server's booleans take no arithmetic; the statements only compare them");
+            expected = serverAnswer(QTest::currentDataTag(), expected);
+        }
         FixedClock clock(now);
         const QVariant actual = scalar(db.connection(), jet);
         if (expected.isNull())
@@ -117,7 +141,7 @@ private slots:
 
     void tableConstructs()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         fixture(db);
         FixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(9, 0)));
         DConnection &c = db.connection();
@@ -172,7 +196,7 @@ private slots:
 
     void deleteStatement()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         fixture(db);
         DQuery q(&db.connection());
         q.setSql("DELETE ID_Roka FROM Rok WHERE ID_Roka=17");
@@ -196,7 +220,9 @@ private slots:
     // and still means the calendar day only.
     void todayConditionsUseTheDateIndex()
     {
-        TestDatabase db;
+        if (onServer())
+            QSKIP("SQLite's plans");
+        TestDatabase db(currentEngine());
         fixture(db);
         db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme) VALUES"
                 " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 "
@@ -251,10 +277,12 @@ private slots:
 
     void calendarDayConditionUsesTheDateIndex()
     {
+        if (onServer())
+            QSKIP("SQLite's plans");
         QFETCH(QString, jet);
         QFETCH(QList<int>, expected);
         QFETCH(bool, indexed);
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         fixture(db);
         db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme) VALUES"
                 " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 "
@@ -380,7 +408,7 @@ private slots:
     void everyStatementPrepares()
     {
         QFETCH(QString, jet);
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         DQuery q(&db.connection());
         q.setSql(jet);
         try {

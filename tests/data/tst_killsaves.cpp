@@ -2,6 +2,7 @@
 // sound and holds every save that had been confirmed.
 #include "TestSupport.h"
 #include "data/Connection.h"
+#include "data/Query.h"
 #include "data/RowSet.h"
 
 #include <QCoreApplication>
@@ -42,9 +43,11 @@ class TestKillSaves : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
+
     void killedDuringSavesLosesNothingConfirmed()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         const QString path = db.path();
         db.connection().close();
         for (int round = 0; round < 8; ++round) {
@@ -62,25 +65,28 @@ private slots:
             const QList<QByteArray> lines = confirmed.split('\n');
             QVERIFY2(lines.size() > 1, "the writer confirmed no save before it was killed");
 
-            sqlite3 *check = nullptr;
-            // Read-write, as the program opens it: a journal left by the kill is rolled back.
-            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &check, SQLITE_OPEN_READWRITE, nullptr),
-                     SQLITE_OK);
-            sqlite3_stmt *stmt = nullptr;
-            sqlite3_prepare_v2(check, "PRAGMA integrity_check", -1, &stmt, nullptr);
-            QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
-            QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("ok"));
-            sqlite3_finalize(stmt);
+            if (!db.onServer()) {
+                sqlite3 *check = nullptr;
+                // Read-write, as the program opens it: a journal left by the kill is rolled back.
+                QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &check, SQLITE_OPEN_READWRITE, nullptr),
+                         SQLITE_OK);
+                sqlite3_stmt *stmt = nullptr;
+                sqlite3_prepare_v2(check, "PRAGMA integrity_check", -1, &stmt, nullptr);
+                QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+                QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("ok"));
+                sqlite3_finalize(stmt);
+                sqlite3_close(check);
+            }
+            DConnection check;
+            QCOMPARE(check.open(path, QString()), QString());
             for (const QByteArray &line : lines) {
                 if (line.trimmed().isEmpty())
                     continue;
-                const QByteArray sql = "SELECT count(*) FROM Klijent WHERE ID_Klijenta=" + line.trimmed();
-                sqlite3_prepare_v2(check, sql.constData(), -1, &stmt, nullptr);
-                sqlite3_step(stmt);
-                QVERIFY2(sqlite3_column_int(stmt, 0) == 1, sql.constData());
-                sqlite3_finalize(stmt);
+                DQuery saved(&check);
+                saved.setSql("SELECT count(*) AS n FROM Klijent WHERE ID_Klijenta=" + line.trimmed());
+                saved.open();
+                QVERIFY2(saved.fieldByName("n").toLongLong() == 1, line.constData());
             }
-            sqlite3_close(check);
         }
     }
 };

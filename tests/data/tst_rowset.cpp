@@ -4,8 +4,6 @@
 #include "data/Query.h"
 #include "data/RowSet.h"
 
-#include <sqlite3.h>
-
 #include <QtTest>
 
 using namespace TestSupport;
@@ -36,9 +34,11 @@ class TestRowSet : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
+
     void insertPostGivesKeyAndEventOrder()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         db.exec("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'Petrović');"
                 "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (41, 1);");
         DRowSet rok(&db.connection());
@@ -67,7 +67,7 @@ private slots:
 
     void rejectedPostKeepsRowAndValues()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         DRowSet sablon(&db.connection());
         sablon.setSql("SELECT * FROM Sablon\nWHERE Id_Sablona=-1;");
         EventLog log(sablon);
@@ -89,7 +89,7 @@ private slots:
 
     void unhandledPostErrorThrows()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         DRowSet rok(&db.connection());
         rok.setSql("SELECT * from Rok;");
         rok.open();
@@ -101,7 +101,7 @@ private slots:
 
     void cancelInsertLeavesNoRow()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         DRowSet klijent(&db.connection());
         klijent.setSql("select * from klijent;");
         EventLog log(klijent);
@@ -116,7 +116,7 @@ private slots:
 
     void editCancelAndPost()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (5, 'Ana', 'Ilić');");
         DRowSet klijent(&db.connection());
         klijent.setSql(QStringList{"SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime", "FROM Klijent",
@@ -137,7 +137,7 @@ private slots:
 
     void joinedRowPostsItsOneColumn()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         FixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 50)));
         db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Ilić');"
                 "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (2, 1, 'Spor');"
@@ -180,7 +180,7 @@ private slots:
     {
         QFETCH(QVariant, written);
         QFETCH(QString, stored);
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES "
                 "(2, 1);");
         DRowSet r(&db.connection());
@@ -202,18 +202,27 @@ private slots:
 
     void databaseRefusesABareDate()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES "
                 "(2, 1);");
-        sqlite3 *h = db.connection().handle();
+        auto run = [&](const char *sql) {
+            DQuery q(&db.connection());
+            q.setSql(QString::fromUtf8(sql));
+            q.exec();
+        };
         for (const char *sql : {"INSERT INTO Rociste (ID_Predmeta, Datum) VALUES (2, '2026-12-15')",
                                 "INSERT INTO Rociste (ID_Predmeta, Vreme) VALUES (2, '10:00:00')",
                                 "INSERT INTO Podnesak (ID_Predmeta, Datum_kreiranja) VALUES (2, '2026-12-15T10:00:00')",
-                                "INSERT INTO Sablon (Datum_kreiranja) VALUES ('2026-12-15 10:00')"})
-            QVERIFY2((sqlite3_exec(h, sql, nullptr, nullptr, nullptr) & 0xff) == SQLITE_CONSTRAINT, sql);
-        QVERIFY(sqlite3_exec(h,
-                             "INSERT INTO Rociste (ID_Predmeta, Datum, Vreme) VALUES (2, NULL, '1899-12-30 10:00:00')",
-                             nullptr, nullptr, nullptr) == SQLITE_OK);
+                                "INSERT INTO Sablon (Datum_kreiranja) VALUES ('2026-12-15 10:00')"}) {
+            try {
+                run(sql);
+                QFAIL(sql);
+            } catch (const DbError &e) {
+                QVERIFY2(e.isConstraint(), qPrintable(e.detail()));
+            }
+        }
+        run("INSERT INTO Rociste (ID_Predmeta, Datum, Vreme) VALUES (2, NULL, '1899-12-30 10:00:00')");
+        QCOMPARE(db.scalar("SELECT count(*) FROM Rociste"), 1);
     }
 };
 

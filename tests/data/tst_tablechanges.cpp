@@ -12,10 +12,20 @@ class TestTableChanges : public QObject
 {
     Q_OBJECT
 
+    // Runs a statement of the program's own kind on the connection.
+    static void run(TestDatabase &db, const QString &sql)
+    {
+        DQuery q(&db.connection());
+        q.setSql(sql);
+        q.exec();
+    }
+
 private slots:
+    void initTestCase_data() { addEngineRows(); }
+
     void committedWritesAreAnnouncedOnceLater()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         db.exec("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'A');"
                 "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (1, 1);");
         QSignalSpy spy(db.connection().changes(), &DTableChanges::committed);
@@ -35,14 +45,15 @@ private slots:
         DQuery del(&db.connection());
         del.setSql("DELETE ID_Roka FROM Rok WHERE ID_Roka=5;"); // no row: nothing changes
         del.exec();
-        db.exec("UPDATE Predmet SET Naziv='x' WHERE ID_Predmeta=1");
+        run(db, "UPDATE Predmet SET Naziv='x' WHERE ID_Predmeta=1");
         QCOMPARE(spy.size(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toStringList(), (QStringList{"Predmet", "Rociste"}));
 
         // A rolled-back write is no change.
-        db.exec("BEGIN; DELETE FROM Rociste; ROLLBACK;");
+        for (const char *sql : {"BEGIN", "DELETE FROM Rociste", "ROLLBACK"})
+            run(db, sql);
         QCoreApplication::processEvents();
         QCOMPARE(spy.size(), 1);
 
@@ -50,7 +61,7 @@ private slots:
         const QString path = db.path();
         db.connection().close();
         QVERIFY(db.connection().open(path, QString()).isEmpty());
-        db.exec("DELETE FROM Rociste");
+        run(db, "DELETE FROM Rociste");
         QCoreApplication::processEvents();
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy.at(1).at(0).toStringList(), QStringList{"Rociste"});

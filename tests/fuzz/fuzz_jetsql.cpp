@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString jet = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     JetSql::translate(jet);
+    JetSql::translate(jet, JetSql::Target::PostgreSQL);
     JetSql::parameterName(jet);
     literalKeepsItsText(jet);
     return 0;

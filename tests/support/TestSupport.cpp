@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
 #include "Schema.h"
+#include "ServerSchema.h"
 #include "data/Clock.h"
+#include "data/PgLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,23 +17,93 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QUuid>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace TestSupport {
 
-TestDatabase::TestDatabase()
+QString testServerUri() { return qEnvironmentVariable("VESTARA_TEST_PG"); }
+
+void addEngineRows()
 {
-    m_path = m_dir.filePath(QStringLiteral("vestara.mdb"));
-    const QString error = Schema::createDatabase(m_path);
-    if (!error.isEmpty())
-        qFatal("schema tool failed: %s", qPrintable(error));
+    QTest::addColumn<int>("engine");
+    QTest::newRow("sqlite") << int(DConnection::Engine::SQLite);
+    if (!testServerUri().isEmpty())
+        QTest::newRow("postgresql") << int(DConnection::Engine::PostgreSQL);
+}
+
+DConnection::Engine currentEngine()
+{
+    QFETCH_GLOBAL(int, engine);
+    return DConnection::Engine(engine);
+}
+
+namespace {
+
+// The test server's URI with another database in it.
+QString serverDatabaseUri(const QString &database)
+{
+    QUrl url(testServerUri());
+    url.setPath(u'/' + database);
+    return url.toString();
+}
+
+// Runs statements on the test server's "postgres" database as its superuser.
+void serverAdmin(const QString &sql)
+{
+    pg_conn *conn = PQconnectdb(serverDatabaseUri(QStringLiteral("postgres")).toUtf8().constData());
+    pg_result *r = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        qWarning("test server: %s", PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(conn);
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(DConnection::Engine engine) : m_engine(engine)
+{
+    if (onServer()) {
+        if (testServerUri().isEmpty())
+            qFatal("no test server: VESTARA_TEST_PG is not set");
+        m_path = serverDatabaseUri(QStringLiteral("vestara_t_") + QUuid::createUuid().toString(QUuid::Id128));
+        if (const QString error = ServerSchema::createDatabase(m_path); !error.isEmpty())
+            qFatal("schema tool failed: %s", qPrintable(error));
+    } else {
+        m_path = m_dir.filePath(QStringLiteral("vestara.mdb"));
+        const QString error = Schema::createDatabase(m_path);
+        if (!error.isEmpty())
+            qFatal("schema tool failed: %s", qPrintable(error));
+    }
     const QString openError = m_connection.open(m_path, QString());
     if (!openError.isEmpty())
         qFatal("connection failed: %s", qPrintable(openError));
 }
 
+TestDatabase::~TestDatabase()
+{
+    if (!onServer())
+        return;
+    m_connection.close();
+    serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QUrl(m_path).path().mid(1)));
+}
+
 void TestDatabase::exec(const QString &sql)
 {
+    if (onServer()) {
+        m_connection.server()->makeReady(nullptr);
+        pg_result *r = PQexec(m_connection.server()->conn(), sql.toUtf8().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        const QString text = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (!ok)
+            QTest::qFail(qPrintable(QStringLiteral("fixture SQL failed: ") + text + QStringLiteral(" in ") + sql),
+                         __FILE__, __LINE__);
+        return;
+    }
     char *message = nullptr;
     if (sqlite3_exec(m_connection.handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message);
@@ -70,6 +142,18 @@ void makeHostileDatabase(const QString &path, const QByteArray &kind)
 
 qint64 TestDatabase::scalar(const QString &sql)
 {
+    if (onServer()) {
+        m_connection.server()->makeReady(nullptr);
+        pg_result *r = PQexec(m_connection.server()->conn(), sql.toUtf8().constData());
+        QByteArray text = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)
+                              ? QByteArray(PQgetvalue(r, 0, 0))
+                              : QByteArray("-1");
+        if (text == "t" || text == "f") // a boolean, as SQLite's 1 and 0
+            text = text == "t" ? "1" : "0";
+        const qint64 value = text.toLongLong();
+        PQclear(r);
+        return value;
+    }
     sqlite3_stmt *stmt = nullptr;
     qint64 value = -1;
     if (sqlite3_prepare_v2(m_connection.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK &&

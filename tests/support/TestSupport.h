@@ -12,20 +12,36 @@ class QWidget;
 
 namespace TestSupport {
 
-// A fresh office database made by the schema tool in a folder of its own,
-// with an open connection to it.
+// The engines the data tests run on, one row each of a test's global data:
+// SQLite always, PostgreSQL when the test command started a server and
+// named it in VESTARA_TEST_PG (a libpq URI of a superuser on a socket).
+// A test class calls addEngineRows() in its initTestCase_data(); a test then
+// makes its database with TestDatabase db(currentEngine()).
+void addEngineRows();
+DConnection::Engine currentEngine();
+QString testServerUri();
+
+// A fresh office database made by the schema tool, with an open connection
+// to it: a file in a folder of its own, or a database of its own on the
+// test server (dropped at the end).
 class TestDatabase
 {
 public:
-    TestDatabase();
+    explicit TestDatabase(DConnection::Engine engine = DConnection::Engine::SQLite);
+    ~TestDatabase();
+    DConnection::Engine engine() const { return m_engine; }
+    bool onServer() const { return m_engine == DConnection::Engine::PostgreSQL; }
+    // The file, or the server database's URI.
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }
     DConnection &connection() { return m_connection; }
-    // Runs plain SQLite statements (for fixtures); fails the test on error.
+    // Runs plain statements of the engine (for fixtures; statements common
+    // to both engines where a test runs on both); fails the test on error.
     void exec(const QString &sql);
     qint64 scalar(const QString &sql);
 
 private:
+    DConnection::Engine m_engine;
     QTemporaryDir m_dir;
     QString m_path;
     DConnection m_connection;

@@ -1,5 +1,9 @@
 // vestara-initdb PATH: makes an empty office database at PATH.
+// vestara-initdb URI: the same on a PostgreSQL server (postgresql://...).
+// vestara-initdb --copy-from FILE URI: moves an office's file onto a server.
 #include "Schema.h"
+#include "ServerSchema.h"
+#include "data/PgLink.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -9,11 +13,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        err << "Upotreba: vestara-initdb PUTANJA\n";
+    // The password, when the server asks for one, comes from libpq's own
+    // PGPASSWORD or ~/.pgpass; it is never an argument.
+    QString error;
+    if (args.size() == 4 && args.at(1) == u"--copy-from" && PgLink::isServerUri(args.at(3))) {
+        error = ServerSchema::copyFromFile(args.at(2), args.at(3));
+    } else if (args.size() == 2 && !args.at(1).startsWith(u"--")) {
+        error = PgLink::isServerUri(args.at(1)) ? ServerSchema::createDatabase(args.at(1))
+                                                : Schema::createDatabase(args.at(1));
+    } else {
+        err << "Upotreba: vestara-initdb PUTANJA\n"
+               "          vestara-initdb postgresql://server/baza\n"
+               "          vestara-initdb --copy-from DATOTEKA postgresql://server/baza\n";
         return 2;
     }
-    const QString error = Schema::createDatabase(args.at(1));
     if (!error.isEmpty()) {
         err << error << '\n';
         return 1;

@@ -1,0 +1,107 @@
+#pragma once
+#include "DbError.h"
+#include "Statement.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+struct pg_conn;
+struct pg_result;
+class DStatement;
+class DTableChanges;
+
+// The connection to an office database on a PostgreSQL server, through libpq
+// used directly. One statement runs at a time on a libpq connection: a
+// statement still streaming its rows is read to its end into its own buffer
+// before another one is sent (see DStatement).
+//
+// Opening takes a libpq URI ("postgresql://host/db", "postgresql:///db?host=
+// /run/postgresql"); the password goes to libpq as its own parameter and is
+// never put into any text. A remote host is reached over TLS only:
+// sslmode=verify-full when a root certificate is configured (the URI's
+// sslrootcert, PGSSLROOTCERT or ~/.postgresql/root.crt), else require; a
+// weaker mode in the URI is raised to that. Only a Unix socket may go
+// without TLS.
+class PgLink
+{
+public:
+    PgLink() = default;
+    ~PgLink();
+    PgLink(const PgLink &) = delete;
+    PgLink &operator=(const PgLink &) = delete;
+
+    // True when `location` names a server rather than a file.
+    static bool isServerUri(const QString &location);
+    // The URI without a password in it (for display and connectionString()).
+    static QString withoutPassword(const QString &uri);
+    // The connection parameters libpq gets: the URI, then the TLS mode the
+    // rules above give, then the password (when not empty).
+    static QList<QPair<QByteArray, QByteArray>> parameters(const QString &uri, const QString &password);
+
+    // Empty on success, else the message for the user; `detail` gets the server's text.
+    QString open(const QString &uri, const QString &password, QString *detail);
+    void close();
+    bool isOpen() const { return m_conn != nullptr; }
+    pg_conn *conn() const { return m_conn; }
+    QString uri() const { return m_uri; }
+
+    // A column of a table of the schema, as the server's catalogue gives it.
+    struct Column
+    {
+        QString table;  // the schema's spelling ("Rociste")
+        QString column; // "ID_Rocista"
+        FieldKind kind = FieldKind::Unknown;
+    };
+    // By the table's object id and the column's number (PQftable, PQftablecol).
+    const Column *column(unsigned tableOid, int number) const;
+    // A result column's name as the schema spells it, when it is a column of
+    // the schema (the server folds unquoted names to lower case).
+    static QString schemaSpelling(const QString &name);
+
+    // Before a statement is sent: the statement still streaming rows reads
+    // them to their end; a connection the server dropped is made again.
+    void makeReady(DStatement *next);
+    void setStreaming(DStatement *statement) { m_streaming = statement; }
+    void statementGone(DStatement *statement);
+
+    // Runs a statement (SQL of the server, values as $1...) to its end and
+    // returns the rows it changed; throws DbError. Tables written are noted
+    // on `changes`.
+    int execute(const QByteArray &sql, const QVector<QVariant> &values, DTableChanges *changes);
+    // Checks a finished result, notes the tables it wrote; throws DbError.
+    // Takes ownership of `result` and clears it.
+    static void check(pg_result *result, pg_conn *conn);
+    // After a command completed: notes its table on `changes`, and announces
+    // what was written when no transaction is open any more.
+    void noteWrite(const QByteArray &sql, pg_result *result, DTableChanges *changes);
+
+    // The first value of the last execute() that returned rows (an insert's
+    // RETURNING key), else 0.
+    qint64 lastInsertId();
+
+    // The values of a statement as libpq takes them (text form, nulls as null).
+    struct Values
+    {
+        QVector<QByteArray> texts;
+        QVector<const char *> pointers;
+    };
+    static Values textValues(const QVector<QVariant> &values);
+
+    // A server error as the rest of the program knows it: the SQLite code of
+    // the same meaning (a foreign key, a check, busy...), so that DbError's
+    // tests and messages hold on both engines.
+    static int sqliteCode(const char *sqlState);
+    static DbError errorOf(pg_result *result, pg_conn *conn);
+
+private:
+    QString readCatalogue();
+    QString checkSchema();
+
+    pg_conn *m_conn = nullptr;
+    QString m_uri;
+    DStatement *m_streaming = nullptr;
+    qint64 m_lastKey = 0;
+    QHash<quint64, Column> m_columns; // (table oid << 16) | column number
+};
