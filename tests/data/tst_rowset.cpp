@@ -1,4 +1,5 @@
 // The editable row set behind the editors and the alarm window.
+#include "Records.h"
 #include "TestSupport.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -39,8 +40,8 @@ private slots:
     void insertPostGivesKeyAndEventOrder()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'Petrović');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (41, 1);");
+        addClient(db, {.id = 1, .prezime = "Petrović"});
+        addCase(db, 1, {.id = 41});
         DRowSet rok(&db.connection());
         rok.setSql("SELECT * from Rok;");
         EventLog log(rok);
@@ -117,7 +118,7 @@ private slots:
     void editCancelAndPost()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (5, 'Ana', 'Ilić');");
+        addClient(db, {.id = 5, .ime = "Ana", .prezime = "Ilić"});
         DRowSet klijent(&db.connection());
         klijent.setSql(QStringList{"SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime", "FROM Klijent",
                                    "WHERE Id_Klijenta=:Klijent_id;"});
@@ -139,10 +140,9 @@ private slots:
     {
         TestDatabase db;
         FixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 50)));
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Ilić');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (2, 1, 'Spor');"
-                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Alarm) VALUES"
-                " (3, 2, '2026-05-04 00:00:00', '1899-12-30 10:00:00', 15);");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Ilić"});
+        addCase(db, 1, {.id = 2, .naziv = "Spor"});
+        addHearing(db, 2, {.id = 3, .datum = QDate(2026, 5, 4), .vreme = QTime(10, 0), .alarm = 15});
         DRowSet alarm(&db.connection());
         alarm.setSql(QStringList{
             "SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, \"HH:nn\") AS Vreme, Rociste.Alarm, "
@@ -181,8 +181,8 @@ private slots:
         QFETCH(QVariant, written);
         QFETCH(QString, stored);
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES "
-                "(2, 1);");
+        addClient(db, {.id = 1});
+        addCase(db, 1, {.id = 2});
         DRowSet r(&db.connection());
         EventLog log(r);
         r.setSql("SELECT * from Rok;");
@@ -203,8 +203,8 @@ private slots:
     void databaseRefusesABareDate()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES "
-                "(2, 1);");
+        addClient(db, {.id = 1});
+        addCase(db, 1, {.id = 2});
         sqlite3 *h = db.connection().handle();
         for (const char *sql : {"INSERT INTO Rociste (ID_Predmeta, Datum) VALUES (2, '2026-12-15')",
                                 "INSERT INTO Rociste (ID_Predmeta, Vreme) VALUES (2, '10:00:00')",
