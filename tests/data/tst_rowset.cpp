@@ -1,6 +1,7 @@
 // The editable row set behind the editors and the alarm window.
 #include "Records.h"
 #include "TestSupport.h"
+#include "alarm/DAlarm.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/RowSet.h"
@@ -144,15 +145,7 @@ private slots:
         addCase(db, 1, {.id = 2, .naziv = "Spor"});
         addHearing(db, 2, {.id = 3, .datum = QDate(2026, 5, 4), .vreme = QTime(10, 0), .alarm = 15});
         DRowSet alarm(&db.connection());
-        alarm.setSql(QStringList{
-            "SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, \"HH:nn\") AS Vreme, Rociste.Alarm, "
-            "Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & \" \" & [Prezime] AS Klijent ",
-            "FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) INNER JOIN Rociste ON "
-            "Predmet.ID_Predmeta = Rociste.ID_Predmeta ",
-            "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND "
-            "((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),"
-            "\"hhnn\") And "
-            "(Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));"});
+        alarm.setSql(DAlarm::DefaultSql()); // the alarm's own statement, a join that writes one column
         alarm.open();
         QVERIFY(!alarm.eof());
         QCOMPARE(alarm.value("Vreme").toString(), QString("10:00"));

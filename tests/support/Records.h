@@ -10,7 +10,8 @@
 //
 // An id of 0 lets the database number the record. A test whose point is a
 // raw column (a malformed date, a value the program never writes) keeps
-// its own INSERT.
+// its own INSERT. Every field has a default initializer, so a builder call may
+// leave out any of them without a warning.
 #include "TestSupport.h"
 
 #include <QDate>
@@ -38,51 +39,51 @@ struct DateText
 struct Client
 {
     int id = 0;
-    QString ime, prezime, naziv, brojLicneKarte, brojPasosa, adresa, telefon, ziroRacun, napomena;
+    QString ime{}, prezime{}, naziv{}, brojLicneKarte{}, brojPasosa{}, adresa{}, telefon{}, ziroRacun{}, napomena{};
 };
 
 struct Case
 {
     int id = 0;
-    QString poslovniBroj, naziv;
-    QString datumFormiranja; // free text in this table, as the editor stores it
-    QString suprotnaStrana, nadlezniSud, sudija;
+    QString poslovniBroj{}, naziv{};
+    QString datumFormiranja{}; // free text in this table, as the editor stores it
+    QString suprotnaStrana{}, nadlezniSud{}, sudija{};
     bool zavrsen = false;
     bool izmireneObaveze = false;
-    QString napomena;
+    QString napomena{};
 };
 
 struct Deadline
 {
     int id = 0;
-    DateText datum;
-    QString opis;
+    DateText datum{};
+    QString opis{};
     bool status = false;
 };
 
 struct Hearing
 {
     int id = 0;
-    DateText datum;
-    DateText vreme;
-    QString opis, napomena;
+    DateText datum{};
+    DateText vreme{};
+    QString opis{}, napomena{};
     bool odrzano = false;
-    std::optional<int> alarm;
+    std::optional<int> alarm{};
 };
 
 struct Filing
 {
     int id = 0;
-    QString imePodneska;
-    DateText datumKreiranja;
+    QString imePodneska{};
+    DateText datumKreiranja{};
 };
 
 struct Template
 {
     int id = 0;
-    QString imeSablona;
-    DateText datumKreiranja;
-    QString opis;
+    QString imeSablona{};
+    DateText datumKreiranja{};
+    QString opis{};
 };
 
 int addClient(TestDatabase &db, const Client &fields = {});
