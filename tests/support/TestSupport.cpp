@@ -141,6 +141,7 @@ QString textOf(QWidget *modal)
         return label->text();
     return QString();
 }
+
 // The standing answer to a window that comes once the steps have run.
 std::function<void(QWidget *)> answerWith(QMessageBox::StandardButton answer)
 {
