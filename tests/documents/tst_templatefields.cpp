@@ -13,12 +13,12 @@ namespace {
 const QDateTime Now(QDate(2026, 12, 15), QTime(10, 30, 15));
 
 // Client 3 with case 60 and its filing 70.
-struct Filing
+struct FilingOffice
 {
     TestDatabase db;
     FixedClock clock{Now};
 
-    Filing()
+    FilingOffice()
     {
         addClient(db, {.id = 3,
                        .ime = "Đorđe",
@@ -51,7 +51,7 @@ class TestTemplateFields : public QObject
 private slots:
     void theFilingsData()
     {
-        Filing f;
+        FilingOffice f;
         const QHash<QString, QString> values = TemplateFields::forPodnesak(f.db.connection(), 70);
         const QHash<QString, QString> expected{
             {"Klijent.Ime", "Đorđe"},
@@ -85,7 +85,7 @@ private slots:
 
     void missingValuesAreEmpty()
     {
-        Filing f;
+        FilingOffice f;
         QHash<QString, QString> values = TemplateFields::forPodnesak(f.db.connection(), 71);
         QCOMPARE(values.take("Predmet.Datum_formiranja"), QString("jos nije")); // not a date: as typed
         QCOMPARE(values.take("Klijent.Ime"), QString("Đorđe"));
@@ -121,7 +121,7 @@ private slots:
     {
         QFETCH(QString, hearings);
         QFETCH(QString, next);
-        Filing f;
+        FilingOffice f;
         // Another case's hearing is never this case's.
         addHearing(f.db, 61, {.datum = QDate(2026, 12, 16), .vreme = QTime(8, 0)});
         if (!hearings.isEmpty()) {
