@@ -9,6 +9,7 @@
 #include "lists/ListImages.h"
 #include "lists/ListRowModel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QLocale>
 #include <QTest>
