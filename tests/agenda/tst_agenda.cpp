@@ -3,14 +3,15 @@
 // printed agenda of the today view and of the hearing list as PDF, read
 // back with pdftotext.
 #include "ProgramRun.h"
+#include "Records.h"
 #include "TestSupport.h"
 #include "agenda/AgendaPrint.h"
 #include "calendar/CalendarFeed.h"
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
-#include "ui/DisplayFormat.h"
 #include "lists/Frame.h"
 #include "shell/VestaraApplication.h"
+#include "ui/DisplayFormat.h"
 
 #include <QFileDialog>
 #include <QMdiSubWindow>
@@ -78,15 +79,25 @@ QByteArray fileContent(const QString &path)
 
 void fillOffice(TestDatabase &db)
 {
-    db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Đorđe', 'Šćepanović');"
-            "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Nadlezni_sud, Sudija) "
-            "VALUES (7, 1, 'P 12/2026', 'Zakup stana', 'Osnovni sud u Šapcu', 'Čedomir Žarić');"
-            "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm) VALUES "
-            "(1, 7, '2026-03-10 00:00:00', '1899-12-30 09:30:00', 'Pripremno ročište', 0, 30),"
-            "(2, 7, '2026-03-10 00:00:00', '1899-12-30 08:00:00', 'Glavna rasprava', 0, 30),"
-            "(3, 7, '2026-03-10 00:00:00', '1899-12-30 13:15:00', 'Izricanje presude', 1, 0);"
-            "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) VALUES "
-            "(1, 7, '2026-03-12 00:00:00', 'Žalba na rešenje', 0);");
+    addClient(db, {.id = 1, .ime = "Đorđe", .prezime = "Šćepanović"});
+    addCase(db, 1,
+            {.id = 7,
+             .poslovniBroj = "P 12/2026",
+             .naziv = "Zakup stana",
+             .nadlezniSud = "Osnovni sud u Šapcu",
+             .sudija = "Čedomir Žarić"});
+    addHearing(db, 7,
+               {.id = 1, .datum = QDate(2026, 3, 10), .vreme = QTime(9, 30), .opis = "Pripremno ročište", .alarm = 30});
+    addHearing(db, 7,
+               {.id = 2, .datum = QDate(2026, 3, 10), .vreme = QTime(8, 0), .opis = "Glavna rasprava", .alarm = 30});
+    addHearing(db, 7,
+               {.id = 3,
+                .datum = QDate(2026, 3, 10),
+                .vreme = QTime(13, 15),
+                .opis = "Izricanje presude",
+                .odrzano = true,
+                .alarm = 0});
+    addDeadline(db, 7, {.id = 1, .datum = QDate(2026, 3, 12), .opis = "Žalba na rešenje"});
 }
 
 } // namespace
@@ -211,13 +222,12 @@ private slots:
         FixedClock clock(QDateTime(Day, QTime(7, 0)));
         TestDatabase db;
         fillOffice(db);
-        QString rows;
         for (int i = 0; i < 150; ++i)
-            rows += QStringLiteral("%1(7, '2026-04-%2 00:00:00', '1899-12-30 09:00:00', 'Rociste br. %3', 0, 0)")
-                        .arg(i ? "," : "")
-                        .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                        .arg(i);
-        db.exec("INSERT INTO Rociste (ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm) VALUES " + rows);
+            addHearing(db, 7,
+                       {.datum = QDate(2026, 4, 1 + i % 28),
+                        .vreme = QTime(9, 0),
+                        .opis = QStringLiteral("Rociste br. %1").arg(i),
+                        .alarm = 0});
         QTemporaryDir folder;
         const QString pdf = QDir(folder.path()).filePath("rocista.pdf");
         ModalDriver driver;

@@ -1,5 +1,6 @@
 // The hearing alarm: the monitor's selection and timer, the alarm window and
 // what its answers write back.
+#include "Records.h"
 #include "TestSupport.h"
 #include "alarm/AlarmUnit.h"
 #include "alarm/DAlarm.h"
@@ -117,21 +118,23 @@ struct Office
 
     Office()
     {
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES (1, 'Ana', 'Ilić', 'Agencija Ilić');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv, Sudija, Nadlezni_sud) VALUES"
-                " (10, 1, 'Naknada štete', 'Jovanović', 'Osnovni sud u Nišu');");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Ilić", .naziv = "Agencija Ilić"});
+        addCase(db, 1,
+                {.id = 10, .naziv = "Naknada štete", .nadlezniSud = "Osnovni sud u Nišu", .sudija = "Jovanović"});
         SoundPlayer::setPlayer([this](const QString &file) { sounds << file; });
     }
     ~Office() { SoundPlayer::setPlayer({}); }
 
+    // `datum` as yyyy-MM-dd, `vreme` as hh:mm, `alarm` minutes or "NULL".
     void hearing(int id, const QString &datum, const QString &vreme, const QString &alarm, bool odrzano = false)
     {
-        db.exec(QString("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm)"
-                        " VALUES (%1, 10, '%2 00:00:00', '1899-12-30 %3:00', 'rociste %1', %4, %5)")
-                    .arg(id)
-                    .arg(datum, vreme)
-                    .arg(odrzano ? 1 : 0)
-                    .arg(alarm));
+        addHearing(db, 10,
+                   {.id = id,
+                    .datum = QDate::fromString(datum, Qt::ISODate),
+                    .vreme = QTime::fromString(vreme, "hh:mm"),
+                    .opis = QString("rociste %1").arg(id),
+                    .odrzano = odrzano,
+                    .alarm = alarm == "NULL" ? std::nullopt : std::optional<int>(alarm.toInt())});
     }
     // A hearing today at `vreme` (hh:mm).
     void today(int id, const QString &vreme, int alarm) { hearing(id, "2026-03-10", vreme, QString::number(alarm)); }
@@ -565,16 +568,8 @@ private slots:
     void statementFindsTodayThroughTheDateIndex()
     {
         TestDatabase db;
-        const QByteArray sql = ("EXPLAIN QUERY PLAN " + JetSql::translate(DAlarm::DefaultSql().join('\n'))).toUtf8();
-        sqlite3_stmt *stmt = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(db.connection().handle(), sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
-        QStringList plan;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            plan << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
-        sqlite3_finalize(stmt);
-        QVERIFY2(plan.join('\n').contains(
-                     QRegularExpression("SEARCH Rociste USING INDEX Rociste_Datum \\(Datum>\\? AND Datum<\\?\\)")),
-                 qPrintable(plan.join('\n')));
+        const QString plan = jetQueryPlan(db.connection(), DAlarm::DefaultSql().join('\n'));
+        QVERIFY2(plan.contains("SEARCH Rociste USING INDEX Rociste_Datum (Datum>? AND Datum<?)"), qPrintable(plan));
     }
 };
 

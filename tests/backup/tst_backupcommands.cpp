@@ -1,5 +1,6 @@
 // "Rezervna kopija..." and "Vrati iz rezervne kopije..." through the real program.
 #include "ProgramRun.h"
+#include "Records.h"
 #include "TestSupport.h"
 #include "dashboard/main.h"
 #include "data/Backup.h"
@@ -157,7 +158,7 @@ private slots:
     {
         TempSettingsScope settings;
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'stari')");
+        addClient(db, {.id = 1, .naziv = "stari"});
         // The copy to restore holds another client.
         const QString copy = QDir(db.folder()).filePath("kopija.mdb");
         QCOMPARE(DBackup::copy(db.connection().handle(), copy), QString());
@@ -248,14 +249,14 @@ private slots:
         TempProgramFolder program;
         const QDateTime moment(QDate(2026, 12, 15), QTime(10, 0));
         FixedClock clock(moment);
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'stari')");
+        addClient(db, {.id = 1, .naziv = "stari"});
         const QString copy = QDir(db.folder()).filePath("kopija.mdb");
         QCOMPARE(DBackup::copy(db.connection().handle(), copy), QString());
         // After the copy: client 7 with filing 40 and template 12, with their documents.
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (7, 'novi'); "
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (3, 7, 'p'); "
-                "INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska) VALUES (40, 3, 'poverljivo'); "
-                "INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (12, 's')");
+        addClient(db, {.id = 7, .naziv = "novi"});
+        addCase(db, 7, {.id = 3, .naziv = "p"});
+        addFiling(db, 3, {.id = 40, .imePodneska = "poverljivo"});
+        addTemplate(db, {.id = 12, .imeSablona = "s"});
         writeFile(QDir(program.path()).filePath("dokumenti/7/40.doc"), "poverljiv podnesak");
         writeFile(QDir(program.path()).filePath("sabloni/12.doc"), "sablon");
         writeFile(QDir(program.path()).filePath("sabloni/0.doc"), "prazan");

@@ -1,4 +1,5 @@
 // The calendar file, read back with libical and compared with the database.
+#include "Records.h"
 #include "TestSupport.h"
 #include "calendar/CalendarFeed.h"
 #include "calendar/CalendarPublisher.h"
@@ -84,20 +85,25 @@ struct SmallOffice
     TestDatabase db;
     SmallOffice()
     {
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES (1, 'Đorđe', 'Šćepanović', NULL);"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Nadlezni_sud, Sudija) "
-                "VALUES (7, 1, 'P 12/2026', 'Zakup, stan; naknada', 'Osnovni sud u Nišu', 'Čedomir Žarić');"
-                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm) VALUES "
-                "(1, 7, '2026-03-10 00:00:00', '1899-12-30 09:30:00', 'prvo', 0, 30),"
-                "(2, 7, '2026-07-01 00:00:00', '1899-12-30 11:00:00', 'leto', 0, 0),"
-                "(3, 7, '2026-03-05 00:00:00', '1899-12-30 10:00:00', 'odrzano', 1, 45),"
-                "(4, 7, '2026-02-07 00:00:00', '1899-12-30 10:00:00', 'davno', 0, 30),"
-                "(5, 7, '2026-03-11 00:00:00', '1899-12-30 23:30:00', 'kasno', 0, 90);"
-                "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) VALUES "
-                "(1, 7, '2026-03-12 00:00:00', 'zalba', 0),"
-                "(2, 7, '2026-03-12 00:00:00', 'resen', 1),"
-                "(3, 7, '2026-02-07 00:00:00', 'zastareo', 0),"
-                "(4, 7, '2026-02-08 00:00:00', 'nedavno', 0);");
+        addClient(db, {.id = 1, .ime = "Đorđe", .prezime = "Šćepanović"});
+        addCase(db, 1,
+                {.id = 7,
+                 .poslovniBroj = "P 12/2026",
+                 .naziv = "Zakup, stan; naknada",
+                 .nadlezniSud = "Osnovni sud u Nišu",
+                 .sudija = "Čedomir Žarić"});
+        const auto hearing = [this](int id, QDate datum, QTime vreme, const char *opis, bool odrzano, int alarm) {
+            addHearing(db, 7, {.id = id, .datum = datum, .vreme = vreme, .opis = opis, .odrzano = odrzano, .alarm = alarm});
+        };
+        hearing(1, QDate(2026, 3, 10), QTime(9, 30), "prvo", false, 30);
+        hearing(2, QDate(2026, 7, 1), QTime(11, 0), "leto", false, 0);
+        hearing(3, QDate(2026, 3, 5), QTime(10, 0), "odrzano", true, 45);
+        hearing(4, QDate(2026, 2, 7), QTime(10, 0), "davno", false, 30);
+        hearing(5, QDate(2026, 3, 11), QTime(23, 30), "kasno", false, 90);
+        addDeadline(db, 7, {.id = 1, .datum = QDate(2026, 3, 12), .opis = "zalba"});
+        addDeadline(db, 7, {.id = 2, .datum = QDate(2026, 3, 12), .opis = "resen", .status = true});
+        addDeadline(db, 7, {.id = 3, .datum = QDate(2026, 2, 7), .opis = "zastareo"});
+        addDeadline(db, 7, {.id = 4, .datum = QDate(2026, 2, 8), .opis = "nedavno"});
         db.exec(QStringLiteral("UPDATE Rociste SET Opis='%1' WHERE ID_Rocista=1").arg(HardText));
     }
 };

@@ -24,10 +24,11 @@ const QColor Navy(0, 0, 128);
 // one whose finished case still has obligations open, one with a quote.
 void addClients(Office &o)
 {
-    o.db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES (3, 'Petar', 'Perović', 'Zadruga'),"
-              " (4, 'Ana', 'Petrović', NULL), (5, 'Marko', 'O''Brajen', NULL);"
-              "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv, Zavrsen, Izmirene_obaveze) VALUES"
-              " (12, 4, 'Ostavina', 1, 0), (13, 5, 'Zakup', 1, 1);");
+    addClient(o.db, {.id = 3, .ime = "Petar", .prezime = "Perović", .naziv = "Zadruga"});
+    addClient(o.db, {.id = 4, .ime = "Ana", .prezime = "Petrović"});
+    addClient(o.db, {.id = 5, .ime = "Marko", .prezime = "O'Brajen"});
+    addCase(o.db, 4, {.id = 12, .naziv = "Ostavina", .zavrsen = true});
+    addCase(o.db, 5, {.id = 13, .naziv = "Zakup", .zavrsen = true, .izmireneObaveze = true});
 }
 
 QList<int> recordIds(const TChooseForm *c)
@@ -197,7 +198,7 @@ private slots:
         Office o;
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
         choose(c, 1);
-        o.db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (6, 'Novi')");
+        addClient(o.db, {.id = 6, .naziv = "Novi"});
         o.switchAwayAndBack(c);
         QCOMPARE(recordIds(c), (QList<int>{1, 2, 6}));
         QCOMPARE(c->Frame->listView()->selectedRow(), rowOf(c, 1));
@@ -206,7 +207,7 @@ private slots:
 
         c->NextButton->click();
         choose(c, 10);
-        o.db.exec("INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (14, 1, 'Nasledje')");
+        addCase(o.db, 1, {.id = 14, .naziv = "Nasledje"});
         o.switchAwayAndBack(c);
         QCOMPARE(c->stage(), 2);
         QCOMPARE(recordIds(c), (QList<int>{10, 14}));
@@ -231,9 +232,10 @@ private slots:
     {
         Office o;
         addClients(o);
-        o.db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (6, 'Zoran', 'Čolić'), (7, 'Ana', 'Čolić');"
-                  "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES"
-                  " (15, 1, 'P 3/2026', 'Treci'), (16, 1, 'I 9/2025', 'Izvrsenje');");
+        addClient(o.db, {.id = 6, .ime = "Zoran", .prezime = "Čolić"});
+        addClient(o.db, {.id = 7, .ime = "Ana", .prezime = "Čolić"});
+        addCase(o.db, 1, {.id = 15, .poslovniBroj = "P 3/2026", .naziv = "Treci"});
+        addCase(o.db, 1, {.id = 16, .poslovniBroj = "I 9/2025", .naziv = "Izvrsenje"});
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
         const DListView *list = c->Frame->listView();
         auto shown = [list] {

@@ -37,11 +37,17 @@ struct WatchedOffice
 
     WatchedOffice()
     {
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES (1, 'Marko', 'Ljubić', NULL),"
-                " (2, 'Ana', 'Perić', NULL), (3, 'Jovan', 'Djordjevic', NULL);"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Suprotna_strana, Zavrsen) VALUES"
-                " (10, 1, 'P 10/2020', 'Dug', 'Djordjevic Jovan', 1), (11, 1, 'P 11/2025', 'Zakup', 'Lukić', 0),"
-                " (12, 2, 'P 12/2025', 'Naknada', 'Nikola Nikolić', 0);");
+        addClient(db, {.id = 1, .ime = "Marko", .prezime = "Ljubić"});
+        addClient(db, {.id = 2, .ime = "Ana", .prezime = "Perić"});
+        addClient(db, {.id = 3, .ime = "Jovan", .prezime = "Djordjevic"});
+        addCase(db, 1,
+                {.id = 10,
+                 .poslovniBroj = "P 10/2020",
+                 .naziv = "Dug",
+                 .suprotnaStrana = "Djordjevic Jovan",
+                 .zavrsen = true});
+        addCase(db, 1, {.id = 11, .poslovniBroj = "P 11/2025", .naziv = "Zakup", .suprotnaStrana = "Lukić"});
+        addCase(db, 2, {.id = 12, .poslovniBroj = "P 12/2025", .naziv = "Naknada", .suprotnaStrana = "Nikola Nikolić"});
         QObject::connect(&watch, &DConflictWatch::caseRequested, &area,
                          [this](int id) { OpenRecordEditor(context, ListViewType::Predmet, id); });
         area.resize(1000, 700);
@@ -82,18 +88,13 @@ void typeText(QWidget *field, const QString &text)
     QApplication::sendEvent(field, &event);
 }
 
-// True when no message box comes up within `ms`; one that does is closed, so the test fails instead of hanging.
-bool noMessageWithin(int ms)
+// The texts of the message boxes that came up within `ms` (each one answered, so the test fails instead of hanging).
+QStringList messagesWithin(int ms)
 {
-    bool seen = false;
-    QTimer::singleShot(ms / 2, [&seen] {
-        if (QWidget *box = QApplication::activeModalWidget()) {
-            seen = true;
-            box->close();
-        }
-    });
+    ModalDriver driver;
+    driver.answerEveryMessageBox();
     QTest::qWait(ms);
-    return !seen;
+    return driver.seenTexts();
 }
 
 QStringList rowTexts(DConflictList *list)
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(form);
         type(form->TelefonEdit, QStringLiteral("011 123"));
         post(form->DBNavigator1);
-        QVERIFY(noMessageWithin(100));
+        QCOMPARE(messagesWithin(100), QStringList());
         QCOMPARE(o.db.scalar("SELECT count(*) FROM Klijent WHERE Telefon='011 123'"), 1);
 
         form->ImeEdit->setFocus();
@@ -189,7 +190,7 @@ private slots:
         QVERIFY(form);
         type(form->DBEdit5, QStringLiteral("Osnovni sud")); // Lukić stays: no client of that name
         post(form->DBNavigator);
-        QVERIFY(noMessageWithin(100));
+        QCOMPARE(messagesWithin(100), QStringList());
 
         form->DBEdit4->selectAll();
         typeText(form->DBEdit4, QStringLiteral("Perić Ana"));

@@ -1,4 +1,5 @@
 // The dashboard: its views, activation, client status, search panels and today view.
+#include "Records.h"
 #include "TestSupport.h"
 #include "dashboard/NavigationBar.h"
 #include "dashboard/SearchPanels.h"
@@ -46,26 +47,41 @@ const QDateTime March10(QDate(2026, 3, 10), QTime(9, 30));
 // A small office: clients, cases, deadlines and hearings around 10 March 2026.
 void office(TestDatabase &db)
 {
-    db.exec(
-        "INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
-        " (1, 'Petar', 'Petrović', NULL), (2, 'Ana', 'Perić', 'Agencija'), (3, 'Ivan', 'Stepić', NULL),"
-        " (4, 'Đorđe', 'Ćosić', NULL), (5, 'Sean', 'O''Brien', NULL), (6, 'Maja', 'Cvetić', NULL);"
-        "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Sudija, Zavrsen, Izmirene_obaveze) VALUES"
-        " (10, 1, 'P 100/2025', 'Naknada stete', 'Jovanović', 1, 0),"
-        " (11, 2, 'P 200/2025', 'Razvod', 'Ilić', 0, 0),"
-        " (12, 3, 'K 5/2024', 'Kradja', 'Ilić', 1, 1),"
-        " (13, 4, 'I 7/2026', 'Izvrsenje', 'Lazić', 1, 1);"
-        "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES"
-        " (20, 10, '2026-03-09 00:00:00', 'juce'), (21, 10, '2026-03-10 00:00:00', 'danas'),"
-        " (22, 11, '2026-03-13 00:00:00', 'plus tri'), (23, 11, '2026-03-14 00:00:00', 'plus cetiri'),"
-        " (24, 12, '2026-03-15 00:00:00', 'plus pet'), (25, 12, '2024-01-05 00:00:00', 'davno'),"
-        " (26, 10, '2026-03-11 00:00:00', 'sutra');"
-        "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Alarm) VALUES"
-        " (30, 10, '2026-03-10 00:00:00', '1899-12-30 13:00:00', 'popodne', 15),"
-        " (31, 11, '2026-03-10 00:00:00', '1899-12-30 08:30:00', 'jutro', 15),"
-        " (32, 11, '2026-03-09 00:00:00', '1899-12-30 10:00:00', 'juce', 15),"
-        " (33, 12, '2026-03-11 00:00:00', '1899-12-30 09:00:00', 'sutra', 15),"
-        " (34, 12, '2026-04-01 00:00:00', '1899-12-30 08:00:00', 'april', 15);");
+    addClient(db, {.id = 1, .ime = "Petar", .prezime = "Petrović"});
+    addClient(db, {.id = 2, .ime = "Ana", .prezime = "Perić", .naziv = "Agencija"});
+    addClient(db, {.id = 3, .ime = "Ivan", .prezime = "Stepić"});
+    addClient(db, {.id = 4, .ime = "Đorđe", .prezime = "Ćosić"});
+    addClient(db, {.id = 5, .ime = "Sean", .prezime = "O'Brien"});
+    addClient(db, {.id = 6, .ime = "Maja", .prezime = "Cvetić"});
+    addCase(db, 1,
+            {.id = 10, .poslovniBroj = "P 100/2025", .naziv = "Naknada stete", .sudija = "Jovanović", .zavrsen = true});
+    addCase(db, 2, {.id = 11, .poslovniBroj = "P 200/2025", .naziv = "Razvod", .sudija = "Ilić"});
+    addCase(db, 3,
+            {.id = 12,
+             .poslovniBroj = "K 5/2024",
+             .naziv = "Kradja",
+             .sudija = "Ilić",
+             .zavrsen = true,
+             .izmireneObaveze = true});
+    addCase(db, 4,
+            {.id = 13,
+             .poslovniBroj = "I 7/2026",
+             .naziv = "Izvrsenje",
+             .sudija = "Lazić",
+             .zavrsen = true,
+             .izmireneObaveze = true});
+    addDeadline(db, 10, {.id = 20, .datum = QDate(2026, 3, 9), .opis = "juce"});
+    addDeadline(db, 10, {.id = 21, .datum = QDate(2026, 3, 10), .opis = "danas"});
+    addDeadline(db, 11, {.id = 22, .datum = QDate(2026, 3, 13), .opis = "plus tri"});
+    addDeadline(db, 11, {.id = 23, .datum = QDate(2026, 3, 14), .opis = "plus cetiri"});
+    addDeadline(db, 12, {.id = 24, .datum = QDate(2026, 3, 15), .opis = "plus pet"});
+    addDeadline(db, 12, {.id = 25, .datum = QDate(2024, 1, 5), .opis = "davno"});
+    addDeadline(db, 10, {.id = 26, .datum = QDate(2026, 3, 11), .opis = "sutra"});
+    addHearing(db, 10, {.id = 30, .datum = QDate(2026, 3, 10), .vreme = QTime(13, 0), .opis = "popodne", .alarm = 15});
+    addHearing(db, 11, {.id = 31, .datum = QDate(2026, 3, 10), .vreme = QTime(8, 30), .opis = "jutro", .alarm = 15});
+    addHearing(db, 11, {.id = 32, .datum = QDate(2026, 3, 9), .vreme = QTime(10, 0), .opis = "juce", .alarm = 15});
+    addHearing(db, 12, {.id = 33, .datum = QDate(2026, 3, 11), .vreme = QTime(9, 0), .opis = "sutra", .alarm = 15});
+    addHearing(db, 12, {.id = 34, .datum = QDate(2026, 4, 1), .vreme = QTime(8, 0), .opis = "april", .alarm = 15});
 }
 
 struct Dashboard
@@ -190,7 +206,7 @@ private slots:
     {
         Dashboard d;
         d.form->ShowRok->trigger();
-        d.db.exec("INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES (40, 11, '2026-05-01 00:00:00', 'novi')");
+        addDeadline(d.db, 11, {.id = 40, .datum = QDate(2026, 5, 1), .opis = "novi"});
         QVERIFY(!ids(d.list()).contains(40));
         d.form->FormActivate();
         QVERIFY(ids(d.list()).contains(40));
@@ -364,7 +380,7 @@ private slots:
     void searchIgnoresMarks_casesExactFirst()
     {
         Dashboard d;
-        d.db.exec("INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES (14, 6, 'K 9/2026', 'Krađa');");
+        addCase(d.db, 6, {.id = 14, .poslovniBroj = "K 9/2026", .naziv = "Krađa"});
         d.form->ShowKlijent->trigger();
         d.form->Frame->searchButton()->click();
         for (const QString typed : {QStringLiteral("c"), QStringLiteral("Ć")}) {

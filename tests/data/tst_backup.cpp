@@ -1,5 +1,6 @@
 // Copies of the database: consistent while written to, rotated as promised,
 // refused when they are not a sound database of the program.
+#include "Records.h"
 #include "TestSupport.h"
 #include "backup/DDailyBackup.h"
 #include "data/Backup.h"
@@ -45,7 +46,7 @@ private slots:
     void copyWhileAnotherConnectionWritesHoldsEveryCommittedRow()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'prvi')");
+        addClient(db, {.id = 1, .naziv = "prvi"});
         std::atomic<int> committed{1};
         std::atomic<bool> stop{false};
         std::thread writer([&] {
@@ -77,7 +78,7 @@ private slots:
     void anUnconfirmedChangeIsNotInTheCopy()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'staro')");
+        addClient(db, {.id = 1, .naziv = "staro"});
         DRowSet row(&db.connection());
         row.setSql("SELECT ID_Klijenta, Naziv FROM Klijent WHERE ID_Klijenta=1");
         row.open();
@@ -325,7 +326,8 @@ private slots:
         QFETCH(QByteArray, kind);
         QFETCH(QString, says);
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (Naziv) VALUES ('a'); INSERT INTO Predmet (ID_Klijenta, Naziv) VALUES (1, 'b')");
+        addClient(db, {.naziv = "a"});
+        addCase(db, 1, {.naziv = "b"});
         const QString path = QDir(db.folder()).filePath("proba.mdb");
         QCOMPARE(DBackup::copy(db.connection().handle(), path), QString());
         if (kind == "text" || kind == "empty") {

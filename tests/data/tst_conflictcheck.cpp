@@ -1,6 +1,7 @@
 // The conflict-of-interest check: when two names are the same name, and the
 // check's statements on a small office.
 
+#include "Records.h"
 #include "TestSupport.h"
 #include "data/ConflictCheck.h"
 #include "data/NameMatch.h"
@@ -80,15 +81,17 @@ private slots:
     void checksAnOfficeBothWays()
     {
         TestDatabase db(currentEngine());
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
-                " (1, 'Ana', 'Petrović', NULL), (2, NULL, NULL, 'Perić i sinovi d.o.o.'),"
-                " (3, 'Marko', 'Ljubić', NULL), (4, 'Jovan', 'Đorđević', NULL);"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Suprotna_strana, Zavrsen) VALUES"
-                " (10, 1, 'P 10/2025', 'Naknada', 'Peric i sinovi', '0'),"
-                " (11, 3, 'P 11/2020', 'Dug', 'PETROVIC ANA', '1'),"
-                " (12, 3, 'P 12/2025', 'Zakup', 'Lukić Marko', '0'),"
-                " (13, 2, 'P 13/2025', 'Ugovor', 'Dordevic', '0'),"
-                " (14, 2, 'P 14/2025', 'Prodaja', NULL, '0');");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Petrović"});
+        addClient(db, {.id = 2, .naziv = "Perić i sinovi d.o.o."});
+        addClient(db, {.id = 3, .ime = "Marko", .prezime = "Ljubić"});
+        addClient(db, {.id = 4, .ime = "Jovan", .prezime = "Đorđević"});
+        addCase(db, 1, {.id = 10, .poslovniBroj = "P 10/2025", .naziv = "Naknada", .suprotnaStrana = "Peric i sinovi"});
+        addCase(
+            db, 3,
+            {.id = 11, .poslovniBroj = "P 11/2020", .naziv = "Dug", .suprotnaStrana = "PETROVIC ANA", .zavrsen = true});
+        addCase(db, 3, {.id = 12, .poslovniBroj = "P 12/2025", .naziv = "Zakup", .suprotnaStrana = "Lukić Marko"});
+        addCase(db, 2, {.id = 13, .poslovniBroj = "P 13/2025", .naziv = "Ugovor", .suprotnaStrana = "Dordevic"});
+        addCase(db, 2, {.id = 14, .poslovniBroj = "P 14/2025", .naziv = "Prodaja"});
         DConflictCheck check(&db.connection());
 
         // A client: the cases whose opposing party is that client, finished ones included.

@@ -1,4 +1,5 @@
 // Opening the office database, and making an empty one with the schema tool.
+#include "Records.h"
 #include "Schema.h"
 #include "TestSupport.h"
 #include "data/Connection.h"
@@ -151,7 +152,7 @@ private slots:
     void pageDamagedLater()
     {
         TestDatabase made;
-        made.exec("INSERT INTO Klijent (Ime, Prezime) VALUES ('Ana', 'Peric')");
+        addClient(made, {.ime = "Ana", .prezime = "Peric"});
         const qint64 page = made.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Klijent'");
         const qint64 pageSize = made.scalar("PRAGMA page_size");
         made.connection().close();
@@ -204,7 +205,7 @@ private slots:
     {
         QFETCH(QString, replacement);
         TestDatabase made;
-        made.exec("INSERT INTO Klijent (Ime, Prezime) VALUES ('Ana', 'Peric')");
+        addClient(made, {.ime = "Ana", .prezime = "Peric"});
         const QString path = made.path();
         const QString copy = made.folder() + "/kopija.mdb";
         const QString opened = made.folder() + "/otvorena.mdb"; // the opened file, still reachable for the check
@@ -270,11 +271,11 @@ private slots:
         TestDatabase made;
         const QString other = made.folder() + "/druga.mdb";
         if (inPlace) {
-            made.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Drugi klijent')");
+            addClient(made, {.id = 1, .naziv = "Drugi klijent"});
             QVERIFY(QFile::copy(made.path(), other)); // the older copy
             made.exec("DELETE FROM Klijent; INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Ana')");
         } else {
-            made.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Ana')");
+            addClient(made, {.id = 1, .naziv = "Ana"});
             QCOMPARE(Schema::createDatabase(other), QString());
             sqlite3 *raw = nullptr;
             sqlite3_open(QFile::encodeName(other).constData(), &raw);

@@ -1,5 +1,7 @@
 // The statements' dialect, run against SQLite: each construct by its meaning.
+#include "Records.h"
 #include "TestSupport.h"
+#include "alarm/DAlarm.h"
 #include "dashboard/SearchFilters.h"
 #include "data/DbError.h"
 #include "data/JetSql.h"
@@ -29,28 +31,20 @@ private:
         return q.eof() ? QVariant() : q.value(0);
     }
 
-    // The engine's plan of a statement, its detail lines run together.
-    static QString queryPlan(DConnection &c, const QString &jet)
-    {
-        DQuery plan(&c);
-        plan.setSql("EXPLAIN QUERY PLAN " + jet);
-        QString details;
-        for (plan.open(); !plan.eof(); plan.next())
-            details += plan.fieldByName("detail").toString();
-        return details;
-    }
-
     static void fixture(TestDatabase &db)
     {
-        db.exec(
-            QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES"
-                           " (1, 'Ana', 'ĆOSIĆ', NULL), (2, NULL, 'Čolić', 'Firma'), (3, 'Đorđe', 'Cvetković', NULL),"
-                           " (4, 'Sava', 'Šarić', NULL), (5, 'Sima', 'Savić', NULL), (6, 'Dara', 'Davidović', NULL),"
-                           " (7, 'Zoran', 'Žikić', NULL), (8, 'Đura', 'Đurić', NULL);"
-                           "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv, Zavrsen, Izmirene_obaveze) VALUES"
-                           " (10, 1, 'Spor', '1', '0'), (11, 2, 'Ugovor', '0', '0');"
-                           "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES"
-                           " (17, 10, '2026-01-31 00:00:00', 'a'), (18, 10, '2026-02-01 00:00:00', 'b');"));
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "ĆOSIĆ"});
+        addClient(db, {.id = 2, .prezime = "Čolić", .naziv = "Firma"});
+        addClient(db, {.id = 3, .ime = "Đorđe", .prezime = "Cvetković"});
+        addClient(db, {.id = 4, .ime = "Sava", .prezime = "Šarić"});
+        addClient(db, {.id = 5, .ime = "Sima", .prezime = "Savić"});
+        addClient(db, {.id = 6, .ime = "Dara", .prezime = "Davidović"});
+        addClient(db, {.id = 7, .ime = "Zoran", .prezime = "Žikić"});
+        addClient(db, {.id = 8, .ime = "Đura", .prezime = "Đurić"});
+        addCase(db, 1, {.id = 10, .naziv = "Spor", .zavrsen = true});
+        addCase(db, 2, {.id = 11, .naziv = "Ugovor"});
+        addDeadline(db, 10, {.id = 17, .datum = QDate(2026, 1, 31), .opis = "a"});
+        addDeadline(db, 10, {.id = 18, .datum = QDate(2026, 2, 1), .opis = "b"});
     }
 
     // The rows of constructs() whose answer is the server's own.
@@ -224,12 +218,11 @@ private slots:
             QSKIP("SQLite's plans");
         TestDatabase db(currentEngine());
         fixture(db);
-        db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme) VALUES"
-                " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 "
-                "10:00:00'),"
-                " (3, 10, '2026-01-31 23:00:00', '1899-12-30 10:00:00'), (4, 10, '2026-02-01 00:00:00', '1899-12-30 "
-                "10:00:00'),"
-                " (5, 10, '2025-01-31 00:00:00', '1899-12-30 10:00:00');");
+        addHearing(db, 10, {.id = 1, .datum = QDate(2026, 1, 30), .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 2, .datum = QDate(2026, 1, 31), .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 3, .datum = "2026-01-31 23:00:00", .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 4, .datum = QDate(2026, 2, 1), .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 5, .datum = QDate(2025, 1, 31), .vreme = QTime(10, 0)});
         FixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(9, 0)));
         const QStringList statements{
             "SELECT count(*) FROM Rociste WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND 1=1)",
@@ -238,7 +231,7 @@ private slots:
             "DatePart(\"yyyy\",Date())"};
         for (const QString &jet : statements) {
             QCOMPARE(scalar(db.connection(), jet), QVariant(2));
-            const QString details = queryPlan(db.connection(), jet);
+            const QString details = jetQueryPlan(db.connection(), jet);
             QVERIFY2(details.contains("INDEX Rociste_Datum"), qPrintable(details));
         }
     }
@@ -284,14 +277,13 @@ private slots:
         QFETCH(bool, indexed);
         TestDatabase db(currentEngine());
         fixture(db);
-        db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme) VALUES"
-                " (1, 10, '2026-01-30 00:00:00', '1899-12-30 10:00:00'), (2, 10, '2026-01-31 00:00:00', '1899-12-30 "
-                "09:00:00'),"
-                " (3, 10, '2026-01-31 23:00:00', '1899-12-30 10:00:00'), (4, 10, '2026-02-01 00:00:00', '1899-12-30 "
-                "10:00:00'),"
-                " (5, 10, '2025-01-31 00:00:00', '1899-12-30 10:00:00'), (6, 10, '2026-12-31 10:00:00', '1899-12-30 "
-                "10:00:00'),"
-                " (7, 10, '2027-01-01 00:00:00', '1899-12-30 10:00:00');");
+        addHearing(db, 10, {.id = 1, .datum = QDate(2026, 1, 30), .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 2, .datum = QDate(2026, 1, 31), .vreme = QTime(9, 0)});
+        addHearing(db, 10, {.id = 3, .datum = "2026-01-31 23:00:00", .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 4, .datum = QDate(2026, 2, 1), .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 5, .datum = QDate(2025, 1, 31), .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 6, .datum = "2026-12-31 10:00:00", .vreme = QTime(10, 0)});
+        addHearing(db, 10, {.id = 7, .datum = QDate(2027, 1, 1), .vreme = QTime(10, 0)});
         DQuery q(&db.connection());
         q.setSql(jet);
         QList<int> found;
@@ -301,105 +293,30 @@ private slots:
         QCOMPARE(found, expected);
         if (!indexed)
             return;
-        const QString details = queryPlan(db.connection(), jet);
+        const QString details = jetQueryPlan(db.connection(), jet);
         QVERIFY2(details.contains("INDEX Rociste_Datum"), qPrintable(details));
     }
 
-    // Every statement the program is written with must translate and prepare.
+    // The statements the dashboard and the alarm are written with must
+    // translate and prepare; those the windows hold are checked with the
+    // windows (tst_windowstatements).
     void everyStatementPrepares_data()
     {
         QTest::addColumn<QString>("jet");
+        using namespace SearchFilters;
         const QStringList statements{
-            "SELECT Id_klijenta, Ime,Prezime,Naziv\nFROM klijent\nORDER BY Prezime;",
-            "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
-            "[Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]\nFROM Klijent, "
-            "Predmet\nWHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta]\n",
-            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS "
-            "[Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE "
-            "[Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta]\nORDER BY [Rok].[Datum]; ",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
-            "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], [Rociste].[Odrzano]\nFROM "
-            "Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND "
-            "Rociste.[Datum]>=Date()\nORDER BY [Rociste].[Datum], [Rociste].[Vreme];",
-            "SELECT [Podnesak].[ID_Podneska], [Podnesak].[Ime_podneska] AS [Ime podneska], "
-            "[Podnesak].[Datum_kreiranja] AS [Datum kreiranja], [Klijent].[Ime] AS [Ime klijenta], [Klijent].[Prezime] "
-            "AS [Prezime klijenta], [Klijent].[Naziv] AS [Naziv klijenta], [Predmet].[poslovni_broj]  AS [Poslovni "
-            "broj predmeta]\nFROM (Klijent INNER JOIN Predmet ON [Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) "
-            "INNER JOIN Podnesak ON [Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta];",
-            "SELECT ID_Sablona, Ime_sablona AS [Ime sablona], Datum_kreiranja AS [Datum kreiranja]\nFROM Sablon;",
-            "select Id_klijenta, Ime,Prezime,Naziv from klijent\n ORDER BY Prezime",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
-            "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], Rociste.Odrzano FROM Predmet, "
-            "Rociste WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta]\n AND Rociste.[Datum]>=Date() ORDER BY "
-            "[Rociste].[Datum], [Rociste].[Vreme]",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
-            "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], Rociste.Odrzano FROM Predmet, "
-            "Rociste WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND DatePart(\"yyyy\",Rociste.[Datum])= "
-            "2026 AND DatePart(\"d\",Rociste.[Datum])= 5 AND DatePart(\"m\",Rociste.[Datum])= 1 ORDER BY "
-            "Rociste.[Vreme]",
-            "Select * from Predmet where [id_klijenta] = 5 AND [Zavrsen]=Yes AND [Izmirene_obaveze]=No",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
-            "[Predmet].[Sudija], [Predmet].[Poslovni_broj] AS [Poslovni broj predmeta], [Rociste].[Odrzano]\nFROM "
-            "Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] \nAND "
-            "DatePart(\"d\",[Rociste].[Datum])=DatePart(\"d\",Date())\nAND "
-            "DatePart(\"m\",[Rociste].[Datum])=DatePart(\"m\",Date())\nAND "
-            "DatePart(\"yyyy\",[Rociste].[Datum])=DatePart(\"yyyy\",Date())\nORDER BY Rociste.[Vreme];",
-            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS "
-            "[Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE "
-            "[Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta] AND [Rok].[Datum]>= Date() AND [Rok].[Datum]<= "
-            "DateAdd(\"d\",1+:daysToWatch, Date())\nORDER BY [Rok].[Datum];",
-            "SELECT * from Rok;",
-            "SELECT Rok.ID_Roka, Rok.Datum, Rok.Opis, Rok.Status, Rok.ID_Predmeta\nFROM Rok\nWHERE "
-            "Rok.ID_Roka=:Rok_Id;",
-            "SELECT Naziv, ID_Klijenta, ID_Predmeta \nFROM Predmet\nWHERE ID_Predmeta=:Predmet_Id;",
-            "SELECT ime,prezime,naziv,ID_Klijenta \nFROM Klijent\nWHERE ID_Klijenta=:Klijent_Id;",
-            "SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime, Klijent.Naziv, Klijent.Broj_licne_karte, "
-            "Klijent.Broj_pasosa, Klijent.Adresa, Klijent.Telefon, Klijent.Ziro_racun, Klijent.Napomena\nFROM "
-            "Klijent\nWHERE Id_Klijenta=:Klijent_id;",
-            "select * from klijent;",
-            "SELECT [ID_Predmeta], [Poslovni_broj] as [Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta], [Ime], "
-            "[Prezime], [Klijent].[Naziv] AS [Naziv klijenta], [Zavrsen], [Izmirene_obaveze]\nFROM Klijent, "
-            "Predmet\nWHERE Klijent.[ID_Klijenta]=Predmet.[ID_Klijenta] AND Klijent.[ID_Klijenta]=:Klijent_Id;",
-            "SELECT Predmet.ID_Predmeta, Predmet.Poslovni_broj, Predmet.Zavrsen, Predmet.Izmirene_obaveze, "
-            "Predmet.Datum_formiranja, Predmet.Suprotna_strana, Predmet.Nadlezni_sud, Predmet.Napomena, "
-            "Predmet.ID_Klijenta, Predmet.Sudija, Predmet.Naziv\nFROM Predmet\nWHERE ID_Predmeta=:Predmet_Id;",
-            "select * from predmet;",
-            "SELECT ime,prezime,naziv \nFROM Klijent\nWHERE ID_Klijenta=:Klijent_Id;",
-            "SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis], [Rok].[Status], [Predmet].[Poslovni_broj] AS "
-            "[Poslovni broj], [Predmet].[Naziv] AS [Naziv predmeta]\nFROM Predmet, Rok\nWHERE "
-            "[Predmet].[ID_Predmeta]=[Rok].[ID_Predmeta] AND [Rok].[ID_Predmeta]=:Predmet_Id\nORDER BY [Rok].[Datum];",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], [Rociste].[Opis], "
-            "[Rociste].[Odrzano]\nFROM Predmet, Rociste\nWHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta] AND "
-            "[Rociste].[ID_Predmeta]=:Predmet_id\nORDER BY [Rociste].[Datum];",
-            "SELECT [Podnesak].[ID_Podneska], [Podnesak].[Ime_podneska] AS [Ime podneska], "
-            "[Podnesak].[Datum_kreiranja] AS [Datum kreiranja], [Klijent].[Ime] AS [Ime klijenta], [Klijent].[Prezime] "
-            "AS [Prezime klijenta], [Klijent].[Naziv] AS [Naziv klijenta]\nFROM (Klijent INNER JOIN Predmet ON "
-            "[Klijent].[ID_Klijenta]=[Predmet].[ID_Klijenta]) INNER JOIN Podnesak ON "
-            "[Predmet].[ID_Predmeta]=[Podnesak].[ID_Predmeta]\nWHERE [Podnesak].[ID_Predmeta]=:Predmet_ID\nORDER BY "
-            "[Podnesak].[Datum_kreiranja];",
-            "SELECT * from Rociste;",
-            "SELECT [Rociste].[ID_Rocista], [Rociste].[Datum], [Rociste].[Vreme], "
-            "[Rociste].[Opis],[Rociste].[ID_Predmeta], [Rociste].[Napomena], [Rociste].[Odrzano]\nFROM Rociste\nWHERE "
-            "[Rociste].[ID_Rocista]=:Rociste_Id;",
-            "SELECT Predmet.ID_Klijenta FROM Predmet INNER JOIN Podnesak ON Predmet.ID_Predmeta = Podnesak.ID_Predmeta "
-            "WHERE Podnesak.ID_Podneska=12",
-            "SELECT * from Podnesak;",
-            "SELECT ID_Podneska, Ime_podneska, Datum_kreiranja, ID_Predmeta\nFROM Podnesak\nWHERE "
-            "Id_Podneska=:Podnesak_Id;",
-            "SELECT * FROM Sablon\nWHERE Id_Sablona=-1;",
-            "SELECT * from Sablon;",
-            "SELECT ID_Sablona, Ime_sablona, Datum_kreiranja\nFROM Sablon\nWHERE Id_Sablona=:Sablon_Id;",
-            "SELECT Sablon.ID_Sablona, Sablon.Ime_sablona\nFROM Sablon;",
-            "SELECT ID_Predmeta FROM Rok WHERE ID_Roka=17 ;",
-            "SELECT ID_Klijenta FROM Predmet WHERE ID_Predmeta=3 ;",
-            "DELETE ID_Roka FROM Rok WHERE ID_Roka=17",
-            "SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, \"HH:nn\") AS Vreme, Rociste.Alarm, "
-            "Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & \" \" & [Prezime] AS Klijent \n"
-            "FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) INNER JOIN Rociste ON "
-            "Predmet.ID_Predmeta = Rociste.ID_Predmeta \n"
-            "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND "
-            "((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),\"hhnn\") And "
-            "(Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));",
+            KlijentSql,
+            PredmetSql,
+            RokSql,
+            RocisteSql,
+            PodnesakSql,
+            SablonSql,
+            withClientStatus(KlijentSql),
+            BuildKlijentFilter("Ana", "Peric", "Firma", true).sql,
+            BuildPredmetFilter("P 1/2026", "Spor").sql,
+            BuildRocisteDateFilter(QDate(2026, 1, 5)),
+            QString::fromUtf8(RocisteBaseSql),
+            DAlarm::DefaultSql().join(u'\n'),
         };
         for (const QString &s : statements)
             QTest::newRow(qPrintable(s.left(60).simplified())) << s;

@@ -1,5 +1,7 @@
 // The editable row set behind the editors and the alarm window.
+#include "Records.h"
 #include "TestSupport.h"
+#include "alarm/DAlarm.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/RowSet.h"
@@ -39,8 +41,8 @@ private slots:
     void insertPostGivesKeyAndEventOrder()
     {
         TestDatabase db(currentEngine());
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'Petrović');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (41, 1);");
+        addClient(db, {.id = 1, .prezime = "Petrović"});
+        addCase(db, 1, {.id = 41});
         DRowSet rok(&db.connection());
         rok.setSql("SELECT * from Rok;");
         EventLog log(rok);
@@ -117,7 +119,7 @@ private slots:
     void editCancelAndPost()
     {
         TestDatabase db(currentEngine());
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (5, 'Ana', 'Ilić');");
+        addClient(db, {.id = 5, .ime = "Ana", .prezime = "Ilić"});
         DRowSet klijent(&db.connection());
         klijent.setSql(QStringList{"SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime", "FROM Klijent",
                                    "WHERE Id_Klijenta=:Klijent_id;"});
@@ -139,20 +141,11 @@ private slots:
     {
         TestDatabase db(currentEngine());
         FixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 50)));
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Ilić');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (2, 1, 'Spor');"
-                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Alarm) VALUES"
-                " (3, 2, '2026-05-04 00:00:00', '1899-12-30 10:00:00', 15);");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Ilić"});
+        addCase(db, 1, {.id = 2, .naziv = "Spor"});
+        addHearing(db, 2, {.id = 3, .datum = QDate(2026, 5, 4), .vreme = QTime(10, 0), .alarm = 15});
         DRowSet alarm(&db.connection());
-        alarm.setSql(QStringList{
-            "SELECT Rociste.ID_Rocista, Rociste.Opis, Format(Rociste.Vreme, \"HH:nn\") AS Vreme, Rociste.Alarm, "
-            "Predmet.Nadlezni_sud, Predmet.Naziv, Predmet.Sudija, [Ime] & \" \" & [Prezime] AS Klijent ",
-            "FROM (Klijent INNER JOIN Predmet ON Klijent.ID_Klijenta = Predmet.ID_Klijenta) INNER JOIN Rociste ON "
-            "Predmet.ID_Predmeta = Rociste.ID_Predmeta ",
-            "WHERE (((DateDiff(\"d\",Date(),[Rociste].[Datum]))=0) AND "
-            "((Format([Rociste].[Vreme],\"hhnn\"))>Format(Now(),"
-            "\"hhnn\") And "
-            "(Format([Rociste].[Vreme],\"hhnn\"))<=Format(DateAdd(\"n\",[Rociste].[Alarm],Now()),\"hhnn\")));"});
+        alarm.setSql(DAlarm::DefaultSql()); // the alarm's own statement, a join that writes one column
         alarm.open();
         QVERIFY(!alarm.eof());
         QCOMPARE(alarm.value("Vreme").toString(), QString("10:00"));
@@ -181,8 +174,8 @@ private slots:
         QFETCH(QVariant, written);
         QFETCH(QString, stored);
         TestDatabase db(currentEngine());
-        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES "
-                "(2, 1);");
+        addClient(db, {.id = 1});
+        addCase(db, 1, {.id = 2});
         DRowSet r(&db.connection());
         EventLog log(r);
         r.setSql("SELECT * from Rok;");
@@ -203,8 +196,8 @@ private slots:
     void databaseRefusesABareDate()
     {
         TestDatabase db(currentEngine());
-        db.exec("INSERT INTO Klijent (ID_Klijenta) VALUES (1); INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES "
-                "(2, 1);");
+        addClient(db, {.id = 1});
+        addCase(db, 1, {.id = 2});
         auto run = [&](const char *sql) {
             DQuery q(&db.connection());
             q.setSql(QString::fromUtf8(sql));

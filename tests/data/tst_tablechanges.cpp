@@ -1,4 +1,5 @@
 // The announcement of committed changes, whoever wrote them.
+#include "Records.h"
 #include "TestSupport.h"
 #include "data/Query.h"
 #include "data/RowSet.h"
@@ -26,8 +27,8 @@ private slots:
     void committedWritesAreAnnouncedOnceLater()
     {
         TestDatabase db(currentEngine());
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'A');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta) VALUES (1, 1);");
+        addClient(db, {.id = 1, .prezime = "A"});
+        addCase(db, 1, {.id = 1});
         QSignalSpy spy(db.connection().changes(), &DTableChanges::committed);
         QCoreApplication::processEvents();
         spy.clear();

@@ -2,6 +2,7 @@
 // and Like, held against a reference order. The reference lists were written
 // from the answers of a Serbian Latin (sr_Latn_RS) collation; nothing here
 // needs that collation to run.
+#include "Records.h"
 #include "TestSupport.h"
 #include "data/Query.h"
 #include "data/TextCollation.h"
@@ -405,8 +406,11 @@ void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
     // The database keeps a pattern read for a statement; a new pattern, a
     // pattern that changes from row to row and an escape must not meet an old one.
     TestDatabase db;
-    db.exec(QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Pe%', 'Petrović'), "
-                           "(2, 'Ša%', 'šarić'), (3, 'X%', 'Ćosić'), (4, 'ć%', 'Ćosić'), (5, '10!%%', '10% popusta')"));
+    addClient(db, {.id = 1, .ime = "Pe%", .prezime = "Petrović"});
+    addClient(db, {.id = 2, .ime = "Ša%", .prezime = "šarić"});
+    addClient(db, {.id = 3, .ime = "X%", .prezime = "Ćosić"});
+    addClient(db, {.id = 4, .ime = "ć%", .prezime = "Ćosić"});
+    addClient(db, {.id = 5, .ime = "10!%%", .prezime = "10% popusta"});
     DQuery q(&db.connection());
     q.setSql("SELECT count(*) FROM Klijent WHERE Prezime Like :p");
     const QList<std::pair<QString, int>> patterns = {
@@ -429,8 +433,13 @@ void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
 void TestTextCollation::databaseLikeWithAndWithoutMarks()
 {
     TestDatabase db;
-    db.exec(QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'Ćosić'), (2, 'Cosić'), "
-                           "(3, 'Đorđević'), (4, 'Djordjević'), (5, 'Dobrić'), (6, 'Ljubić'), (7, 'Lukić')"));
+    addClient(db, {.id = 1, .prezime = "Ćosić"});
+    addClient(db, {.id = 2, .prezime = "Cosić"});
+    addClient(db, {.id = 3, .prezime = "Đorđević"});
+    addClient(db, {.id = 4, .prezime = "Djordjević"});
+    addClient(db, {.id = 5, .prezime = "Dobrić"});
+    addClient(db, {.id = 6, .prezime = "Ljubić"});
+    addClient(db, {.id = 7, .prezime = "Lukić"});
     DQuery q(&db.connection());
     q.setSql("SELECT group_concat(ID_Klijenta) FROM (SELECT ID_Klijenta FROM Klijent WHERE Prezime Like :p "
              "ORDER BY exact_like(:p, Prezime) DESC, ID_Klijenta)");
@@ -454,12 +463,8 @@ void TestTextCollation::databaseOrdersAndComparesTheSameWay()
     TestDatabase db;
     const QStringList words = referenceOrder();
     int id = 1;
-    for (auto it = words.crbegin(); it != words.crend(); ++it) {
-        QString quotedWord = *it;
-        quotedWord.replace(u'\'', QStringLiteral("''"));
-        db.exec(
-            QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (%1, '%2')").arg(id++).arg(quotedWord));
-    }
+    for (auto it = words.crbegin(); it != words.crend(); ++it)
+        addClient(db, {.id = id++, .prezime = *it});
     DQuery q(&db.connection());
     q.setSql("SELECT Prezime FROM Klijent ORDER BY Prezime");
     QStringList order;
@@ -468,7 +473,7 @@ void TestTextCollation::databaseOrdersAndComparesTheSameWay()
     QCOMPARE(order, words);
 
     // Decomposed text is equal to composed, in = and in Like.
-    db.exec(QStringLiteral("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (900, 'S\u030Carić')"));
+    addClient(db, {.id = 900, .prezime = QStringLiteral("S\u030Carić")});
     const QString composed = QStringLiteral("šarić");
     q.setSql("SELECT count(*) FROM Klijent WHERE Prezime = :p");
     q.setParam("p", composed);

@@ -2,6 +2,7 @@
 // What the document tests share: a program folder laid out as the
 // installation leaves it (dokumenti/, sabloni/0.doc), file helpers, and a
 // recorder in place of "open with the associated program".
+#include "Records.h"
 #include "TestSupport.h"
 #include "ui/FileOpener.h"
 

@@ -20,10 +20,10 @@ struct DocumentOffice : EditorTest::Office
     DocumentOffice()
     {
         options.PUTANJA_PROGRAMA = folder.base;
-        db.exec("INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska, Datum_kreiranja) VALUES"
-                " (40, 10, 'Tuzba', '2026-11-02 00:00:00'), (41, 11, 'Predlog', '2026-11-03 00:00:00');"
-                "INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) VALUES"
-                " (7, 'Tuzba', '2026-01-10 00:00:00'), (8, 'Zalba', '2026-01-11 00:00:00');");
+        addFiling(db, 10, {.id = 40, .imePodneska = "Tuzba", .datumKreiranja = QDate(2026, 11, 2)});
+        addFiling(db, 11, {.id = 41, .imePodneska = "Predlog", .datumKreiranja = QDate(2026, 11, 3)});
+        addTemplate(db, {.id = 7, .imeSablona = "Tuzba", .datumKreiranja = QDate(2026, 1, 10)});
+        addTemplate(db, {.id = 8, .imeSablona = "Zalba", .datumKreiranja = QDate(2026, 1, 11)});
         writeFile(folder.path("sabloni/7.doc"), TuzbaText);
     }
 };

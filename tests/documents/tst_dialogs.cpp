@@ -1,4 +1,5 @@
 // The template choice and the template name dialogs, driven as modal windows.
+#include "Records.h"
 #include "TestSupport.h"
 #include "documents/NoviUnit.h"
 #include "documents/PodnesakToSablonUnit.h"
@@ -60,7 +61,9 @@ private slots:
     void listsTemplatesAndLeavesOutTheExcludedOne()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (7, 'Tuzba'), (8, 'Zalba'), (9, 'Punomocje')");
+        addTemplate(db, {.id = 7, .imeSablona = "Tuzba"});
+        addTemplate(db, {.id = 8, .imeSablona = "Zalba"});
+        addTemplate(db, {.id = 9, .imeSablona = "Punomocje"});
         ModalDriver driver;
         QStringList all, allIds, withoutSeven;
         driver.onNextModal([&](QWidget *w) {
@@ -99,7 +102,7 @@ private slots:
     void okWithoutSelectionAndEscapeKeepTheChoiceOpen()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (7, 'Tuzba')");
+        addTemplate(db, {.id = 7, .imeSablona = "Tuzba"});
         ModalDriver driver;
         // A choice first, so the next dialog shows that its result starts again at -1.
         driver.onNextModal([](QWidget *w) { pressButton(w, "OK"); });

@@ -168,8 +168,8 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QString, part);
         DocumentOffice o;
-        o.db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (9, 'Punomocje');"
-                  "UPDATE Predmet SET Datum_formiranja='2026-02-01' WHERE ID_Predmeta=10");
+        addTemplate(o.db, {.id = 9, .imeSablona = "Punomocje"});
+        o.db.exec("UPDATE Predmet SET Datum_formiranja='2026-02-01' WHERE ID_Predmeta=10");
         const QString sablon = o.folder.path("sabloni/9." + suffix);
         QVERIFY(QFile::copy(QStringLiteral(VESTARA_SOURCE_DIR "/tests/documents/templates/sablon.") + suffix, sablon));
         auto *f = o.open<TpodnesakForm>(ListViewType::Podnesak, 40);
@@ -197,7 +197,7 @@ private slots:
     void dokumentFromABrokenTemplateMakesNothing()
     {
         DocumentOffice o;
-        o.db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (9, 'Pokvaren')");
+        addTemplate(o.db, {.id = 9, .imeSablona = "Pokvaren"});
         writeFile(o.folder.path("sabloni/9.docx"), "nije arhiva");
         auto *f = o.open<TpodnesakForm>(ListViewType::Podnesak, 40);
         ModalDriver driver;

@@ -75,9 +75,12 @@ struct Store
 
     Store()
     {
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Prvi'), (12, 'Dvanaesti');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (10, 1, 'A'), (50, 12, 'B');"
-                "INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska) VALUES (40, 10, 'x'), (345, 50, 'y');");
+        addClient(db, {.id = 1, .naziv = "Prvi"});
+        addClient(db, {.id = 12, .naziv = "Dvanaesti"});
+        addCase(db, 1, {.id = 10, .naziv = "A"});
+        addCase(db, 12, {.id = 50, .naziv = "B"});
+        addFiling(db, 10, {.id = 40, .imePodneska = "x"});
+        addFiling(db, 50, {.id = 345, .imePodneska = "y"});
     }
     DPodnesakLogic filing(int id) { return DPodnesakLogic::CreateForPodnesak(id, query, folder.base); }
     DPodnesakLogic sablon(int id) { return DPodnesakLogic::CreateForSablon(id, folder.base); }
@@ -366,7 +369,7 @@ private slots:
         QFETCH(QString, lock);
         QFETCH(bool, openElsewhere);
         Store s;
-        s.db.exec("INSERT INTO Podnesak (ID_Podneska, ID_Predmeta) VALUES (12345678, 50)");
+        addFiling(s.db, 50, {.id = 12345678});
         const DPodnesakLogic logic = s.filing(filing);
         writeFile(logic.GetDocumentPath(), "stari dokument");
         writeFile(s.folder.path("dokumenti/12/" + lock), "zakljucao ga je drugi program");

@@ -96,7 +96,7 @@ private slots:
     void dokumentNeverOffersTheTemplateItself()
     {
         DocumentOffice o;
-        o.db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (9, 'Predlog')");
+        addTemplate(o.db, {.id = 9, .imeSablona = "Predlog"});
         QFile::remove(o.folder.path("sabloni/7.doc"));
         auto *f = o.open<TSablonForm>(ListViewType::Sablon, 7);
         ModalDriver driver;
@@ -176,7 +176,7 @@ private slots:
     void aDocxTemplateStaysADocx()
     {
         DocumentOffice o;
-        o.db.exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (9, 'Punomocje')");
+        addTemplate(o.db, {.id = 9, .imeSablona = "Punomocje"});
         const QString docx = QStringLiteral(VESTARA_SOURCE_DIR "/tests/documents/templates/sablon.docx");
         QVERIFY(QFile::copy(docx, o.folder.path("sabloni/9.docx")));
         auto *f = o.open<TSablonForm>(ListViewType::Sablon, 8);

@@ -1,5 +1,6 @@
 // The values a filing's fields take: its client, its case, the filing, the
 // day, and the case's next hearing by the program's clock.
+#include "Records.h"
 #include "TestSupport.h"
 #include "documents/TemplateFields.h"
 
@@ -12,22 +13,32 @@ namespace {
 const QDateTime Now(QDate(2026, 12, 15), QTime(10, 30, 15));
 
 // Client 3 with case 60 and its filing 70.
-struct Filing
+struct FilingOffice
 {
     TestDatabase db;
     FixedClock clock{Now};
 
-    Filing()
+    FilingOffice()
     {
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv, Adresa, Telefon, Broj_licne_karte, "
-                "Ziro_racun) VALUES (3, 'Đorđe', 'Šćekić', 'Perić & sinovi', 'Njegoševa 5', '011/123', '00123', "
-                "'160-1-45');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Datum_formiranja, "
-                "Suprotna_strana, Nadlezni_sud, Sudija) VALUES (60, 3, 'P 123/2026', 'Naknada štete', '2026-02-01', "
-                "'Džin d.o.o.', 'Osnovni sud u Nišu', 'Žarko Čolić'), (61, 3, NULL, NULL, 'jos nije', NULL, NULL, "
-                "NULL);"
-                "INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska, Datum_kreiranja) VALUES"
-                " (70, 60, 'Tužba', '2026-11-02 00:00:00'), (71, 61, NULL, NULL);");
+        addClient(db, {.id = 3,
+                       .ime = "Đorđe",
+                       .prezime = "Šćekić",
+                       .naziv = "Perić & sinovi",
+                       .brojLicneKarte = "00123",
+                       .adresa = "Njegoševa 5",
+                       .telefon = "011/123",
+                       .ziroRacun = "160-1-45"});
+        addCase(db, 3,
+                {.id = 60,
+                 .poslovniBroj = "P 123/2026",
+                 .naziv = "Naknada štete",
+                 .datumFormiranja = "2026-02-01",
+                 .suprotnaStrana = "Džin d.o.o.",
+                 .nadlezniSud = "Osnovni sud u Nišu",
+                 .sudija = "Žarko Čolić"});
+        addCase(db, 3, {.id = 61, .datumFormiranja = "jos nije"});
+        addFiling(db, 60, {.id = 70, .imePodneska = "Tužba", .datumKreiranja = QDate(2026, 11, 2)});
+        addFiling(db, 61, {.id = 71});
     }
 };
 
@@ -40,7 +51,7 @@ class TestTemplateFields : public QObject
 private slots:
     void theFilingsData()
     {
-        Filing f;
+        FilingOffice f;
         const QHash<QString, QString> values = TemplateFields::forPodnesak(f.db.connection(), 70);
         const QHash<QString, QString> expected{
             {"Klijent.Ime", "Đorđe"},
@@ -74,7 +85,7 @@ private slots:
 
     void missingValuesAreEmpty()
     {
-        Filing f;
+        FilingOffice f;
         QHash<QString, QString> values = TemplateFields::forPodnesak(f.db.connection(), 71);
         QCOMPARE(values.take("Predmet.Datum_formiranja"), QString("jos nije")); // not a date: as typed
         QCOMPARE(values.take("Klijent.Ime"), QString("Đorđe"));
@@ -110,10 +121,9 @@ private slots:
     {
         QFETCH(QString, hearings);
         QFETCH(QString, next);
-        Filing f;
+        FilingOffice f;
         // Another case's hearing is never this case's.
-        f.db.exec("INSERT INTO Rociste (ID_Predmeta, Datum, Vreme, Odrzano) VALUES"
-                  " (61, '2026-12-16 00:00:00', '1899-12-30 08:00:00', 0)");
+        addHearing(f.db, 61, {.datum = QDate(2026, 12, 16), .vreme = QTime(8, 0)});
         if (!hearings.isEmpty()) {
             hearings.replace(QRegularExpression("\\('([0-9-]+)', '([0-9:]+)', ([01])\\)"),
                              "(60, '\\1 00:00:00', '1899-12-30 \\2:00', \\3)");

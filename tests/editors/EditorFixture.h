@@ -2,6 +2,7 @@
 // What the editor tests share: a database with a small office, the
 // program's clock fixed, settings in a temporary scope, a shown window area
 // and the editor context as the program makes it.
+#include "Records.h"
 #include "TestSupport.h"
 #include "binding/DBNavigator.h"
 #include "editors/DForm.h"
@@ -32,14 +33,13 @@ struct Office
 
     Office()
     {
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Naziv) VALUES (1, 'Ana', 'Perić', 'Agencija'),"
-                " (2, NULL, NULL, 'Firma');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Datum_formiranja) VALUES"
-                " (10, 1, 'P 1/2026', 'Razvod', '1.2.2026.'), (11, 2, 'P 2/2026', 'Naplata', NULL);"
-                "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) VALUES"
-                " (20, 10, '2026-12-20 00:00:00', 'zalba', 0);"
-                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm) VALUES"
-                " (30, 10, '2026-12-18 00:00:00', '1899-12-30 09:00:00', 'pripremno', 0, 30);");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić", .naziv = "Agencija"});
+        addClient(db, {.id = 2, .naziv = "Firma"});
+        addCase(db, 1, {.id = 10, .poslovniBroj = "P 1/2026", .naziv = "Razvod", .datumFormiranja = "1.2.2026."});
+        addCase(db, 2, {.id = 11, .poslovniBroj = "P 2/2026", .naziv = "Naplata"});
+        addDeadline(db, 10, {.id = 20, .datum = QDate(2026, 12, 20), .opis = "zalba"});
+        addHearing(db, 10,
+                   {.id = 30, .datum = QDate(2026, 12, 18), .vreme = QTime(9, 0), .opis = "pripremno", .alarm = 30});
         area.resize(1000, 700);
         area.show();
         area.activateWindow();

@@ -85,7 +85,7 @@ private slots:
         Office o;
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 1);
         type(f->TelefonEdit, "011 123");
-        o.db.exec("INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (12, 1, 'Ostavina')");
+        addCase(o.db, 1, {.id = 12, .naziv = "Ostavina"});
         o.switchAwayAndBack(f);
         QCOMPARE(f->TelefonEdit->text(), QString("011 123"));
         QVERIFY(barEnabled(f->DBNavigator1));
@@ -99,7 +99,7 @@ private slots:
     void savingADeletedClientSaysItIsGone()
     {
         Office o;
-        o.db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (3, 'Mila', 'Ilić')");
+        addClient(o.db, {.id = 3, .ime = "Mila", .prezime = "Ilić"});
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 3);
         type(f->TelefonEdit, "064 555");
         o.db.exec("DELETE FROM Klijent WHERE ID_Klijenta=3");

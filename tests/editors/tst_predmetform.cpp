@@ -163,8 +163,8 @@ private slots:
     void storedCaseShowsItsClientAndLists()
     {
         Office o;
-        o.db.exec("INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska, Datum_kreiranja) VALUES"
-                  " (40, 10, 'tuzba', '2026-12-01 00:00:00'), (41, 11, 'druga', '2026-12-02 00:00:00')");
+        addFiling(o.db, 10, {.id = 40, .imePodneska = "tuzba", .datumKreiranja = QDate(2026, 12, 1)});
+        addFiling(o.db, 11, {.id = 41, .imePodneska = "druga", .datumKreiranja = QDate(2026, 12, 2)});
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         QCOMPARE(f->windowTitle(), QString("Predmet: Razvod"));
         QCOMPARE(f->PredmetEdit->text(), QString("Razvod"));
@@ -311,8 +311,8 @@ private slots:
         type(f->DBEdit6, "Markovic");
         f->DateTimePicker->setDate(QDate(2026, 3, 5));
         f->PageControl->setCurrentWidget(f->RocisteTab);
-        o.db.exec("INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm) VALUES"
-                  " (31, 10, '2026-12-22 00:00:00', '1899-12-30 11:00:00', 'glavno', 0, 30)");
+        addHearing(o.db, 10,
+                   {.id = 31, .datum = QDate(2026, 12, 22), .vreme = QTime(11, 0), .opis = "glavno", .alarm = 30});
         o.switchAwayAndBack(f);
         QCOMPARE(f->DBEdit6->text(), QString("Markovic"));
         QCOMPARE(f->DateTimePicker->date(), QDate(2026, 3, 5));

@@ -370,8 +370,7 @@ private slots:
         // A new editor takes the window state of the active child.
         f->subWindow()->showMaximized();
         o.area.setActiveSubWindow(f->subWindow());
-        o.db.exec(
-            "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) VALUES (21, 10, '2026-12-21 00:00:00', 'drugi')");
+        addDeadline(o.db, 10, {.id = 21, .datum = QDate(2026, 12, 21), .opis = "drugi"});
         TRokForm *second = o.open<TRokForm>(ListViewType::Rok, 21);
         QVERIFY(second && second->subWindow()->isMaximized());
     }

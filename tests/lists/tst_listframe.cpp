@@ -76,12 +76,12 @@ void TestListFrame::init()
     m_frame->setConnection(&m_db->connection());
     m_opened = std::make_unique<QSignalSpy>(m_frame.get(), &TDFrame::openRecordRequested);
 
-    addClient(*m_db, 3, "Ana", "Petrovic");
-    addCase(*m_db, 5, 3, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 17, 5, day(QDate(2024, 4, 1)), "Zalba");
-    addHearing(*m_db, 21, 5, day(QDate(2024, 4, 2)), "'1899-12-30 09:00:00'", "Rasprava");
-    addFiling(*m_db, 31, 5, "Tuzba");
-    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (41, 'Punomocje')");
+    addClient(*m_db, {.id = 3, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 3, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 17, .datum = QDate(2024, 4, 1), .opis = "Zalba"});
+    addHearing(*m_db, 5, {.id = 21, .datum = QDate(2024, 4, 2), .vreme = "1899-12-30 09:00:00", .opis = "Rasprava"});
+    addFiling(*m_db, 5, {.id = 31, .imePodneska = "Tuzba", .datumKreiranja = "2024-02-01 00:00:00"});
+    addTemplate(*m_db, {.id = 41, .imeSablona = "Punomocje"});
 }
 
 void TestListFrame::cleanup()
@@ -247,14 +247,15 @@ void TestListFrame::disableActionsAlsoDisablesSearch()
 
 void TestListFrame::targetPrimaryKeyFound()
 {
-    MessageBoxes boxes;
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox();
     QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Predmet, ListViewType::Rok, 17), 5);
     QCOMPARE(m_frame->goQuery()->sql(), QStringLiteral("SELECT ID_Predmeta FROM Rok WHERE ID_Roka=17 ;"));
     QVERIFY(!m_frame->goQuery()->isOpen());
     QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Klijent, ListViewType::Predmet, 5), 3);
     QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Predmet, ListViewType::Podnesak, 31), 5);
     QCOMPARE(m_frame->targetPrimaryKey(ListViewType::Predmet, ListViewType::Rociste, 21), 5);
-    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(boxes.seenTexts(), QStringList());
 }
 
 void TestListFrame::targetPrimaryKeyNotFoundTellsOnce()
@@ -298,10 +299,11 @@ void TestListFrame::navigation()
     QFETCH(int, id);
     fillKind(kind);
     m_frame->listView()->selectRow(1);
-    MessageBoxes boxes;
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox();
     m_frame->findChild<QAction *>(action)->trigger();
     QCOMPARE(opened(), (Opened{{opens, id}}));
-    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(boxes.seenTexts(), QStringList());
 }
 
 void TestListFrame::filingWhoseCaseWasDeleted_data()
@@ -319,10 +321,11 @@ void TestListFrame::filingWhoseCaseWasDeleted()
     m_frame->listView()->selectRow(1);
     // A dangling key, as an older database may hold.
     m_db->exec("PRAGMA foreign_keys = OFF; DELETE FROM Predmet WHERE ID_Predmeta = 5; PRAGMA foreign_keys = ON;");
-    MessageBoxes boxes;
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox();
     m_frame->findChild<QAction *>(action)->trigger();
-    QCOMPARE(boxes.texts(), QStringList{"Interna greska, nije moguce prikazati podatak!"});
-    QCOMPARE(boxes.titles(), QStringList{"Greska"});
+    QCOMPARE(boxes.seenTexts(), QStringList{"Interna greska, nije moguce prikazati podatak!"});
+    QCOMPARE(boxes.seenTitles(), QStringList{"Greska"});
     QVERIFY(opened().isEmpty());
 }
 
@@ -379,14 +382,15 @@ void TestListFrame::doubleClickTellsTheHostWhichRow()
 
 void TestListFrame::deleteCommandDeletesSelectedRow()
 {
-    addDeadline(*m_db, 18, 5, day(QDate(2024, 4, 5)), "Odgovor");
+    addDeadline(*m_db, 5, {.id = 18, .datum = QDate(2024, 4, 5), .opis = "Odgovor"});
     fill(ListViewType::Rok, rokSql());
     m_frame->listView()->selectRow(2);
     QCOMPARE(m_frame->listView()->rowId(2), 18);
     QSignalSpy deleted(m_frame.get(), &TDFrame::recordDeleted);
-    MessageBoxes boxes(QMessageBox::Yes);
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox({QMessageBox::Yes});
     m_frame->findChild<QToolButton *>("DeleteButton")->click();
-    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.seenCount(), 1);
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(m_frame->deleteQuery()->sql(), QStringLiteral("DELETE ID_Roka FROM Rok WHERE ID_Roka=18"));
     QCOMPARE(m_frame->listView()->rowCount(), 2);
@@ -437,8 +441,8 @@ static void addDeadlineDays(TestDatabase &db, const QDate &first, int count)
 
 void TestListFrame::sortStaysForTheKindAcrossFills()
 {
-    addDeadline(*m_db, 18, 5, day(QDate(2024, 4, 3)), "Alfa");
-    addDeadline(*m_db, 19, 5, day(QDate(2024, 4, 2)), "Beta");
+    addDeadline(*m_db, 5, {.id = 18, .datum = QDate(2024, 4, 3), .opis = "Alfa"});
+    addDeadline(*m_db, 5, {.id = 19, .datum = QDate(2024, 4, 2), .opis = "Beta"});
     fill(ListViewType::Rok, rokSql());
     DListView *list = m_frame->listView();
     m_frame->listViewColumnClick(1); // "Opis", descending
@@ -511,7 +515,7 @@ void TestListFrame::deadlineListOpensAtTodaysFirstDeadline()
 {
     QFETCH(int, clickDateColumn);
     addDeadlineDays(*m_db, QDate(2023, 6, 1), 400);
-    addDeadline(*m_db, 18, 5, day(QDate(2024, 3, 15)), "Danas, drugi");
+    addDeadline(*m_db, 5, {.id = 18, .datum = QDate(2024, 3, 15), .opis = "Danas, drugi"});
     m_frame->resize(500, 300);
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));

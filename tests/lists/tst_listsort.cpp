@@ -55,8 +55,8 @@ void TestListSort::init()
     m_query = std::make_unique<DQuery>(&m_db->connection());
     m_frame = std::make_unique<TDFrame>();
     m_frame->setConnection(&m_db->connection());
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
 }
 
 void TestListSort::cleanup()
@@ -89,7 +89,7 @@ void TestListSort::datesSortByValueAcrossMonthsAndYears()
     const char *dates[] = {"2024-01-09", "2023-12-31", "2024-01-10", "2024-02-01", "2023-01-10", "2024-10-01"};
     int id = 1;
     for (const char *d : dates)
-        addDeadline(*m_db, id++, 5, quoted(QString::fromLatin1(d) + " 00:00:00"), "Rok");
+        addDeadline(*m_db, 5, {.id = id++, .datum = QString::fromLatin1(d) + " 00:00:00", .opis = "Rok"});
     fill(ListViewType::Rok, {"SELECT ID_Roka, Datum, Opis FROM Rok ORDER BY ID_Roka"});
 
     m_frame->listViewColumnClick(0); // first click: descending
@@ -100,8 +100,9 @@ void TestListSort::datesSortByValueAcrossMonthsAndYears()
                                       "1.2.2024.", "1.10.2024."}));
 
     // A time of day orders within its day.
-    m_db->exec("INSERT INTO Sablon (Ime_sablona, Datum_kreiranja) VALUES ('a', '2024-01-09 16:00:00'), "
-               "('b', '2024-01-09 09:00:00'), ('c', '2024-01-09 00:00:00')");
+    addTemplate(*m_db, {.imeSablona = "a", .datumKreiranja = "2024-01-09 16:00:00"});
+    addTemplate(*m_db, {.imeSablona = "b", .datumKreiranja = "2024-01-09 09:00:00"});
+    addTemplate(*m_db, {.imeSablona = "c", .datumKreiranja = QDate(2024, 1, 9)});
     fill(ListViewType::Sablon, sablonSql(), 0);
     m_frame->listViewColumnClick(1);
     m_frame->listViewColumnClick(1);
@@ -112,7 +113,7 @@ void TestListSort::numbersSortByNumber()
 {
     const int ids[] = {2, 100, 10, 1};
     for (int id : ids)
-        addDeadline(*m_db, id, 5, day(QDate(2024, 1, 1)), QStringLiteral("Rok %1").arg(id));
+        addDeadline(*m_db, 5, {.id = id, .datum = QDate(2024, 1, 1), .opis = QStringLiteral("Rok %1").arg(id)});
     fill(ListViewType::Sablon, {"SELECT ID_Roka, Opis, ID_Roka AS Broj FROM Rok ORDER BY Opis"}, 0);
     m_frame->listViewColumnClick(1);
     QCOMPARE(column(1), (QStringList{"100", "10", "2", "1"}));
@@ -122,9 +123,15 @@ void TestListSort::numbersSortByNumber()
 
 void TestListSort::serbianNamesSortAsReaderExpects()
 {
-    m_db->exec(QString::fromUtf8("INSERT INTO Klijent (Ime, Prezime) VALUES ('Zoran', 'Žarić'), ('Ivan', 'Ćirić'), "
-                                 "('Marko', 'Čukić'), ('Ana', 'cvetić'), ('Dušan', 'Đurić'), ('Sava', 'Šarić'), "
-                                 "('Lana', 'Dimić'), ('Ena', 'zorić'), ('Mila', 'Sarić')"));
+    addClient(*m_db, {.ime = "Zoran", .prezime = "Žarić"});
+    addClient(*m_db, {.ime = "Ivan", .prezime = "Ćirić"});
+    addClient(*m_db, {.ime = "Marko", .prezime = "Čukić"});
+    addClient(*m_db, {.ime = "Ana", .prezime = "cvetić"});
+    addClient(*m_db, {.ime = "Dušan", .prezime = "Đurić"});
+    addClient(*m_db, {.ime = "Sava", .prezime = "Šarić"});
+    addClient(*m_db, {.ime = "Lana", .prezime = "Dimić"});
+    addClient(*m_db, {.ime = "Ena", .prezime = "zorić"});
+    addClient(*m_db, {.ime = "Mila", .prezime = "Sarić"});
     fill(ListViewType::Sablon, {"SELECT ID_Klijenta, Prezime, Ime FROM Klijent WHERE ID_Klijenta > 1"}, 0);
     m_frame->listViewColumnClick(0);
     m_frame->listViewColumnClick(0);
@@ -153,7 +160,7 @@ void TestListSort::serbianNamesSortAsReaderExpects()
                                "Шарић"};
     m_db->exec("DELETE FROM Klijent WHERE ID_Klijenta > 1");
     for (auto it = expected.crbegin(); it != expected.crend(); ++it)
-        m_db->exec(QStringLiteral("INSERT INTO Klijent (Prezime) VALUES ('%1')").arg(*it));
+        addClient(*m_db, {.prezime = *it});
     fill(ListViewType::Sablon, {"SELECT ID_Klijenta, Prezime FROM Klijent WHERE ID_Klijenta > 1"}, 0);
     m_frame->listViewColumnClick(0);
     m_frame->listViewColumnClick(0);
@@ -166,8 +173,8 @@ void TestListSort::serbianNamesSortAsReaderExpects()
 
 void TestListSort::directionAlternatesAndArrowsFollow()
 {
-    addDeadline(*m_db, 1, 5, day(QDate(2024, 1, 1)), "B");
-    addDeadline(*m_db, 2, 5, day(QDate(2024, 1, 2)), "A");
+    addDeadline(*m_db, 5, {.id = 1, .datum = QDate(2024, 1, 1), .opis = "B"});
+    addDeadline(*m_db, 5, {.id = 2, .datum = QDate(2024, 1, 2), .opis = "A"});
     fill(ListViewType::Rok, rokSql());
     DListView *list = m_frame->listView();
     QCOMPARE(m_frame->sortDirection(), 1);
@@ -198,8 +205,8 @@ void TestListSort::directionAlternatesAndArrowsFollow()
 
 void TestListSort::addNewRowStaysFirst()
 {
-    addDeadline(*m_db, 1, 5, day(QDate(2024, 1, 1)), "Alfa");
-    addDeadline(*m_db, 2, 5, day(QDate(2024, 1, 2)), "Beta");
+    addDeadline(*m_db, 5, {.id = 1, .datum = QDate(2024, 1, 1), .opis = "Alfa"});
+    addDeadline(*m_db, 5, {.id = 2, .datum = QDate(2024, 1, 2), .opis = "Beta"});
     fill(ListViewType::Rok, rokSql());
     for (int click = 0; click < 2; ++click) {
         m_frame->listViewColumnClick(1);
@@ -211,10 +218,10 @@ void TestListSort::addNewRowStaysFirst()
 void TestListSort::equalRowsKeepTheirOrder()
 {
     // Same date, descriptions that differ; then the same description in two letter cases.
-    addDeadline(*m_db, 1, 5, day(QDate(2024, 1, 1)), "c");
-    addDeadline(*m_db, 2, 5, day(QDate(2024, 1, 1)), "a");
-    addDeadline(*m_db, 3, 5, day(QDate(2024, 1, 2)), "b");
-    addDeadline(*m_db, 4, 5, day(QDate(2024, 1, 1)), "b");
+    addDeadline(*m_db, 5, {.id = 1, .datum = QDate(2024, 1, 1), .opis = "c"});
+    addDeadline(*m_db, 5, {.id = 2, .datum = QDate(2024, 1, 1), .opis = "a"});
+    addDeadline(*m_db, 5, {.id = 3, .datum = QDate(2024, 1, 2), .opis = "b"});
+    addDeadline(*m_db, 5, {.id = 4, .datum = QDate(2024, 1, 1), .opis = "b"});
     fill(ListViewType::Rok, {"SELECT ID_Roka, Datum, Opis FROM Rok ORDER BY ID_Roka"}, 0);
     m_frame->listViewColumnClick(1); // Opis descending: c b b a
     QCOMPARE(column(1), (QStringList{"c", "b", "b", "a"}));
@@ -232,9 +239,9 @@ void TestListSort::equalRowsKeepTheirOrder()
 
 void TestListSort::booleansAndEmptyCells()
 {
-    addDeadline(*m_db, 1, 5, day(QDate(2024, 1, 1)), "Da", true);
-    addDeadline(*m_db, 2, 5, "NULL", "Ne", false);
-    addDeadline(*m_db, 3, 5, day(QDate(2024, 1, 3)), "Da", true);
+    addDeadline(*m_db, 5, {.id = 1, .datum = QDate(2024, 1, 1), .opis = "Da", .status = true});
+    addDeadline(*m_db, 5, {.id = 2, .opis = "Ne"});
+    addDeadline(*m_db, 5, {.id = 3, .datum = QDate(2024, 1, 3), .opis = "Da", .status = true});
     fill(ListViewType::Rok, rokSql(), 0);
     m_frame->listViewColumnClick(2); // Status descending: checked first
     QCOMPARE(column(1), (QStringList{"Da", "Da", "Ne"}));
@@ -244,7 +251,7 @@ void TestListSort::booleansAndEmptyCells()
 
 void TestListSort::resetForgetsTheSort()
 {
-    addDeadline(*m_db, 1, 5, day(QDate(2024, 1, 1)), "Alfa");
+    addDeadline(*m_db, 5, {.id = 1, .datum = QDate(2024, 1, 1), .opis = "Alfa"});
     fill(ListViewType::Rok, rokSql());
     m_frame->listViewColumnClick(2);
     QCOMPARE(m_frame->sortDirection(), -1);
@@ -265,8 +272,8 @@ void TestListSort::resetForgetsTheSort()
 
 void TestListSort::compareHandlerMatchesSort()
 {
-    addDeadline(*m_db, 1, 5, day(QDate(2024, 1, 9)), "x");
-    addDeadline(*m_db, 2, 5, day(QDate(2024, 1, 10)), "y");
+    addDeadline(*m_db, 5, {.id = 1, .datum = QDate(2024, 1, 9), .opis = "x"});
+    addDeadline(*m_db, 5, {.id = 2, .datum = QDate(2024, 1, 10), .opis = "y"});
     fill(ListViewType::Rok, {"SELECT ID_Roka, Datum, Opis FROM Rok ORDER BY ID_Roka"});
     // Column 0 at direction 1 after a reset: 9.1. comes before 10.1.
     QVERIFY(m_frame->listViewCompare(1, 2) < 0);

@@ -9,6 +9,7 @@
 #include "lists/ListImages.h"
 #include "lists/ListRowModel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QLocale>
 #include <QTest>
@@ -183,8 +184,8 @@ void TestListView::captionsComeFromFieldNamesAndAliases()
 
 void TestListView::hiddenFieldsByMaskAndByName()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic", "Firma");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete", true, false);
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic", .naziv = "Firma"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete", .zavrsen = true});
 
     // The chooser's case list hides the client's fields and the obligations flag.
     m_query->setSql(predmetSql());
@@ -209,9 +210,9 @@ void TestListView::hiddenFieldsByMaskAndByName()
 
 void TestListView::recordRowHoldsCaptionSubItemsImageAndKey()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 17, 5, day(Today.addDays(30)), "Zalba");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 17, .datum = Today.addDays(30), .opis = "Zalba"});
     fillList(ListViewType::Rok, rokSql(), 1);
     QCOMPARE(m_list->rowCount(), 2);
     QVERIFY(m_list->isRecordRow(1));
@@ -245,9 +246,9 @@ void TestListView::deadlineWindow()
     QFETCH(int, daysToWatch);
     QFETCH(int, offset);
     QFETCH(bool, marked);
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 1, 5, day(Today.addDays(offset)), "Rok");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 1, .datum = Today.addDays(offset), .opis = "Rok"});
     fillList(ListViewType::Rok, rokSql(), 0, {}, daysToWatch);
     QCOMPARE(m_list->rowCount(), 1);
     QCOMPARE(m_list->stateImage(0), marked ? int(ListImages::DueNow) : -1);
@@ -257,19 +258,19 @@ void TestListView::hearingToday_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("marked");
-    QTest::newRow("today") << day(Today) << true;
-    QTest::newRow("yesterday") << day(Today.addDays(-1)) << false;
-    QTest::newRow("tomorrow") << day(Today.addDays(1)) << false;
-    QTest::newRow("today with a time of day") << "'2024-03-15 09:30:00'" << false;
+    QTest::newRow("today") << DateText(Today).text << true;
+    QTest::newRow("yesterday") << DateText(Today.addDays(-1)).text << false;
+    QTest::newRow("tomorrow") << DateText(Today.addDays(1)).text << false;
+    QTest::newRow("today with a time of day") << "2024-03-15 09:30:00" << false;
 }
 
 void TestListView::hearingToday()
 {
     QFETCH(QString, stored);
     QFETCH(bool, marked);
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addHearing(*m_db, 1, 5, stored, "'1899-12-30 09:30:00'", "Glavna rasprava");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addHearing(*m_db, 5, {.id = 1, .datum = stored, .vreme = "1899-12-30 09:30:00", .opis = "Glavna rasprava"});
     // The dashboard's hearing list starts today; this one shows every hearing.
     QStringList sql = rocisteSql();
     sql[2] = QStringLiteral("WHERE [Predmet].[ID_Predmeta]=[Rociste].[ID_Predmeta]");
@@ -294,8 +295,13 @@ void TestListView::caseObligations()
     QFETCH(bool, zavrsen);
     QFETCH(bool, izmirene);
     QFETCH(bool, marked);
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete", zavrsen, izmirene);
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1,
+            {.id = 5,
+             .poslovniBroj = "P 1/2024",
+             .naziv = "Naknada stete",
+             .zavrsen = zavrsen,
+             .izmireneObaveze = izmirene});
     fillList(ListViewType::Predmet, predmetSql(), 1, {"Izmirene_obaveze"});
     QCOMPARE(m_list->stateImage(1), marked ? int(ListImages::ObligationsOpen) : -1);
     QCOMPARE(m_list->rowImage(1), int(ListImages::Case));
@@ -311,8 +317,13 @@ void TestListView::clientStatus_data()
 void TestListView::clientStatus()
 {
     QFETCH(bool, withOpenObligations);
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete", true, !withOpenObligations);
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1,
+            {.id = 5,
+             .poslovniBroj = "P 1/2024",
+             .naziv = "Naknada stete",
+             .zavrsen = true,
+             .izmireneObaveze = !withOpenObligations});
     m_query->setSql(klijentSql());
     m_query->setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
     m_list->setListType(ListViewType::Klijent);
@@ -326,11 +337,11 @@ void TestListView::clientStatus()
 
 void TestListView::booleansShowCheckMark()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 1, 5, day(Today.addDays(10)), "True", true);
-    addDeadline(*m_db, 2, 5, day(Today.addDays(11)), "False", false);
-    addDeadline(*m_db, 3, 5, day(Today.addDays(12)), "true", false);
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 1, .datum = Today.addDays(10), .opis = "True", .status = true});
+    addDeadline(*m_db, 5, {.id = 2, .datum = Today.addDays(11), .opis = "False"});
+    addDeadline(*m_db, 5, {.id = 3, .datum = Today.addDays(12), .opis = "true"});
     fillList(ListViewType::Rok, rokSql(), 0);
     QCOMPARE(m_list->rowCount(), 3);
     // Column 1 is the text field Opis, column 2 the boolean Status.
@@ -353,10 +364,10 @@ void TestListView::booleansShowCheckMark()
 
 void TestListView::vremeShowsTimeOfDay()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addHearing(*m_db, 1, 5, day(Today), "'1899-12-30 14:30:00'", "Rasprava");
-    addHearing(*m_db, 2, 5, day(Today.addDays(1)), "NULL", "Bez vremena");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addHearing(*m_db, 5, {.id = 1, .datum = Today, .vreme = "1899-12-30 14:30:00", .opis = "Rasprava"});
+    addHearing(*m_db, 5, {.id = 2, .datum = Today.addDays(1), .opis = "Bez vremena"});
 
     fillList(ListViewType::Rociste, rocisteSql(), 0);
     QCOMPARE(m_list->columnCaption(1), QStringLiteral("Vreme"));
@@ -379,8 +390,9 @@ void TestListView::vremeShowsTimeOfDay()
 
 void TestListView::datesShowShortFormatWithFourDigitYear()
 {
-    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) VALUES "
-               "(1, 'Tuzba', '1999-12-31 00:00:00'), (2, 'Zalba', '2024-03-15 16:05:09'), (3, 'Prazan', NULL)");
+    addTemplate(*m_db, {.id = 1, .imeSablona = "Tuzba", .datumKreiranja = QDate(1999, 12, 31)});
+    addTemplate(*m_db, {.id = 2, .imeSablona = "Zalba", .datumKreiranja = "2024-03-15 16:05:09"});
+    addTemplate(*m_db, {.id = 3, .imeSablona = "Prazan"});
     fillList(ListViewType::Sablon, sablonSql(), 0);
     QCOMPARE(m_list->cellText(0, 1), QStringLiteral("31.12.1999."));
     QCOMPARE(m_list->cellText(1, 1), QStringLiteral("15.3.2024. 16:05:09"));
@@ -395,7 +407,7 @@ void TestListView::missingRuleFieldStopsFillAndKeepsRowsSoFar()
     fillList(ListViewType::Klijent, {"SELECT ID_Klijenta, Ime, Prezime FROM Klijent"}, 1);
     QCOMPARE(m_list->rowCount(), 1);
 
-    addClient(*m_db, 1, "Ana", "Petrovic");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
     bool thrown = false;
     try {
         fillList(ListViewType::Klijent, {"SELECT ID_Klijenta, Ime, Prezime FROM Klijent"}, 1);
@@ -412,7 +424,8 @@ void TestListView::missingRuleFieldStopsFillAndKeepsRowsSoFar()
 
 void TestListView::refillReplacesRows()
 {
-    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (1, 'A'), (2, 'B')");
+    addTemplate(*m_db, {.id = 1, .imeSablona = "A"});
+    addTemplate(*m_db, {.id = 2, .imeSablona = "B"});
     fillList(ListViewType::Sablon, sablonSql(), 1);
     fillList(ListViewType::Sablon, sablonSql(), 1);
     QCOMPARE(m_list->rowCount(), 3);
@@ -422,10 +435,10 @@ void TestListView::refillReplacesRows()
 // A fill writes into the memory of the rows shown before: nothing of them may show through.
 void TestListView::refillOfAnotherKindLeavesNothingBehind()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 1, 5, day(Today), QStringLiteral("Dugacak opis roka"), 1);
-    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (7, 'S')");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 1, .datum = Today, .opis = QStringLiteral("Dugacak opis roka"), .status = true});
+    addTemplate(*m_db, {.id = 7, .imeSablona = "S"});
 
     fillList(ListViewType::Rok, rokSql(), 1);
     const QStringList first{m_list->captionText(1), m_list->cellText(1, 1), m_list->cellText(1, 3)};
@@ -446,10 +459,14 @@ void TestListView::refillOfAnotherKindLeavesNothingBehind()
 
 void TestListView::modelPassesModelTester()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
     for (int i = 1; i <= 6; ++i)
-        addDeadline(*m_db, i, 5, day(Today.addDays(i * 7 % 5)), QStringLiteral("Rok %1").arg(i % 3), i % 2);
+        addDeadline(*m_db, 5,
+                    {.id = i,
+                     .datum = Today.addDays(i * 7 % 5),
+                     .opis = QStringLiteral("Rok %1").arg(i % 3),
+                     .status = i % 2 == 1});
     QAbstractItemModelTester tester(m_list->rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     fillList(ListViewType::Rok, rokSql(), 1);
     m_list->selectRow(3);
@@ -469,9 +486,9 @@ void TestListView::modelPassesModelTester()
 
 void TestListView::deleteAnswerNoChangesNothing()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 17, 5, day(Today), "Zalba");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 17, .datum = Today, .opis = "Zalba"});
     fillList(ListViewType::Rok, rokSql(), 1);
     m_list->selectRow(1);
     ModalDriver driver;
@@ -509,31 +526,33 @@ void TestListView::deleteQuestionNamesTheRecord()
     QFETCH(int, kind);
     QFETCH(QStringList, sql);
     QFETCH(QString, question);
-    addClient(*m_db, 1, QStringLiteral("Ana"), QString::fromUtf8("Petrović"));
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 17, 5, day(Today), "Zalba");
-    addHearing(*m_db, 18, 5, day(Today), "'1899-12-30 09:30:00'", "Glavna rasprava");
-    addFiling(*m_db, 19, 5, "Tuzba");
-    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (20, 'Punomocje')");
+    addClient(*m_db, {.id = 1, .ime = QStringLiteral("Ana"), .prezime = QString::fromUtf8("Petrović")});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 17, .datum = Today, .opis = "Zalba"});
+    addHearing(*m_db, 5, {.id = 18, .datum = Today, .vreme = "1899-12-30 09:30:00", .opis = "Glavna rasprava"});
+    addFiling(*m_db, 5, {.id = 19, .imePodneska = "Tuzba", .datumKreiranja = "2024-02-01 00:00:00"});
+    addTemplate(*m_db, {.id = 20, .imeSablona = "Punomocje"});
     if (ListViewType(kind) == ListViewType::Klijent)
         m_query->setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
     fillList(ListViewType(kind), sql, 1, {QStringLiteral("Status")});
     m_list->selectRow(1);
-    MessageBoxes boxes(QMessageBox::No);
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox({QMessageBox::No});
     QVERIFY(!m_list->deleteSelected());
-    QCOMPARE(boxes.texts(), QStringList{question});
+    QCOMPARE(boxes.seenTexts(), QStringList{question});
 }
 
 void TestListView::deleteWithNothingSelectedShowsNoticeOnly()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 17, 5, day(Today), "Zalba");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 17, .datum = Today, .opis = "Zalba"});
     fillList(ListViewType::Rok, rokSql(), 1);
-    MessageBoxes boxes;
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox();
     QVERIFY(!m_list->deleteSelected());
     // A question could name no record: only the notice comes.
-    QCOMPARE(boxes.texts(), QStringList{"Niste selektovali nijedan podatak!"});
+    QCOMPARE(boxes.seenTexts(), QStringList{"Niste selektovali nijedan podatak!"});
     QCOMPARE(m_list->rowCount(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
 }
@@ -542,19 +561,20 @@ void TestListView::deleteWithAddNewRowSelectedShowsNoticeOnly()
 {
     fillList(ListViewType::Rok, rokSql(), 1);
     m_list->selectRow(0);
-    MessageBoxes boxes;
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox();
     QVERIFY(!m_list->deleteSelected());
-    QCOMPARE(boxes.texts(), QStringList{"Niste selektovali nijedan podatak!"});
+    QCOMPARE(boxes.seenTexts(), QStringList{"Niste selektovali nijedan podatak!"});
     QCOMPARE(m_list->rowCount(), 1);
 }
 
 void TestListView::deleteYesDeletesOnlyThatRow()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
-    addDeadline(*m_db, 16, 5, day(Today.addDays(1)), "Prvi");
-    addDeadline(*m_db, 17, 5, day(Today.addDays(2)), "Drugi");
-    addDeadline(*m_db, 18, 5, day(Today.addDays(3)), "Treci");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
+    addDeadline(*m_db, 5, {.id = 16, .datum = Today.addDays(1), .opis = "Prvi"});
+    addDeadline(*m_db, 5, {.id = 17, .datum = Today.addDays(2), .opis = "Drugi"});
+    addDeadline(*m_db, 5, {.id = 18, .datum = Today.addDays(3), .opis = "Treci"});
     fillList(ListViewType::Rok, rokSql(), 1);
     m_list->selectRow(2);
     QCOMPARE(m_list->rowId(2), 17);
@@ -587,8 +607,8 @@ void TestListView::deleteRefusedByDatabaseKeepsRow()
 {
     QFETCH(int, kind);
     QFETCH(QString, child);
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
     if (!child.isEmpty())
         m_db->exec(child);
     if (ListViewType(kind) == ListViewType::Klijent) {
@@ -601,12 +621,13 @@ void TestListView::deleteRefusedByDatabaseKeepsRow()
     m_list->setHeaderCounter(1);
     m_list->fillFromQuery(0u, 120, 100);
     m_list->selectRow(1);
-    MessageBoxes boxes;
-    boxes.answerInOrder({QMessageBox::Yes, QMessageBox::Ok});
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox({QMessageBox::Yes, QMessageBox::Ok});
     QVERIFY(!m_list->deleteSelected());
-    QCOMPARE(boxes.count(), 2);
-    QCOMPARE(boxes.titles().last(), QStringLiteral("Greska"));
-    QVERIFY2(boxes.texts().last().contains(QStringLiteral("ne moze da se obrise")), qPrintable(boxes.texts().last()));
+    QCOMPARE(boxes.seenCount(), 2);
+    QCOMPARE(boxes.seenTitles().last(), QStringLiteral("Greska"));
+    QVERIFY2(boxes.seenTexts().last().contains(QStringLiteral("ne moze da se obrise")),
+             qPrintable(boxes.seenTexts().last()));
     QCOMPARE(m_list->rowCount(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Klijent"), 1);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Predmet"), 1);
@@ -614,8 +635,8 @@ void TestListView::deleteRefusedByDatabaseKeepsRow()
 
 void TestListView::hundredThousandRowsFillAndSort()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
-    addCase(*m_db, 5, 1, "P 1/2024", "Naknada stete");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
+    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
     m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) "
                "SELECT i, 5, strftime('%Y-%m-%d 00:00:00', '2015-01-01', '+' || ((i * 7919) % 4000) || ' days'), "
@@ -644,7 +665,7 @@ void TestListView::hundredThousandRowsFillAndSort()
 void TestListView::longListsKeepEveryRowInOrder()
 {
     const int n = 9001; // several batches and a part of one
-    addClient(*m_db, 1, "Ana", "Petrovic");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
     m_db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                               "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Zavrsen, "
                               "Izmirene_obaveze) SELECT i, 1, 'P ' || i, CASE WHEN i % 5 = 0 THEN '' ELSE "
@@ -686,7 +707,7 @@ void TestListView::longListsKeepEveryRowInOrder()
 // A list keeps its formatted dates from fill to fill, but not past a change of locale.
 void TestListView::refillAfterALocaleChangeShowsItsDates()
 {
-    m_db->exec("INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) VALUES (1, 'A', '2024-03-05 00:00:00')");
+    addTemplate(*m_db, {.id = 1, .imeSablona = "A", .datumKreiranja = QDate(2024, 3, 5)});
     const QStringList sql{"SELECT ID_Sablona, Datum_kreiranja, Ime_sablona FROM Sablon;"};
     fillList(ListViewType::Sablon, sql, 0);
     QCOMPARE(m_list->captionText(0), QStringLiteral("5.3.2024."));
@@ -700,7 +721,7 @@ void TestListView::refillAfterALocaleChangeShowsItsDates()
 
 void TestListView::readErrorDeepInALongListKeepsTheRowsBeforeIt()
 {
-    addClient(*m_db, 1, "Ana", "Petrovic");
+    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
     m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Zavrsen, Izmirene_obaveze) "
                "SELECT i, 1, 'P ' || i, 'Predmet', 0, 0 FROM n");

@@ -3,6 +3,7 @@
 // chooser where a parent is needed); on a file it cannot open, one message
 // and the run ends.
 #include "ProgramRun.h"
+#include "Records.h"
 #include "TestSupport.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
@@ -14,10 +15,10 @@
 #include "editors/RocisteUnit.h"
 #include "lists/Frame.h"
 #include "program/Program.h"
-#include "ui/SoundPlayer.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
+#include "ui/SoundPlayer.h"
 
 #include <QDir>
 #include <QLabel>
@@ -85,7 +86,7 @@ private slots:
     {
         TempSettingsScope settings;
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (7, 'Ana', 'Perić')");
+        addClient(db, {.id = 7, .ime = "Ana", .prezime = "Perić"});
         bool today = false;
         QStringList counts;
         QCOMPARE(start(db.path(),
@@ -108,7 +109,7 @@ private slots:
     {
         TempSettingsScope settings;
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (7, 'Ana', 'Perić')");
+        addClient(db, {.id = 7, .ime = "Ana", .prezime = "Perić"});
         QStringList captions;
         QCOMPARE(start(db.path(),
                        [&](TMain_BForm *frame) {
@@ -130,9 +131,9 @@ private slots:
     {
         TempSettingsScope settings;
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (7, 'Ana', 'Perić');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Suprotna_strana) VALUES"
-                " (70, 7, 'P 70/2026', 'Zakup', 'Ćirić Jovan d.o.o.')");
+        addClient(db, {.id = 7, .ime = "Ana", .prezime = "Perić"});
+        addCase(db, 7,
+                {.id = 70, .poslovniBroj = "P 70/2026", .naziv = "Zakup", .suprotnaStrana = "Ćirić Jovan d.o.o."});
         QString caption, command;
         QCOMPARE(start(db.path(),
                        [&](TMain_BForm *frame) {
@@ -166,7 +167,7 @@ private slots:
     {
         TempSettingsScope settings;
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Naziv) VALUES (1, 'Zadruga')");
+        addClient(db, {.id = 1, .naziv = "Zadruga"});
         const QDir copies(QDir(db.folder()).filePath("rezervne_kopije"));
         QStringList found;
         QCOMPARE(start(db.path(),
@@ -185,10 +186,10 @@ private slots:
     {
         TempSettingsScope settings;
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Perić');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (2, 1, 'Razvod');"
-                "INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska) VALUES (3, 2, 'Zalba');"
-                "INSERT INTO Sablon (ID_Sablona, Ime_sablona) VALUES (4, 'Tuzba');");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić"});
+        addCase(db, 1, {.id = 2, .naziv = "Razvod"});
+        addFiling(db, 2, {.id = 3, .imePodneska = "Zalba"});
+        addTemplate(db, {.id = 4, .imeSablona = "Tuzba"});
         QStringList captions;
         QCOMPARE(start(db.path(),
                        [&](TMain_BForm *frame) {
@@ -254,10 +255,10 @@ private slots:
         TempSettingsScope settings;
         TestDatabase db;
         FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-        db.exec(
-            "INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Perić'), (2, 'Marko', 'Ilić');"
-            "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv) VALUES (3, 1, 'P 1/2026', 'Razvod'),"
-            " (4, 2, 'P 2/2026', 'Naplata');");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić"});
+        addClient(db, {.id = 2, .ime = "Marko", .prezime = "Ilić"});
+        addCase(db, 1, {.id = 3, .poslovniBroj = "P 1/2026", .naziv = "Razvod"});
+        addCase(db, 2, {.id = 4, .poslovniBroj = "P 2/2026", .naziv = "Naplata"});
         QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).setValue("MINUTES_TO_WATCH", "45");
         int hearing = 0;
         QString caption;
@@ -311,10 +312,11 @@ private slots:
         TempSettingsScope settings;
         TestDatabase db;
         FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 45)));
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime) VALUES (1, 'Ana', 'Perić');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (2, 1, 'Razvod');"
-                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Alarm) VALUES"
-                " (3, 2, '2026-12-15 00:00:00', '1899-12-30 10:00:00', 'glavna rasprava', 30);");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić"});
+        addCase(db, 1, {.id = 2, .naziv = "Razvod"});
+        addHearing(
+            db, 2,
+            {.id = 3, .datum = QDate(2026, 12, 15), .vreme = QTime(10, 0), .opis = "glavna rasprava", .alarm = 30});
         QStringList sounds;
         SoundPlayer::setPlayer([&](const QString &file) { sounds << file; });
         bool todayShownFirst = true;
@@ -346,23 +348,11 @@ private slots:
         file.close();
 
         // Every modal window that shows up during the run is counted and answered.
-        int messages = 0;
-        QString text;
-        QTimer poll;
-        poll.setInterval(5);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            ++messages;
-            if (auto *box = qobject_cast<QMessageBox *>(modal))
-                text = box->text();
-            pressButton(modal, "OK");
-        });
-        poll.start();
+        ModalDriver driver;
+        driver.answerEveryMessageBox();
         QCOMPARE(start(path), 1);
-        QCOMPARE(messages, 1);
-        QVERIFY2(text.contains("nije baza podataka"), qPrintable(text));
+        QCOMPARE(driver.seenCount(), 1);
+        QVERIFY2(driver.seenText().contains("nije baza podataka"), qPrintable(driver.seenText()));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ServerSchema.h"
 #include "data/Clock.h"
 #include "data/PgLink.h"
+#include "data/JetSql.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -185,9 +186,27 @@ FixedClock::FixedClock(const QDateTime &moment) { DClock::setFixed(moment); }
 FixedClock::~FixedClock() { DClock::reset(); }
 void FixedClock::set(const QDateTime &moment) { DClock::setFixed(moment); }
 
+QString queryPlan(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    QStringList details;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        details << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    return details.join(u'\n');
+}
+
+QString jetQueryPlan(DConnection &connection, const QString &jet)
+{
+    return queryPlan(connection.handle(), JetSql::translate(jet));
+}
+
 struct ModalDriver::State
 {
     QList<std::function<void(QWidget *)>> steps; // still to come, in order
+    QList<QMessageBox::StandardButton> answers;  // for every window after the steps
     QPointer<QWidget> last;                      // the window the last step acted on
     bool lastClosed = true;
     QString text;
@@ -206,6 +225,25 @@ QString textOf(QWidget *modal)
         return label->text();
     return QString();
 }
+
+// The standing answer to a window that comes once the steps have run.
+std::function<void(QWidget *)> answerWith(QMessageBox::StandardButton answer)
+{
+    return [answer](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            return;
+        }
+        QAbstractButton *button = box->button(answer);
+        if (!button)
+            button = box->buttons().value(0);
+        button->click();
+    };
+}
 } // namespace
 
 ModalDriver::ModalDriver() : m_state(std::make_shared<State>())
@@ -214,7 +252,7 @@ ModalDriver::ModalDriver() : m_state(std::make_shared<State>())
     std::weak_ptr<State> weak = m_state;
     QObject::connect(&m_state->timer, &QTimer::timeout, [weak] {
         auto state = weak.lock();
-        if (!state || state->steps.isEmpty()) {
+        if (!state || (state->steps.isEmpty() && state->answers.isEmpty())) {
             if (state)
                 state->timer.stop();
             return;
@@ -228,7 +266,9 @@ ModalDriver::ModalDriver() : m_state(std::make_shared<State>())
         // A window a step acted on may still be on its way out.
         if (modal == state->last && !state->lastClosed)
             return;
-        const auto step = state->steps.takeFirst();
+        const auto step = !state->steps.isEmpty() ? state->steps.takeFirst()
+                                                  : answerWith(state->answers.size() > 1 ? state->answers.takeFirst()
+                                                                                         : state->answers.first());
         state->last = modal;
         state->lastClosed = false;
         QObject::connect(modal, &QObject::destroyed, [weak] {
@@ -245,7 +285,7 @@ ModalDriver::ModalDriver() : m_state(std::make_shared<State>())
         state->titles << state->title;
         state->texts << state->text;
         step(modal);
-        if (state->steps.isEmpty())
+        if (state->steps.isEmpty() && state->answers.isEmpty())
             state->timer.stop();
     });
 }
@@ -272,6 +312,13 @@ void ModalDriver::pressOnNextModal(const QString &caption)
         else
             w->close();
     });
+}
+
+void ModalDriver::answerEveryMessageBox(const QList<QMessageBox::StandardButton> &answers)
+{
+    Q_ASSERT(!answers.isEmpty());
+    m_state->answers = answers;
+    m_state->timer.start();
 }
 
 bool ModalDriver::handled() const { return m_state->steps.isEmpty() && !m_state->titles.isEmpty(); }

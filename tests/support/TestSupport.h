@@ -2,6 +2,7 @@
 #include "data/Connection.h"
 
 #include <QDateTime>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class QWidget;
+struct sqlite3;
 
 namespace TestSupport {
 
@@ -90,11 +92,21 @@ public:
     void set(const QDateTime &moment);
 };
 
+// The engine's plan of a statement, its detail lines joined by '\n'
+// ("SEARCH Rociste USING INDEX Rociste_Datum (Datum>? AND Datum<?)"); the
+// engine's error when it cannot be prepared. queryPlan takes the statement
+// as the engine reads it, jetQueryPlan one in the program's dialect,
+// translated as the program translates it.
+QString queryPlan(sqlite3 *db, const QString &sql);
+QString jetQueryPlan(DConnection &connection, const QString &jet);
+
 // Answers the modal windows that come up, in order: each onNextModal or
 // pressOnNextModal adds one step, run on the next modal window once it is
 // active (checked from a zero timer, then every few milliseconds). Call
 // before the code that opens the window; afterwards wait with handled().
 // A button that is not there fails the test at once and closes the window.
+// With answerEveryMessageBox, every window that comes after the steps is
+// answered too, so a test can count them (none included).
 class ModalDriver
 {
 public:
@@ -103,13 +115,18 @@ public:
     void onNextModal(std::function<void(QWidget *)> action);
     // Presses the button whose caption (without '&') is `caption`.
     void pressOnNextModal(const QString &caption);
+    // Once the steps have run, answers each further message box with the next
+    // of `answers`, the last one repeated (a box without that button gets its
+    // first); any other modal window is rejected, so nothing waits on it.
+    void answerEveryMessageBox(const QList<QMessageBox::StandardButton> &answers = {QMessageBox::Ok});
     // Every step has run.
     bool handled() const;
-    // The text and caption of the last window a step acted on, and of all of them in order.
+    // The text and caption of the last window answered, and of all of them in order.
     QString seenText() const;
     QString seenTitle() const;
     QStringList seenTexts() const;
     QStringList seenTitles() const;
+    int seenCount() const { return int(seenTitles().size()); }
 
 private:
     struct State;

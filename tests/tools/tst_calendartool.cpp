@@ -1,4 +1,5 @@
 // vestara-calendar DATABASE FILE.ics: exit code 0 only when the file was written.
+#include "Records.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -28,9 +29,9 @@ private slots:
     void writesOnlyWhatItCan()
     {
         TestDatabase db;
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (1, 'Perić');"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Naziv) VALUES (1, 1, 'Zakup');"
-                "INSERT INTO Rok (ID_Predmeta, Datum, Opis, Status) VALUES (1, '2099-01-05 00:00:00', 'zalba', 0);");
+        addClient(db, {.id = 1, .prezime = "Perić"});
+        addCase(db, 1, {.id = 1, .naziv = "Zakup"});
+        addDeadline(db, 1, {.datum = QDate(2099, 1, 5), .opis = "zalba"});
         QTemporaryDir dir;
         const QString home = dir.filePath("config");
         const QString out = dir.filePath("vestara.ics");

@@ -1,6 +1,9 @@
 // The benchmark's data generator: row counts, relations, the calendar around
 // today, the busy client and case, repeatability, and refusing existing files.
 #include "Generator.h"
+#include "TestSupport.h"
+#include "dashboard/SearchFilters.h"
+#include "data/JetSql.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,6 +13,8 @@
 #include <sqlite3.h>
 
 namespace {
+
+using TestSupport::queryPlan;
 
 // A read-only look into a generated file.
 class ReadDb
@@ -21,6 +26,7 @@ public:
             qFatal("cannot open %s", qPrintable(path));
     }
     ~ReadDb() { sqlite3_close(m_db); }
+    sqlite3 *handle() const { return m_db; }
 
     // Every row of `sql` as text, columns separated by '|'.
     QStringList rows(const QString &sql) const
@@ -115,11 +121,8 @@ private slots:
     {
         const ReadDb db(m_path);
         QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
-        const QString plan =
-            db.rows(QStringLiteral(
-                        "EXPLAIN QUERY PLAN SELECT k.ID_Klijenta, EXISTS (SELECT * FROM Predmet p WHERE "
-                        "p.ID_Klijenta = k.ID_Klijenta AND Zavrsen = 1 AND Izmirene_obaveze = 0) FROM Klijent k"))
-                .join(u'\n');
+        const QString plan = queryPlan(db.handle(), JetSql::translate(SearchFilters::withClientStatus(
+                                                        QString::fromUtf8(SearchFilters::KlijentSql))));
         QVERIFY2(plan.contains(QStringLiteral(
                      "INDEX Predmet_Klijent_Status (ID_Klijenta=? AND Zavrsen=? AND Izmirene_obaveze=?)")),
                  qPrintable(plan));
