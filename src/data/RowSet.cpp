@@ -126,9 +126,16 @@ bool sameStored(const QVariant &a, const QVariant &b)
 // The condition that a column still holds the value read. Text columns
 // compare without letter case by their collation, yet a change of case made
 // elsewhere is a change: the comparison here is byte for byte.
-QString stillHolds(const QString &column, bool readNull)
+QString stillHolds(const QString &column, bool readNull, const QVariant &read, bool server)
 {
-    return readNull ? column + QStringLiteral(" IS NULL") : column + QStringLiteral("=? COLLATE BINARY");
+    if (readNull)
+        return column + QStringLiteral(" IS NULL");
+    if (!server)
+        return column + QStringLiteral("=? COLLATE BINARY");
+    // The server's text columns compare without case too ("nocase"); its
+    // ucs_basic collation compares byte for byte, and applies to text alone.
+    return read.typeId() == QMetaType::QString ? column + QStringLiteral(" COLLATE ucs_basic=?")
+                                                : column + QStringLiteral("=?");
 }
 
 } // namespace
@@ -459,7 +466,7 @@ void DRowSet::updateRow(const QString &table)
             if (m_overwrite[i])
                 continue;
             const bool readNull = storedNull(DbValue::toStorage(m_original[i]));
-            checks << stillHolds(column, readNull);
+            checks << stillHolds(column, readNull, m_original[i], onServer(m_statement.connection()));
             if (!readNull)
                 read << m_original[i];
         }

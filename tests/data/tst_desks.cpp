@@ -98,7 +98,7 @@ private slots:
             predmet.post();
             QFAIL("a save of a deleted row passed");
         } catch (const DbError &e) {
-            QVERIFY(e.isRowGone());
+            QVERIFY2(e.isRowGone(), qPrintable(e.message() + u' ' + e.detail()));
         }
     }
 

@@ -401,9 +401,9 @@ void TestListFrame::deleteCommandDeletesSelectedRow()
 
     // A declined delete keeps the row, and the host hears of none.
     m_frame->listView()->selectRow(1);
-    boxes.answerInOrder({QMessageBox::No});
+    boxes.answerEveryMessageBox({QMessageBox::No});
     m_frame->deleteAction()->trigger();
-    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.seenCount(), 2);
     QCOMPARE(m_frame->listView()->rowCount(), 2);
     QCOMPARE(deleted.count(), 1);
 }
