@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "data/TableChanges.h"
+
 #include "ColumnWidth.h"
 #include "NavigationBar.h"
 #include "SearchFilters.h"
@@ -46,6 +48,13 @@ TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
                 if (w == m_subWindow && w)
                     FormActivate();
             }));
+    // Another desk's saves (a database on a server): the view shown is read
+    // again as at an activation. A burst of saves is read once.
+    m_elsewhereRefresh.setSingleShot(true);
+    m_elsewhereRefresh.setInterval(ElsewhereRefreshDelayMs);
+    connect(m_connection.changes(), &DTableChanges::changedElsewhere, &m_elsewhereRefresh,
+            qOverload<>(&QTimer::start));
+    connect(&m_elsewhereRefresh, &QTimer::timeout, this, guarded([this] { FormActivate(); }));
 }
 
 TMainForm::~TMainForm() = default;

@@ -5,6 +5,7 @@
 #include "lists/DListViewUnit.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -98,6 +99,9 @@ private:
     bool m_searchable = false;
     // True while an activation rebuilds the view shown: its lists keep their selection.
     bool m_refreshing = false;
+    // Reads the view again after other desks' saves (see the constructor).
+    static constexpr int ElsewhereRefreshDelayMs = 250;
+    QTimer m_elsewhereRefresh;
 
     QMdiSubWindow *m_subWindow;
     QStackedWidget *m_views;

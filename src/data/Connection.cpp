@@ -104,6 +104,7 @@ QString DConnection::open(const QString &path, const QString &password)
         if (!problem.isEmpty())
             return problem;
         m_server = std::move(link);
+        m_server->listenForChanges(&m_changes);
         m_path = PgLink::withoutPassword(path);
         ++m_opens;
         return QString();

@@ -1,5 +1,7 @@
 #include "PgLink.h"
 
+#include <QSocketNotifier>
+
 #include "DbError.h"
 #include "DbNames.h"
 #include "DbValue.h"
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <QUrlQuery>
 #include <libpq-fe.h>
@@ -162,8 +165,53 @@ QString PgLink::open(const QString &uri, const QString &password, QString *detai
     return problem;
 }
 
+PgLink::PgLink() = default;
+
+void PgLink::listenForChanges(DTableChanges *changes)
+{
+    m_listener = changes;
+    startListening();
+}
+
+void PgLink::startListening()
+{
+    m_notifier.reset();
+    if (!m_conn || !m_listener)
+        return;
+    pg_result *r = PQexec(m_conn, (QByteArray("LISTEN ") + ChangesChannel).constData());
+    const bool listening = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    if (!listening || PQsocket(m_conn) < 0)
+        return; // the lists are read again on activation as ever
+    m_notifier = std::make_unique<QSocketNotifier>(PQsocket(m_conn), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { takeNotifications(); });
+}
+
+void PgLink::takeNotifications()
+{
+    if (!m_conn || !m_listener || m_streaming)
+        return;
+    if (!PQconsumeInput(m_conn)) {
+        // The server is gone: a readable socket at its end would wake the
+        // loop for nothing. The next statement connects again and listens.
+        if (m_notifier)
+            m_notifier->setEnabled(false);
+        return;
+    }
+    QStringList tables;
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify *note = PQnotifies(m_conn)) {
+        // A desk hears its own writes too; those are announced as its own.
+        if (note->be_pid != self)
+            tables << schemaSpelling(QString::fromUtf8(note->extra).toLower());
+        PQfreemem(note);
+    }
+    m_listener->noteElsewhere(tables);
+}
+
 void PgLink::close()
 {
+    m_notifier.reset();
     if (m_streaming)
         m_streaming->pgBufferRest();
     m_streaming = nullptr;
@@ -271,13 +319,28 @@ void PgLink::makeReady(DStatement *next)
         PQreset(m_conn);
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw DbError(lostConnectionMessage(), QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), SQLITE_IOERR);
+        startListening(); // a new session, a new socket
     }
+    takeNotifications();
+}
+
+void PgLink::setStreaming(DStatement *statement)
+{
+    m_streaming = statement;
+    // While rows stream the socket is readable for them; the server's
+    // messages wait behind the rows and are read once the statement ends.
+    if (m_notifier)
+        m_notifier->setEnabled(false);
 }
 
 void PgLink::statementGone(DStatement *statement)
 {
-    if (m_streaming == statement)
-        m_streaming = nullptr;
+    if (m_streaming != statement)
+        return;
+    m_streaming = nullptr;
+    if (m_notifier && PQstatus(m_conn) == CONNECTION_OK)
+        m_notifier->setEnabled(true);
+    takeNotifications();
 }
 
 PgLink::Values PgLink::textValues(const QVector<QVariant> &values)

@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <memory>
+
+class QSocketNotifier;
 
 struct pg_conn;
 struct pg_result;
@@ -27,7 +30,7 @@ class DTableChanges;
 class PgLink
 {
 public:
-    PgLink() = default;
+    PgLink();
     ~PgLink();
     PgLink(const PgLink &) = delete;
     PgLink &operator=(const PgLink &) = delete;
@@ -42,6 +45,15 @@ public:
 
     // Empty on success, else the message for the user; `detail` gets the server's text.
     QString open(const QString &uri, const QString &password, QString *detail);
+
+    // The schema's triggers tell every desk which table a committed write
+    // changed ("vestara_izmene", the table's name). Once told where, the link
+    // listens, and hands what other desks changed to `changes`
+    // (noteElsewhere) as soon as the server's message arrives.
+    static constexpr const char *ChangesChannel = "vestara_izmene";
+    void listenForChanges(DTableChanges *changes);
+    // Reads what arrived; called by the socket's notifier and before each statement.
+    void takeNotifications();
     void close();
     bool isOpen() const { return m_conn != nullptr; }
     pg_conn *conn() const { return m_conn; }
@@ -63,7 +75,7 @@ public:
     // Before a statement is sent: the statement still streaming rows reads
     // them to their end; a connection the server dropped is made again.
     void makeReady(DStatement *next);
-    void setStreaming(DStatement *statement) { m_streaming = statement; }
+    void setStreaming(DStatement *statement);
     void statementGone(DStatement *statement);
 
     // Runs a statement (SQL of the server, values as $1...) to its end and
@@ -97,6 +109,7 @@ public:
 
 private:
     QString readCatalogue();
+    void startListening();
     QString checkSchema();
 
     pg_conn *m_conn = nullptr;
@@ -104,4 +117,6 @@ private:
     DStatement *m_streaming = nullptr;
     qint64 m_lastKey = 0;
     QHash<quint64, Column> m_columns; // (table oid << 16) | column number
+    DTableChanges *m_listener = nullptr;
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -48,3 +48,26 @@ void DTableChanges::announce()
     m_committed.clear();
     emit committed(tables);
 }
+
+void DTableChanges::noteElsewhere(const QStringList &tables)
+{
+    if (tables.isEmpty())
+        return;
+    for (const QString &table : tables)
+        m_elsewhere.insert(table);
+    if (!m_elsewhereQueued) {
+        m_elsewhereQueued = true;
+        QMetaObject::invokeMethod(this, &DTableChanges::announceElsewhere, Qt::QueuedConnection);
+    }
+}
+
+void DTableChanges::announceElsewhere()
+{
+    m_elsewhereQueued = false;
+    if (m_elsewhere.isEmpty())
+        return;
+    QStringList tables(m_elsewhere.begin(), m_elsewhere.end());
+    std::sort(tables.begin(), tables.end());
+    m_elsewhere.clear();
+    emit changedElsewhere(tables);
+}

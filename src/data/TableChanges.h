@@ -24,14 +24,24 @@ public:
     void noteCommitted();
     void noteRolledBack() { m_pending.clear(); }
 
+    // Tables another desk changed (the server's notifications); announced
+    // like this connection's own, once the event loop runs again.
+    void noteElsewhere(const QStringList &tables);
+
 signals:
     // Table names as the schema spells them ("Rociste", "Rok", ...).
     void committed(const QStringList &tables);
+    // Tables that another desk's committed writes changed, on a database on
+    // a server; never this connection's own writes (those are `committed`).
+    void changedElsewhere(const QStringList &tables);
 
 private:
     void announce();
+    void announceElsewhere();
 
     QSet<QString> m_pending;
     QSet<QString> m_committed;
     bool m_announceQueued = false;
+    QSet<QString> m_elsewhere;
+    bool m_elsewhereQueued = false;
 };

@@ -1,5 +1,8 @@
 #include "RecordEditor.h"
 
+#include "data/Connection.h"
+#include "data/TableChanges.h"
+
 #include "ui/EditorFrame.h"
 #include "binding/DBNavigator.h"
 #include "data/DbError.h"
@@ -29,6 +32,12 @@ DRecordEditor::DRecordEditor(const DEditorContext &context, ListViewType kind, q
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { closeWindow(); });
+    // Another desk's saves (a database on a server): read again as at an activation.
+    m_elsewhereRefresh.setSingleShot(true);
+    m_elsewhereRefresh.setInterval(250);
+    connect(context.connection.changes(), &DTableChanges::changedElsewhere, &m_elsewhereRefresh,
+            qOverload<>(&QTimer::start));
+    connect(&m_elsewhereRefresh, &QTimer::timeout, this, guarded([this] { refreshFromDatabase(); }));
 }
 
 void DRecordEditor::setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, const QString &keyField,
@@ -222,6 +231,18 @@ void DRecordEditor::FormActivate()
 {
     if (m_closing)
         return;
+    refreshFromDatabase();
+    if (!m_focusPlaced && !m_closing) {
+        m_focusPlaced = true;
+        if (QWidget *field = firstField())
+            field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void DRecordEditor::refreshFromDatabase()
+{
+    if (m_closing || !m_recordQuery)
+        return;
     if (m_dataSource->isEditing()) {
         // What the user is typing stays; a stored record deleted meanwhile
         // is still announced.
@@ -236,11 +257,6 @@ void DRecordEditor::FormActivate()
             RefreshLists();
         else
             closeAsGone();
-    }
-    if (!m_focusPlaced && !m_closing) {
-        m_focusPlaced = true;
-        if (QWidget *field = firstField())
-            field->setFocus(Qt::OtherFocusReason);
     }
 }
 

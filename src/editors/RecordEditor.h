@@ -4,6 +4,8 @@
 #include "data/Query.h"
 #include "data/RowSet.h"
 
+#include <QTimer>
+
 class DDBNavigator;
 class QToolButton;
 
@@ -89,6 +91,9 @@ protected:
     void InsertAfterCancel();
     void DataSourceStateChange();
     void FormActivate() override;
+    // What an activation reads again: the record when it is not being
+    // edited, else only the lists (and whether the record is still there).
+    void refreshFromDatabase();
     bool FormCloseQuery() override;
     void FormClose() override;
 
@@ -109,6 +114,8 @@ private:
     // Says the record changed elsewhere and asks whether to keep what was typed.
     void askAboutNewerRecord();
     void confirmShortcut();
+
+    QTimer m_elsewhereRefresh;
 
     QString m_keyField;
     QString m_recordParam;

@@ -22,8 +22,10 @@ namespace Program {
 DCalendarPublisher *addCalendarFeed(TMain_BForm *frame, TMainForm *dashboard, DOptions &options)
 {
     auto *publisher = new DCalendarPublisher(dashboard->Connection(), dashboard);
-    QObject::connect(dashboard->Connection()->changes(), &DTableChanges::committed, publisher,
-                     guarded([publisher](const QStringList &tables) { publisher->tablesChanged(tables); }));
+    // This desk's saves and, on a server, the other desks'.
+    for (auto signal : {&DTableChanges::committed, &DTableChanges::changedElsewhere})
+        QObject::connect(dashboard->Connection()->changes(), signal, publisher,
+                         guarded([publisher](const QStringList &tables) { publisher->tablesChanged(tables); }));
     QObject::connect(publisher, &DCalendarPublisher::failed, dashboard,
                      [dashboard](const QString &message) { Dijalog::Greska(message, dashboard); });
     if (!options.KALENDAR_FOLDER.isEmpty()) {

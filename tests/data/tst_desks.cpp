@@ -6,7 +6,9 @@
 #include "data/PgLink.h"
 #include "data/Query.h"
 #include "data/RowSet.h"
+#include "data/TableChanges.h"
 
+#include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
 #include <arpa/inet.h>
@@ -203,6 +205,66 @@ private slots:
         count.setSql("SELECT count(*) AS n FROM Klijent");
         count.open();
         QCOMPARE(count.fieldByName("n").toLongLong(), 1);
+    }
+
+    // A desk hears which tables another desk's committed writes changed,
+    // once the server's message arrives; its own writes it announces as its
+    // own, and a write rolled back is heard by nobody.
+    void otherDesksWritesAreHeard()
+    {
+        TestDatabase db(currentEngine());
+        if (!db.onServer())
+            QSKIP("desks on one file are not told");
+        DConnection other;
+        QCOMPARE(other.open(db.path(), QString()), QString());
+        QSignalSpy heardHere(db.connection().changes(), &DTableChanges::changedElsewhere);
+        QSignalSpy heardThere(other.changes(), &DTableChanges::changedElsewhere);
+        QSignalSpy ownThere(other.changes(), &DTableChanges::committed);
+
+        DQuery write(&other);
+        write.setSql("INSERT INTO Klijent (Prezime) VALUES ('Ilić')");
+        write.exec();
+        QVERIFY(heardHere.wait(5000));
+        QCOMPARE(heardHere.takeFirst().at(0).toStringList(), QStringList{"Klijent"});
+        QTRY_COMPARE(ownThere.count(), 1);
+        QCOMPARE(heardThere.count(), 0);
+
+        // Two tables in one transaction: heard together, after the commit.
+        other.server()->execute("BEGIN", {}, other.changes());
+        other.server()->execute("INSERT INTO Predmet (ID_Klijenta) SELECT max(ID_Klijenta) FROM Klijent", {},
+                                other.changes());
+        other.server()->execute("UPDATE Klijent SET Ime = 'Ana'", {}, other.changes());
+        QTest::qWait(300);
+        QCOMPARE(heardHere.count(), 0); // nothing is committed yet
+        other.server()->execute("COMMIT", {}, other.changes());
+        QTRY_COMPARE(heardHere.count(), 1);
+        QCOMPARE(heardHere.takeFirst().at(0).toStringList(), (QStringList{"Klijent", "Predmet"}));
+
+        other.server()->execute("BEGIN", {}, other.changes());
+        other.server()->execute("DELETE FROM Predmet", {}, other.changes());
+        other.server()->execute("ROLLBACK", {}, other.changes());
+        QTest::qWait(300);
+        QCOMPARE(heardHere.count(), 0);
+
+        // A session made again after the server dropped it listens again.
+        TestDatabase admin(DConnection::Engine::PostgreSQL);
+        admin.exec(QString("SELECT pg_terminate_backend(%1)").arg(PQbackendPID(db.connection().server()->conn())));
+        QTest::qWait(200);
+        try {
+            DQuery count(&db.connection());
+            count.setSql("SELECT count(*) AS n FROM Klijent");
+            count.open();
+        } catch (const DbError &) {
+            // told once, as any statement on a dropped session is
+        }
+        DQuery count(&db.connection());
+        count.setSql("SELECT count(*) AS n FROM Klijent");
+        for (count.open(); !count.eof(); count.next()) {
+        }
+        write.setSql("INSERT INTO Sablon (Ime_sablona) VALUES ('Punomocje')");
+        write.exec();
+        QTRY_COMPARE(heardHere.count(), 1);
+        QCOMPARE(heardHere.takeFirst().at(0).toStringList(), QStringList{"Sablon"});
     }
 
     // TLS by where the server is: a socket may go without; a host on the

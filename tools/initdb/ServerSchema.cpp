@@ -245,6 +245,26 @@ CREATE INDEX Rociste_ID_Predmeta ON Rociste (ID_Predmeta);
 CREATE INDEX Rociste_Datum ON Rociste (Datum, Vreme);
 CREATE INDEX Podnesak_ID_Predmeta ON Podnesak (ID_Predmeta);
 CREATE INDEX Podnesak_Datum_kreiranja ON Podnesak (Datum_kreiranja);
+
+-- Every desk hears which table another desk's committed write changed
+-- (LISTEN vestara_izmene), so its lists are read again without a restart.
+CREATE FUNCTION vestara_javi_izmenu() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM pg_notify('vestara_izmene', TG_TABLE_NAME);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER Klijent_izmena AFTER INSERT OR UPDATE OR DELETE ON Klijent
+  FOR EACH STATEMENT EXECUTE FUNCTION vestara_javi_izmenu();
+CREATE TRIGGER Predmet_izmena AFTER INSERT OR UPDATE OR DELETE ON Predmet
+  FOR EACH STATEMENT EXECUTE FUNCTION vestara_javi_izmenu();
+CREATE TRIGGER Rok_izmena AFTER INSERT OR UPDATE OR DELETE ON Rok
+  FOR EACH STATEMENT EXECUTE FUNCTION vestara_javi_izmenu();
+CREATE TRIGGER Rociste_izmena AFTER INSERT OR UPDATE OR DELETE ON Rociste
+  FOR EACH STATEMENT EXECUTE FUNCTION vestara_javi_izmenu();
+CREATE TRIGGER Podnesak_izmena AFTER INSERT OR UPDATE OR DELETE ON Podnesak
+  FOR EACH STATEMENT EXECUTE FUNCTION vestara_javi_izmenu();
+CREATE TRIGGER Sablon_izmena AFTER INSERT OR UPDATE OR DELETE ON Sablon
+  FOR EACH STATEMENT EXECUTE FUNCTION vestara_javi_izmenu();
 )SQL";
 
 struct ConnDeleter
@@ -344,7 +364,9 @@ QString grants(const QString &database)
                "GRANT CONNECT ON DATABASE %2 TO %1;\n"
                "REVOKE ALL ON SCHEMA public FROM PUBLIC;\n"
                "GRANT USAGE ON SCHEMA public TO %1;\n"
-               "GRANT SELECT, INSERT, UPDATE, DELETE ON %3 TO %1;\n")
+               "GRANT SELECT, INSERT, UPDATE, DELETE ON %3 TO %1;\n"
+               // The desks' own copies: pg_dump reads the counters, a restore sets them.
+               "GRANT SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1;\n")
         .arg(role, database, tables.join(QStringLiteral(", ")));
 }
 
