@@ -1,13 +1,14 @@
 // Two desks on one database: a row set's update must not silently write
 // over what another desk saved after the row was read. Two connections on
-// one file stand for the two desks.
+// one database stand for the two desks, on a file and on a server.
+#include "Records.h"
 #include "TestSupport.h"
 #include "data/DbError.h"
 #include "data/DbValue.h"
+#include "data/Query.h"
 #include "data/RowSet.h"
 
 #include <QtTest>
-#include <sqlite3.h>
 
 using namespace TestSupport;
 
@@ -30,44 +31,56 @@ Outcome postOutcome(DRowSet &rows)
     }
 }
 
-// The office both desks share, with the second desk's own connection.
+// The office both desks share, with the second desk's own connection. The
+// second desk writes and reads through the program's statements, as
+// another copy of the program would.
 struct TwoDesks
 {
-    TestDatabase db;
+    TestDatabase db{currentEngine()};
     DConnection other;
 
     TwoDesks()
     {
-        db.exec("INSERT INTO Klijent (ID_Klijenta, Ime, Prezime, Telefon) VALUES (1, 'Ana', 'Perić', NULL);"
-                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj) VALUES (10, 1, 'P 1/2026');"
-                "INSERT INTO Rociste (ID_Rocista, ID_Predmeta, Datum, Vreme, Opis, Odrzano, Alarm) VALUES"
-                " (30, 10, '2026-12-18 00:00:00', '1899-12-30 09:00:00', 'pripremno', 0, 30);");
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić"});
+        addCase(db, 1, {.id = 10, .poslovniBroj = "P 1/2026"});
+        addHearing(db, 10, {.id = 30, .datum = QDate(2026, 12, 18), .vreme = QTime(9, 0), .opis = "pripremno",
+                            .alarm = 30});
         const QString error = other.open(db.path(), QString());
         if (!error.isEmpty())
             qFatal("second desk: %s", qPrintable(error));
     }
-    // A statement of the second desk, committed at once.
-    void otherDesk(const QString &sql)
+    // Statements of the second desk, each committed at once; the engine's
+    // refusal, empty when all went through.
+    QString otherDesk(const QStringList &statements)
     {
-        char *message = nullptr;
-        if (sqlite3_exec(other.handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString text = QString::fromUtf8(message);
-            sqlite3_free(message);
-            QFAIL(qPrintable(text));
+        try {
+            DQuery write(&other);
+            for (const QString &sql : statements) {
+                write.setSql(sql);
+                write.exec();
+            }
+            return QString();
+        } catch (const DbError &error) {
+            return error.message() + u' ' + error.detail();
         }
     }
-    // One value as the file now holds it, as text ("<null>" for a null).
+    QString otherDesk(const QString &sql) { return otherDesk(QStringList{sql}); }
+    // The first row's columns as the database now holds them, read by the
+    // second desk and joined by spaces ("<null>" for a null, "<none>"
+    // without a row).
     QString stored(const QString &sql)
     {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(other.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr);
-        QString text = QStringLiteral("<none>");
-        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            text = sqlite3_column_type(stmt, 0) == SQLITE_NULL
-                       ? QStringLiteral("<null>")
-                       : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        return text;
+        DQuery read(&other);
+        read.setSql(sql);
+        read.open();
+        if (read.eof())
+            return QStringLiteral("<none>");
+        QStringList values;
+        for (int i = 0; i < read.fieldCount(); ++i) {
+            const QVariant value = read.value(i);
+            values << (value.isNull() ? QStringLiteral("<null>") : DbValue::toStorage(value).toString());
+        }
+        return values.join(u' ');
     }
 };
 
@@ -78,12 +91,14 @@ class TestRowConflict : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
+
     // This desk edits one field of a row it read; the other desk has done
-    // something to the row since. Then what the file holds.
+    // something to the row since. Then what the database holds.
     void otherDeskMeanwhile_data()
     {
         QTest::addColumn<QString>("rowSql");
-        QTest::addColumn<QString>("otherSql");
+        QTest::addColumn<QStringList>("otherSql");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("mine");
         QTest::addColumn<int>("outcome");
@@ -92,50 +107,54 @@ private slots:
 
         const QString client = "SELECT * FROM Klijent WHERE ID_Klijenta=1";
         const QString hearing = "SELECT * FROM Rociste WHERE ID_Rocista=30";
-        QTest::newRow("nobody else") << client << "" << "Ime" << QVariant("Jovana") << int(Outcome::Saved)
+        const QStringList nobody;
+        const QStringList deleteAll{"DELETE * FROM Rociste", "DELETE * FROM Predmet", "DELETE * FROM Klijent"};
+        QTest::newRow("nobody else") << client << nobody << "Ime" << QVariant("Jovana") << int(Outcome::Saved)
                                      << "SELECT Ime FROM Klijent" << "Jovana";
-        QTest::newRow("the same field") << client << "UPDATE Klijent SET Ime='Vera'" << "Ime" << QVariant("Jovana")
-                                        << int(Outcome::Changed) << "SELECT Ime FROM Klijent" << "Vera";
-        QTest::newRow("only its letter case") << client << "UPDATE Klijent SET Ime='ANA'" << "Ime"
+        QTest::newRow("the same field") << client << QStringList{"UPDATE Klijent SET Ime=\"Vera\""} << "Ime"
+                                        << QVariant("Jovana") << int(Outcome::Changed) << "SELECT Ime FROM Klijent"
+                                        << "Vera";
+        QTest::newRow("only its letter case") << client << QStringList{"UPDATE Klijent SET Ime=\"ANA\""} << "Ime"
                                               << QVariant("Jovana") << int(Outcome::Changed)
                                               << "SELECT Ime FROM Klijent" << "ANA";
-        QTest::newRow("an empty field filled") << client << "UPDATE Klijent SET Telefon='011 123'" << "Telefon"
-                                               << QVariant("021 456") << int(Outcome::Changed)
-                                               << "SELECT Telefon FROM Klijent" << "011 123";
-        QTest::newRow("a field emptied") << client << "UPDATE Klijent SET Ime=NULL" << "Ime" << QVariant("Jovana")
-                                         << int(Outcome::Changed) << "SELECT Ime FROM Klijent" << "<null>";
+        QTest::newRow("an empty field filled")
+            << client << QStringList{"UPDATE Klijent SET Telefon=\"011 123\""} << "Telefon" << QVariant("021 456")
+            << int(Outcome::Changed) << "SELECT Telefon FROM Klijent" << "011 123";
+        QTest::newRow("a field emptied") << client << QStringList{"UPDATE Klijent SET Ime=Null"} << "Ime"
+                                         << QVariant("Jovana") << int(Outcome::Changed) << "SELECT Ime FROM Klijent"
+                                         << "<null>";
         QTest::newRow("another field: both stay")
-            << client << "UPDATE Klijent SET Prezime='Marić'" << "Ime" << QVariant("Jovana") << int(Outcome::Saved)
-            << "SELECT Ime || ' ' || Prezime FROM Klijent" << "Jovana Marić";
+            << client << QStringList{"UPDATE Klijent SET Prezime=\"Marić\""} << "Ime" << QVariant("Jovana")
+            << int(Outcome::Saved) << "SELECT Ime, Prezime FROM Klijent" << "Jovana Marić";
         QTest::newRow("set to what it held: nothing written")
-            << client << "UPDATE Klijent SET Ime='Vera'" << "Ime" << QVariant("Ana") << int(Outcome::Saved)
-            << "SELECT Ime FROM Klijent" << "Vera";
-        QTest::newRow("deleted") << client << "DELETE FROM Rociste; DELETE FROM Predmet; DELETE FROM Klijent" << "Ime"
-                                 << QVariant("Jovana") << int(Outcome::Gone) << "SELECT count(*) FROM Klijent" << "0";
-        QTest::newRow("deleted, nothing changed here")
-            << client << "DELETE FROM Rociste; DELETE FROM Predmet; DELETE FROM Klijent" << "Ime" << QVariant("Ana")
-            << int(Outcome::Gone) << "SELECT count(*) FROM Klijent" << "0";
-        // Dates, times and booleans are compared as the file holds them.
-        QTest::newRow("a date, nobody else")
-            << hearing << "" << "Datum" << QVariant(QDate(2026, 12, 19)) << int(Outcome::Saved)
-            << "SELECT Datum FROM Rociste" << "2026-12-19 00:00:00";
-        QTest::newRow("a date moved there") << hearing << "UPDATE Rociste SET Datum='2026-12-21 00:00:00'" << "Datum"
-                                            << QVariant(QDate(2026, 12, 19)) << int(Outcome::Changed)
-                                            << "SELECT Datum FROM Rociste" << "2026-12-21 00:00:00";
+            << client << QStringList{"UPDATE Klijent SET Ime=\"Vera\""} << "Ime" << QVariant("Ana")
+            << int(Outcome::Saved) << "SELECT Ime FROM Klijent" << "Vera";
+        QTest::newRow("deleted") << client << deleteAll << "Ime" << QVariant("Jovana") << int(Outcome::Gone)
+                                 << "SELECT count(*) FROM Klijent" << "0";
+        QTest::newRow("deleted, nothing changed here") << client << deleteAll << "Ime" << QVariant("Ana")
+                                                       << int(Outcome::Gone) << "SELECT count(*) FROM Klijent" << "0";
+        // Dates, times and booleans are compared as the database holds them.
+        QTest::newRow("a date, nobody else") << hearing << nobody << "Datum" << QVariant(QDate(2026, 12, 19))
+                                             << int(Outcome::Saved) << "SELECT Datum FROM Rociste"
+                                             << "2026-12-19 00:00:00";
+        QTest::newRow("a date moved there")
+            << hearing << QStringList{"UPDATE Rociste SET Datum=\"2026-12-21 00:00:00\""} << "Datum"
+            << QVariant(QDate(2026, 12, 19)) << int(Outcome::Changed) << "SELECT Datum FROM Rociste"
+            << "2026-12-21 00:00:00";
         QTest::newRow("a time, the date moved there")
-            << hearing << "UPDATE Rociste SET Datum='2026-12-21 00:00:00'" << "Vreme" << QVariant(QTime(11, 0))
-            << int(Outcome::Saved) << "SELECT Datum || ' ' || Vreme FROM Rociste"
+            << hearing << QStringList{"UPDATE Rociste SET Datum=\"2026-12-21 00:00:00\""} << "Vreme"
+            << QVariant(QTime(11, 0)) << int(Outcome::Saved) << "SELECT Datum, Vreme FROM Rociste"
             << "2026-12-21 00:00:00 1899-12-30 11:00:00";
-        QTest::newRow("held, held there too") << hearing << "UPDATE Rociste SET Odrzano=1" << "Odrzano"
-                                              << QVariant(true) << int(Outcome::Changed)
-                                              << "SELECT Odrzano FROM Rociste" << "1";
-        QTest::newRow("held, nobody else") << hearing << "" << "Odrzano" << QVariant(true) << int(Outcome::Saved)
+        QTest::newRow("held, held there too")
+            << hearing << QStringList{"UPDATE Rociste SET Odrzano=True"} << "Odrzano" << QVariant(true)
+            << int(Outcome::Changed) << "SELECT Odrzano FROM Rociste" << "1";
+        QTest::newRow("held, nobody else") << hearing << nobody << "Odrzano" << QVariant(true) << int(Outcome::Saved)
                                            << "SELECT Odrzano FROM Rociste" << "1";
     }
     void otherDeskMeanwhile()
     {
         QFETCH(QString, rowSql);
-        QFETCH(QString, otherSql);
+        QFETCH(QStringList, otherSql);
         QFETCH(QString, field);
         QFETCH(QVariant, mine);
         QFETCH(int, outcome);
@@ -147,8 +166,7 @@ private slots:
         rows.setSql(rowSql);
         rows.open();
         rows.edit();
-        if (!otherSql.isEmpty())
-            desks.otherDesk(otherSql);
+        QCOMPARE(desks.otherDesk(otherSql), QString());
         rows.setValue(field, mine);
         QCOMPARE(int(postOutcome(rows)), outcome);
         QCOMPARE(desks.stored(checkSql), expected);
@@ -171,7 +189,7 @@ private slots:
         rows.open();
         rows.edit();
         rows.setValue("Ime", "Jovana");
-        desks.otherDesk("UPDATE Klijent SET Ime='Vera', Telefon='011 123'");
+        QCOMPARE(desks.otherDesk("UPDATE Klijent SET Ime=\"Vera\", Telefon=\"011 123\""), QString());
         QCOMPARE(int(postOutcome(rows)), int(Outcome::Changed));
 
         int rebased = 0;
@@ -183,12 +201,12 @@ private slots:
         QCOMPARE(rows.value("Telefon").toString(), "011 123");
         QCOMPARE(rows.value("Poslovni_broj").toString(), "P 1/2026"); // another table's field, as read
 
-        desks.otherDesk("UPDATE Klijent SET Prezime='Marić'");
+        QCOMPARE(desks.otherDesk("UPDATE Klijent SET Prezime=\"Marić\""), QString());
         rows.setValue("Prezime", "Jović");
         QCOMPARE(int(postOutcome(rows)), int(Outcome::Changed));
         rows.rebaseOnNewerRow();
         QCOMPARE(int(postOutcome(rows)), int(Outcome::Saved));
-        QCOMPARE(desks.stored("SELECT Ime || ' ' || Prezime || ' ' || Telefon FROM Klijent"), "Jovana Jović 011 123");
+        QCOMPARE(desks.stored("SELECT Ime, Prezime, Telefon FROM Klijent"), "Jovana Jović 011 123");
 
         // Nothing to rebase on once the post went through.
         rows.edit();
@@ -213,7 +231,7 @@ private slots:
         mine.setValue("Alarm", 0);
         mine.setValue("Opis", "glavna");
         QCOMPARE(int(postOutcome(mine)), int(Outcome::Changed));
-        QCOMPARE(desks.stored("SELECT Alarm || ' ' || Opis FROM Rociste"), "5 pripremno");
+        QCOMPARE(desks.stored("SELECT Alarm, Opis FROM Rociste"), "5 pripremno");
         QCOMPARE(mine.value("Opis").toString(), "glavna");
     }
 };

@@ -1,7 +1,8 @@
 #pragma once
-// What the editor tests share: a database with a small office, the
-// program's clock fixed, settings in a temporary scope, a shown window area
-// and the editor context as the program makes it.
+// What the editor tests share: a database with a small office (a file, or
+// a database on the test server), the program's clock fixed, settings in a
+// temporary scope, a shown window area and the editor context as the
+// program makes it.
 #include "Records.h"
 #include "TestSupport.h"
 #include "binding/DBNavigator.h"
@@ -31,7 +32,7 @@ struct Office
                                return MakeEditor(context, kind, mode, id);
                            }};
 
-    Office()
+    explicit Office(DConnection::Engine engine = DConnection::Engine::SQLite) : db(engine)
     {
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić", .naziv = "Agencija"});
         addClient(db, {.id = 2, .naziv = "Firma"});

@@ -1,14 +1,15 @@
 // Two desks editing one record through the editors: the save that comes
 // second is told so, keeps what was typed, and offers the other desk's
 // version. The fixture's connection is this desk; a second connection on the
-// same file is the other desk.
+// same database (a file, or one on the server) is the other desk.
 #include "EditorFixture.h"
 #include "binding/DBControls.h"
+#include "data/DbError.h"
+#include "data/DbValue.h"
 #include "data/Query.h"
 #include "editors/RocisteUnit.h"
 
 #include <QDateEdit>
-#include <sqlite3.h>
 
 using namespace EditorTest;
 using namespace TestSupport;
@@ -21,31 +22,38 @@ struct Desks : Office
 {
     DConnection other;
 
-    Desks()
+    Desks() : Office(currentEngine())
     {
-        db.exec("INSERT INTO Podnesak (ID_Podneska, ID_Predmeta, Ime_podneska, Datum_kreiranja) VALUES"
-                " (40, 10, 'tuzba', '2026-12-01 00:00:00');"
-                "INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) VALUES"
-                " (50, 'opsti', '2026-11-01 00:00:00');");
+        addFiling(db, 10, {.id = 40, .imePodneska = "tuzba", .datumKreiranja = QDate(2026, 12, 1)});
+        addTemplate(db, {.id = 50, .imeSablona = "opsti", .datumKreiranja = QDate(2026, 11, 1)});
         const QString error = other.open(db.path(), QString());
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    // A statement of the other desk, committed at once.
+    // A statement of the other desk, committed at once, through the
+    // program's own statements as another copy of the program runs it.
     void otherDesk(const QString &sql)
     {
-        char *message = nullptr;
-        const int rc = sqlite3_exec(other.handle(), sql.toUtf8().constData(), nullptr, nullptr, &message);
-        const QString text = QString::fromUtf8(message);
-        sqlite3_free(message);
-        QVERIFY2(rc == SQLITE_OK, qPrintable(text));
+        try {
+            DQuery write(&other);
+            write.setSql(sql);
+            write.exec();
+        } catch (const DbError &error) {
+            QFAIL(qPrintable(error.message() + u' ' + error.detail()));
+        }
     }
-    // One value as the file now holds it.
+    // The first row's columns as the database now holds them, joined by
+    // spaces; empty without a row.
     QString stored(const QString &sql)
     {
         DQuery query(&other);
         query.setSql(sql);
         query.open();
-        return query.eof() ? QString() : query.value(0).toString();
+        if (query.eof())
+            return QString();
+        QStringList values;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            values << DbValue::toStorage(query.value(i)).toString();
+        return values.join(u' ');
     }
 };
 
@@ -74,6 +82,7 @@ class TestDeskConflict : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     // Each editor: the other desk changed the field meanwhile; the save says
@@ -105,7 +114,7 @@ private slots:
         DDBEdit *edit = editOf(f, field);
         QVERIFY(edit);
 
-        o.otherDesk(QString("UPDATE %1 SET %2='njihovo' WHERE %3=%4").arg(table, field, key).arg(id));
+        o.otherDesk(QString("UPDATE %1 SET %2=\"njihovo\" WHERE %3=%4").arg(table, field, key).arg(id));
         retype(edit, "moje");
         ModalDriver driver;
         driver.pressOnNextModal("Ucitaj njihovu verziju");
@@ -125,7 +134,7 @@ private slots:
     {
         Desks o;
         auto *f = o.open<DRecordEditor>(ListViewType::Klijent, 1);
-        o.otherDesk("UPDATE Klijent SET Ime='Vera', Prezime='Marić' WHERE ID_Klijenta=1");
+        o.otherDesk("UPDATE Klijent SET Ime=\"Vera\", Prezime=\"Marić\" WHERE ID_Klijenta=1");
         retype(editOf(f, "Ime"), "Jovana");
 
         ModalDriver driver;
@@ -140,11 +149,11 @@ private slots:
         QCOMPARE(driver.seenTitles(), (QStringList{"Upozorenje", "Upozorenje"}));
         QCOMPARE(editOf(f, "Ime")->text(), QString("Jovana"));
         QCOMPARE(editOf(f, "Prezime")->text(), QString("Marić"));
-        QCOMPARE(o.stored("SELECT Ime || ' ' || Prezime FROM Klijent WHERE ID_Klijenta=1"), "Vera Marić");
+        QCOMPARE(o.stored("SELECT Ime, Prezime FROM Klijent WHERE ID_Klijenta=1"), "Vera Marić");
 
         post(barOf(f)); // no question this time
         QCOMPARE(f->recordQuery()->state(), DRowSet::State::Browsing);
-        QCOMPARE(o.stored("SELECT Ime || ' ' || Prezime FROM Klijent WHERE ID_Klijenta=1"), "Jovana Marić");
+        QCOMPARE(o.stored("SELECT Ime, Prezime FROM Klijent WHERE ID_Klijenta=1"), "Jovana Marić");
     }
 
     // The hearing's pickers are written at every save: one left as it was
@@ -154,13 +163,13 @@ private slots:
     {
         Desks o;
         auto *f = o.open<TRocisteForm>(ListViewType::Rociste, 30);
-        o.otherDesk("UPDATE Rociste SET Datum='2026-12-22 00:00:00' WHERE ID_Rocista=30");
+        o.otherDesk("UPDATE Rociste SET Datum=\"2026-12-22 00:00:00\" WHERE ID_Rocista=30");
         retype(f->DBEdit3, "glavna");
         post(f->DBNavigator1);
-        QCOMPARE(o.stored("SELECT Datum || ' ' || Opis || ' ' || Alarm FROM Rociste"), "2026-12-22 00:00:00 glavna 30");
+        QCOMPARE(o.stored("SELECT Datum, Opis, Alarm FROM Rociste"), "2026-12-22 00:00:00 glavna 30");
         QCOMPARE(f->DatePicker->date(), QDate(2026, 12, 22)); // reloaded after the save
 
-        o.otherDesk("UPDATE Rociste SET Datum='2026-12-23 00:00:00', Opis='odlozeno' WHERE ID_Rocista=30");
+        o.otherDesk("UPDATE Rociste SET Datum=\"2026-12-23 00:00:00\", Opis=\"odlozeno\" WHERE ID_Rocista=30");
         retype(f->DBEdit3, "zavrsna");
         ModalDriver driver;
         driver.pressOnNextModal("Zadrzi moje izmene");
@@ -168,7 +177,7 @@ private slots:
         QVERIFY(driver.handled());
         QCOMPARE(f->DatePicker->date(), QDate(2026, 12, 23));
         post(f->DBNavigator1);
-        QCOMPARE(o.stored("SELECT Datum || ' ' || Opis || ' ' || Alarm FROM Rociste"), "2026-12-23 00:00:00 zavrsna 30");
+        QCOMPARE(o.stored("SELECT Datum, Opis, Alarm FROM Rociste"), "2026-12-23 00:00:00 zavrsna 30");
     }
 
     // A record deleted at the other desk is said to be gone, not changed.
@@ -176,7 +185,7 @@ private slots:
     {
         Desks o;
         auto *f = o.open<DRecordEditor>(ListViewType::Rok, 20);
-        o.otherDesk("DELETE FROM Rok WHERE ID_Roka=20");
+        o.otherDesk("DELETE ID_Roka FROM Rok WHERE ID_Roka=20");
         retype(editOf(f, "Opis"), "zalba na presudu");
         ModalDriver driver;
         driver.pressOnNextModal("OK");
