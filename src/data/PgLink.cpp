@@ -135,10 +135,8 @@ QList<QPair<QByteArray, QByteArray>> PgLink::parameters(const QString &uri, cons
     return out;
 }
 
-QString PgLink::open(const QString &uri, const QString &password, QString *detail)
+pg_conn *PgLink::connectWith(const QList<QPair<QByteArray, QByteArray>> &params)
 {
-    close();
-    const auto params = parameters(uri, password);
     QVector<const char *> keys, values;
     for (const auto &p : params) {
         keys << p.first.constData();
@@ -146,7 +144,14 @@ QString PgLink::open(const QString &uri, const QString &password, QString *detai
     }
     keys << nullptr;
     values << nullptr;
-    pg_conn *conn = PQconnectdbParams(keys.constData(), values.constData(), 1);
+    return PQconnectdbParams(keys.constData(), values.constData(), 1);
+}
+
+QString PgLink::open(const QString &uri, const QString &password, QString *detail)
+{
+    close();
+    const auto params = parameters(uri, password);
+    pg_conn *conn = connectWith(params);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QByteArray error = PQerrorMessage(conn);
         PQfinish(conn);

@@ -42,6 +42,8 @@ public:
     // The connection parameters libpq gets: the URI, then the TLS mode the
     // rules above give, then the password (when not empty).
     static QList<QPair<QByteArray, QByteArray>> parameters(const QString &uri, const QString &password);
+    // A libpq connection made with those parameters (check its status).
+    static pg_conn *connectWith(const QList<QPair<QByteArray, QByteArray>> &params);
 
     // Empty on success, else the message for the user; `detail` gets the server's text.
     QString open(const QString &uri, const QString &password, QString *detail);

@@ -157,22 +157,14 @@ QString copyFromFile(const QString &file, const QString &uri, const QString &pas
     // A database without the tables yet gets them first.
     QString error;
     const auto params = PgLink::parameters(uri, password);
-    QVector<const char *> keys, values;
-    for (const auto &p : params) {
-        keys << p.first.constData();
-        values << p.second.constData();
-    }
-    keys << nullptr;
-    values << nullptr;
-    std::unique_ptr<pg_conn, void (*)(pg_conn *)> conn(PQconnectdbParams(keys.constData(), values.constData(), 1),
-                                                       PQfinish);
+    std::unique_ptr<pg_conn, void (*)(pg_conn *)> conn(PgLink::connectWith(params), PQfinish);
     const bool reached = PQstatus(conn.get()) == CONNECTION_OK;
     QByteArray tables;
     if (!reached || (exec(conn.get(), "SELECT to_regclass('klijent') IS NULL", &error, &tables) && tables == "t")) {
         conn.reset();
         if (const QString made = createDatabase(uri, password); !made.isEmpty())
             return made;
-        conn.reset(PQconnectdbParams(keys.constData(), values.constData(), 1));
+        conn.reset(PgLink::connectWith(params));
         if (PQstatus(conn.get()) != CONNECTION_OK)
             return QStringLiteral("Veza sa serverom nije uspostavljena: %1").arg(serverText(conn.get()));
     }

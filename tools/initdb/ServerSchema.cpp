@@ -280,14 +280,7 @@ Conn connect(const QString &uri, const QString &password, const QByteArray &data
     auto params = PgLink::parameters(uri, password);
     if (!database.isEmpty())
         params.append(qMakePair(QByteArray("dbname"), database));
-    QVector<const char *> keys, values;
-    for (const auto &p : params) {
-        keys << p.first.constData();
-        values << p.second.constData();
-    }
-    keys << nullptr;
-    values << nullptr;
-    Conn conn(PQconnectdbParams(keys.constData(), values.constData(), 1));
+    Conn conn(PgLink::connectWith(params));
     if (PQstatus(conn.get()) != CONNECTION_OK) {
         *error = QStringLiteral("Veza sa serverom nije uspostavljena: %1")
                      .arg(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed());
