@@ -345,7 +345,11 @@ int main(int argc, char **argv)
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
-    const QString database = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
+    // A file, or an office loaded into a server (vestara-initdb --copy-from): a libpq URI,
+    // the password as libpq takes it (PGPASSWORD, ~/.pgpass).
+    const QString given = parser.positionalArguments().first();
+    const bool onServer = DConnection::isServerLocation(given);
+    const QString database = onServer ? given : QFileInfo(given).absoluteFilePath();
     const int runs = qMax(1, parser.value("runs").toInt());
 
     QTemporaryDir settingsDir;
@@ -371,6 +375,18 @@ int main(int argc, char **argv)
     bench.view("view: templates", form.ShowSablon, SablonSql);
     bench.today();
     bench.paintAlone("templates", form.ShowSablon);
+    if (onServer) {
+        // The server's column: the dashboard's figures beside the same statements through libpq.
+        bench.searchPanel("clients", form.ShowKlijent, &form.KlijentSearchOpen);
+        bench.clientSearch("\"Pe\"", "Pe");
+        bench.caseSearch("\"P 1\"", "P 1");
+        bench.alarmCheck();
+        report.note("engine", "PostgreSQL (libpq), limit = the same statement through PQexecParams");
+        report.print();
+        if (!report.writeJson(parser.value("json"), database))
+            qWarning("cannot write %s", qPrintable(parser.value("json")));
+        return 0;
+    }
     const Measure::Memory afterViews = Measure::memoryNow(database);
     report.note("memory after every view: private / mapped file (MB)",
                 QString("%1 / %2").arg(afterViews.privateMb, 0, 'f', 1).arg(afterViews.mappedFileMb, 0, 'f', 1));

@@ -2,12 +2,14 @@
 
 #include "data/Connection.h"
 #include "data/JetSql.h"
+#include "data/PgLink.h"
 #include "data/Statement.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <vector>
 #ifdef Q_OS_UNIX
@@ -67,8 +69,15 @@ std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &wor
     return {split(w), split(l)};
 }
 
-RawStatement::RawStatement(DConnection &connection, const QString &jetSql, const QVariantMap &params) : m_params(params)
+RawStatement::RawStatement(DConnection &connection, const QString &jetSql, const QVariantMap &params)
+    : m_connection(connection), m_params(params)
 {
+    if (connection.server()) {
+        const JetSql::Translation translated = JetSql::translate(jetSql, JetSql::Target::PostgreSQL);
+        m_serverSql = translated.sql.toUtf8();
+        m_serverParameters = translated.parameters;
+        return;
+    }
     sqlite3 *db = connection.handle();
     const QByteArray sql = JetSql::translate(jetSql).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &m_statement, nullptr) != SQLITE_OK)
@@ -77,8 +86,39 @@ RawStatement::RawStatement(DConnection &connection, const QString &jetSql, const
 
 RawStatement::~RawStatement() { sqlite3_finalize(m_statement); }
 
+void RawStatement::runOnServer()
+{
+    QVector<QVariant> values;
+    for (const QString &name : std::as_const(m_serverParameters)) {
+        if (name == QLatin1String(JetSql::ClockDate) || name == QLatin1String(JetSql::ClockNow)) {
+            values << clockValue(name);
+            continue;
+        }
+        QVariant value;
+        for (auto it = m_params.begin(); it != m_params.end(); ++it)
+            if (JetSql::parameterName(it.key()) == name)
+                value = it.value();
+        values << value;
+    }
+    const PgLink::Values texts = PgLink::textValues(values);
+    pg_result *result = PQexecParams(m_connection.server()->conn(), m_serverSql.constData(),
+                                     int(texts.pointers.size()), nullptr, texts.pointers.constData(), nullptr,
+                                     nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK)
+        qFatal("cannot run: %s", PQresultErrorMessage(result));
+    const int rows = PQntuples(result);
+    const int columns = PQnfields(result);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            PQgetvalue(result, r, c);
+    m_rows = rows;
+    PQclear(result);
+}
+
 void RawStatement::run()
 {
+    if (m_connection.server())
+        return runOnServer();
     sqlite3_reset(m_statement);
     // Date() and Now() as the program's statements bind them.
     for (const char *clock : {JetSql::ClockDate, JetSql::ClockNow}) {

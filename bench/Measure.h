@@ -29,8 +29,9 @@ Timing timed(int runs, const std::function<void()> &work);
 // both alike and their ratio holds.
 std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &work, const std::function<void()> &limit);
 
-// The limit for a view: the same statement run straight through the SQLite
-// C API on the connection, every row stepped and every column read as text.
+// The limit for a view: the same statement run straight through the engine's
+// C API on the connection (SQLite, or libpq on a server: one PQexecParams,
+// text results), every row stepped and every column read as text.
 class RawStatement
 {
 public:
@@ -42,7 +43,12 @@ public:
     qint64 rows() const { return m_rows; }
 
 private:
+    void runOnServer();
+
+    DConnection &m_connection;
     sqlite3_stmt *m_statement = nullptr;
+    QByteArray m_serverSql;
+    QStringList m_serverParameters;
     QVariantMap m_params;
     qint64 m_rows = 0;
 };
