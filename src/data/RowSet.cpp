@@ -503,17 +503,23 @@ void DRowSet::updateRow(const QString &table)
     throw DbError(rowChangedMessage(), where, DbError::RowChangedCode);
 }
 
-bool DRowSet::readNewer(const QString &table, const QString &key, const QVariant &keyValue)
+QStringList DRowSet::columnsOf(const QString &table, QVector<int> *targets) const
 {
-    DStatement select(m_statement.connection());
     QStringList columns;
-    QVector<int> targets;
     for (int i = 0; i < m_row.size(); ++i) {
         if (m_statement.originTable(i).compare(table, Qt::CaseInsensitive) == 0) {
             columns << bracketed(m_statement.originColumn(i)) + QStringLiteral(" AS ") + bracketed(fieldName(i));
-            targets << i;
+            *targets << i;
         }
     }
+    return columns;
+}
+
+bool DRowSet::readNewer(const QString &table, const QString &key, const QVariant &keyValue)
+{
+    DStatement select(m_statement.connection());
+    QVector<int> targets;
+    const QStringList columns = columnsOf(table, &targets);
     // The copy has the same column types, so values convert the same way.
     select.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:key")
                       .arg(columns.join(u','), bracketed(table), bracketed(key)));
@@ -534,14 +540,8 @@ bool DRowSet::readNewer(const QString &table, const QString &key, const QVariant
 void DRowSet::reread(const QString &table, qint64 rowid)
 {
     DStatement select(m_statement.connection());
-    QStringList columns;
     QVector<int> targets;
-    for (int i = 0; i < m_row.size(); ++i) {
-        if (m_statement.originTable(i).compare(table, Qt::CaseInsensitive) == 0) {
-            columns << bracketed(m_statement.originColumn(i)) + QStringLiteral(" AS ") + bracketed(fieldName(i));
-            targets << i;
-        }
-    }
+    const QStringList columns = columnsOf(table, &targets);
     if (columns.isEmpty())
         return;
     // The copy has the same column types, so values convert the same way.

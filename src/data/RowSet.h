@@ -108,6 +108,8 @@ private:
     qint64 insertRow(const QString &table);
     void updateRow(const QString &table);
     void reread(const QString &table, qint64 rowid);
+    // The columns of `table` in this row set, as "[column] AS [field]"; their places in `targets`.
+    QStringList columnsOf(const QString &table, QVector<int> *targets) const;
     // Reads the table's columns of the row with the key as the table now
     // holds them into m_newer; false when the row is gone.
     bool readNewer(const QString &table, const QString &key, const QVariant &keyValue);
