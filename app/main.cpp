@@ -4,6 +4,6 @@
 
 int main(int argc, char **argv)
 {
-    TVestaraApplication app(argc, argv);
+    VestaraApplication app(argc, argv);
     return Startup::run(app, Program::CreateWindows);
 }

@@ -62,7 +62,7 @@ int columnNamed(DListView *list, const QString &caption)
 struct Bench
 {
     TMainForm &form;
-    DConnection &connection;
+    DatabaseConnection &connection;
     Report &report;
     int runs;
     QWidget *window;
@@ -188,7 +188,7 @@ struct Bench
             form.Frame->searchButton()->click();
         paint(window);
         QCalendarWidget *calendar = form.Search.MonthCalendar;
-        const QDate today = DClock::today();
+        const QDate today = Clock::today();
         int clicks = 0, statements = 0;
         qint64 rows = 0;
         const auto [ms, limit] = Measure::interleaved(
@@ -252,7 +252,7 @@ struct Bench
 
     void alarmCheck()
     {
-        DRowSet alarm(&connection);
+        RowSet alarm(&connection);
         alarm.setSql(AlarmSql);
         qint64 rows = 0;
         Measure::RawStatement raw(connection, AlarmSql.join('\n'));
@@ -277,7 +277,7 @@ struct Bench
         frame.show();
         for (int n : {1000, 10000, 100000}) {
             const QString sql = QString(RokSql).trimmed().chopped(1) + QString(" LIMIT %1").arg(n);
-            DQuery query(&connection);
+            ReadQuery query(&connection);
             query.setSql(sql);
             Measure::RawStatement raw(connection, sql);
             const auto [ms, limit] = Measure::interleaved(
@@ -300,10 +300,10 @@ double startupMs(const QString &program, const QString &database, int runs, bool
     // Started on a copy in which no hearing calls for an alarm: a hearing due
     // soon would stop the start-up at its alarm window until someone answers.
     const QString quiet = config.filePath("vestara.mdb");
-    if (const QString error = DBackup::copyFile(database, quiet); !error.isEmpty())
+    if (const QString error = DatabaseCopies::copyFile(database, quiet); !error.isEmpty())
         qFatal("cannot copy the database: %s", qPrintable(error));
     {
-        DConnection connection;
+        DatabaseConnection connection;
         if (const QString error = connection.open(quiet, QString()); !error.isEmpty())
             qFatal("cannot open the copy: %s", qPrintable(error));
         sqlite3_exec(connection.handle(), "UPDATE Rociste SET Alarm = 0", nullptr, nullptr, nullptr);
@@ -312,7 +312,7 @@ double startupMs(const QString &program, const QString &database, int runs, bool
     settings.setValue("PUTANJA_BAZE", quiet);
     settings.setValue("WINDOW_STATE", "MAXIMIZED");
     settings.sync();
-    const QString copies = DBackup::folderFor(quiet);
+    const QString copies = DatabaseCopies::folderFor(quiet);
     return Measure::medianMs(runs, [&] {
         if (copyDue)
             QDir(copies).removeRecursively();
@@ -348,7 +348,7 @@ int main(int argc, char **argv)
     // A file, or an office loaded into a server (vestara-initdb --copy-from): a libpq URI,
     // the password as libpq takes it (PGPASSWORD, ~/.pgpass).
     const QString given = parser.positionalArguments().first();
-    const bool onServer = DConnection::isServerLocation(given);
+    const bool onServer = DatabaseConnection::isServerLocation(given);
     const QString database = onServer ? given : QFileInfo(given).absoluteFilePath();
     const int runs = qMax(1, parser.value("runs").toInt());
 
@@ -412,7 +412,7 @@ int main(int argc, char **argv)
         QTemporaryDir copyDir;
         QElapsedTimer clock;
         clock.start();
-        const QString error = DBackup::copyFile(database, QDir(copyDir.path()).filePath("kopija.mdb"));
+        const QString error = DatabaseCopies::copyFile(database, QDir(copyDir.path()).filePath("kopija.mdb"));
         report.note("daily copy in the background (ms)", error.isEmpty() ? QString::number(clock.elapsed()) : error);
     }
     if (!parser.isSet("skip-startup")) {

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-void benchCalendar(DConnection &connection, Report &report, int runs)
+void benchCalendar(DatabaseConnection &connection, Report &report, int runs)
 {
     const QString office = CalendarFeed::newOfficeId();
     const QStringList statements = CalendarFeed::statements();
@@ -23,7 +23,7 @@ void benchCalendar(DConnection &connection, Report &report, int runs)
     };
     QByteArray file;
     const auto [fresh, freshLimit] = Measure::interleaved(
-        runs, [&] { file = CalendarFeed::build(connection, office, QString(), QByteArray(), DClock::now()); }, limit);
+        runs, [&] { file = CalendarFeed::build(connection, office, QString(), QByteArray(), Clock::now()); }, limit);
     const qint64 rows = raw[0]->rows() + raw[1]->rows();
     report.add("calendar file, written new (in memory)", fresh, freshLimit, rows, "< 1000 ms");
 

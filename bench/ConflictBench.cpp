@@ -8,9 +8,9 @@
 
 namespace {
 
-int firstId(DConnection &connection, const char *sql)
+int firstId(DatabaseConnection &connection, const char *sql)
 {
-    DQuery q(&connection);
+    ReadQuery q(&connection);
     q.setSql(QLatin1String(sql));
     q.open();
     return q.eof() ? 0 : int(q.integer(0));
@@ -18,16 +18,16 @@ int firstId(DConnection &connection, const char *sql)
 
 } // namespace
 
-void benchConflictCheck(DConnection &connection, Report &report, int runs)
+void benchConflictCheck(DatabaseConnection &connection, Report &report, int runs)
 {
     // The generator's busiest client is a firm; a person client and a case
     // with a person as the opposing party stand for the everyday saves.
     const int person = firstId(connection, "SELECT min(ID_Klijenta) FROM Klijent WHERE Naziv Is Null");
     const int caseId = firstId(connection, "SELECT min(ID_Predmeta) FROM Predmet WHERE Suprotna_strana Like '% %' "
                                            "AND Suprotna_strana Not Like '%d.o.o.%'");
-    Measure::RawStatement parties(connection, QLatin1String(DConflictCheck::OpposingPartiesSql));
-    Measure::RawStatement clients(connection, QLatin1String(DConflictCheck::ClientsSql));
-    DConflictCheck check(&connection);
+    Measure::RawStatement parties(connection, QLatin1String(ConflictCheck::OpposingPartiesSql));
+    Measure::RawStatement clients(connection, QLatin1String(ConflictCheck::ClientsSql));
+    ConflictCheck check(&connection);
     qsizetype rows = 0;
 
     const auto figure = [&](const char *name, const std::function<void()> &work, const std::function<void()> &limit) {

@@ -19,16 +19,16 @@
 
 namespace {
 
-int scalar(DConnection &connection, const QString &sql)
+int scalar(DatabaseConnection &connection, const QString &sql)
 {
-    DQuery q(&connection);
+    ReadQuery q(&connection);
     q.setSql(sql);
     q.open();
     return q.eof() ? 0 : q.value(0).toInt();
 }
 
 // Opens the editor, lets it lay itself out and paints it; returns the milliseconds it took.
-double openOnce(const DEditorContext &context, ListViewType kind, int id)
+double openOnce(const EditorContext &context, ListViewType kind, int id)
 {
     QElapsedTimer clock;
     clock.start();
@@ -53,7 +53,7 @@ struct Figure
     QList<QPair<QString, QVariantMap>> statements; // the editor's own, for the limit
 };
 
-void measure(const DEditorContext &context, Report &report, int runs, const Figure &figure, qint64 rows)
+void measure(const EditorContext &context, Report &report, int runs, const Figure &figure, qint64 rows)
 {
     const double cold = openOnce(context, figure.kind, figure.id);
     // Timed inside openOnce: closing an editor activates the dashboard, whose rebuild is not the editor's.
@@ -71,9 +71,9 @@ void measure(const DEditorContext &context, Report &report, int runs, const Figu
 
 } // namespace
 
-void benchEditors(DConnection &connection, DOptions &options, QMdiArea &area, Report &report, int runs)
+void benchEditors(DatabaseConnection &connection, DOptions &options, QMdiArea &area, Report &report, int runs)
 {
-    DEditorContext context{options, connection, area, {}};
+    EditorContext context{options, connection, area, {}};
     context.makeEditor = [&context](ListViewType kind, quint8 mode, int id) {
         return MakeEditor(context, kind, mode, id);
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-class DConnection;
+class DatabaseConnection;
 class DOptions;
 class QMdiArea;
 class Report;
@@ -10,4 +10,4 @@ class Report;
 // the window is laid out and painted with its lists filled, the first open
 // (cold) and the median of later ones (warm), beside the raw time of the
 // editor's own statements.
-void benchEditors(DConnection &connection, DOptions &options, QMdiArea &area, Report &report, int runs);
+void benchEditors(DatabaseConnection &connection, DOptions &options, QMdiArea &area, Report &report, int runs);

@@ -69,7 +69,7 @@ std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &wor
     return {split(w), split(l)};
 }
 
-RawStatement::RawStatement(DConnection &connection, const QString &jetSql, const QVariantMap &params)
+RawStatement::RawStatement(DatabaseConnection &connection, const QString &jetSql, const QVariantMap &params)
     : m_connection(connection), m_params(params)
 {
     if (connection.server()) {
@@ -141,7 +141,7 @@ void RawStatement::run()
     }
 }
 
-double rawStatementMs(DConnection &connection, const QString &jetSql, const QVariantMap &params, int runs, qint64 *rows)
+double rawStatementMs(DatabaseConnection &connection, const QString &jetSql, const QVariantMap &params, int runs, qint64 *rows)
 {
     RawStatement statement(connection, jetSql, params);
     const double ms = medianMs(runs, [&] { statement.run(); });

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-class DConnection;
+class DatabaseConnection;
 struct sqlite3_stmt;
 
 namespace Measure {
@@ -35,7 +35,7 @@ std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &wor
 class RawStatement
 {
 public:
-    RawStatement(DConnection &connection, const QString &jetSql, const QVariantMap &params = {});
+    RawStatement(DatabaseConnection &connection, const QString &jetSql, const QVariantMap &params = {});
     ~RawStatement();
     RawStatement(const RawStatement &) = delete;
     RawStatement &operator=(const RawStatement &) = delete;
@@ -45,7 +45,7 @@ public:
 private:
     void runOnServer();
 
-    DConnection &m_connection;
+    DatabaseConnection &m_connection;
     sqlite3_stmt *m_statement = nullptr;
     QByteArray m_serverSql;
     QStringList m_serverParameters;
@@ -54,7 +54,7 @@ private:
 };
 
 // The same as a median of `runs` runs; returns the number of rows through `rows`.
-double rawStatementMs(DConnection &connection, const QString &jetSql, const QVariantMap &params, int runs,
+double rawStatementMs(DatabaseConnection &connection, const QString &jetSql, const QVariantMap &params, int runs,
                       qint64 *rows = nullptr);
 
 // Peak resident memory of this process in megabytes (0 where unknown).

@@ -22,7 +22,7 @@ void saveSettings(QWidget *parent, DOptions &options)
 
 } // namespace
 
-void ChooseCalendarFolder(QWidget *parent, DOptions &options, DCalendarPublisher &publisher)
+void ChooseCalendarFolder(QWidget *parent, DOptions &options, CalendarPublisher &publisher)
 {
     const QString current = options.KALENDAR_FOLDER;
     if (!current.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-class DCalendarPublisher;
+class CalendarPublisher;
 class DOptions;
 class QWidget;
 
@@ -9,5 +9,5 @@ class QWidget;
 // when a folder is already chosen, offers another folder or switching the
 // calendar off. The settings are saved as soon as the choice is made.
 namespace KalendarUnit {
-void ChooseCalendarFolder(QWidget *parent, DOptions &options, DCalendarPublisher &publisher);
+void ChooseCalendarFolder(QWidget *parent, DOptions &options, CalendarPublisher &publisher);
 }

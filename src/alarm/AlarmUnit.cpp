@@ -59,7 +59,7 @@ QFont verdana(int points, bool bold = false)
 
 QString AlarmSoundFile() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Notify.wav")); }
 
-TAlarmForm::TAlarmForm(DRowSet *dataSource, QWidget *parent)
+TAlarmForm::TAlarmForm(RowSet *dataSource, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), DataSource(dataSource)
 {
     setObjectName(QStringLiteral("AlarmForm"));

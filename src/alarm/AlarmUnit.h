@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-class DRowSet;
+class RowSet;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -23,7 +23,7 @@ class TAlarmForm : public QDialog
     Q_OBJECT
 public:
     // `dataSource` is the monitor's query, standing on the hearing to show.
-    explicit TAlarmForm(DRowSet *dataSource, QWidget *parent = nullptr);
+    explicit TAlarmForm(RowSet *dataSource, QWidget *parent = nullptr);
 
     QWidget *Panel1;               // the side panel
     QLabel *Image1;                // its picture
@@ -56,7 +56,7 @@ private:
     void SetAlarmAndClose(int minutes);
     void FormClose();
 
-    DRowSet *DataSource;
+    RowSet *DataSource;
 };
 
 // Where the alarm sound is looked for: "Notify.wav" beside the program file.

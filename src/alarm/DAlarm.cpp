@@ -6,8 +6,8 @@
 
 #include <QTimer>
 
-DAlarm::DAlarm(DConnection *connection, const QStringList &sqlLines, int intervalMs, QObject *parent)
-    : QObject(parent), AlarmTimer(new QTimer(this)), AlarmQuery(new DRowSet(connection, this))
+DAlarm::DAlarm(DatabaseConnection *connection, const QStringList &sqlLines, int intervalMs, QObject *parent)
+    : QObject(parent), AlarmTimer(new QTimer(this)), AlarmQuery(new RowSet(connection, this))
 {
     AlarmTimer->setInterval(intervalMs);
     connect(AlarmTimer, &QTimer::timeout, this, &DAlarm::CheckAlarms);

@@ -2,8 +2,8 @@
 #include <QObject>
 #include <QStringList>
 
-class DConnection;
-class DRowSet;
+class DatabaseConnection;
+class RowSet;
 class QTimer;
 
 // The hearing alarm monitor: once a minute it asks the database for the
@@ -19,7 +19,7 @@ class DAlarm : public QObject
 public:
     // `connection` is the shared one; `sqlLines` the statement (DefaultSql());
     // `intervalMs` the period of the checks (the program passes 60000).
-    DAlarm(DConnection *connection, const QStringList &sqlLines, int intervalMs, QObject *parent = nullptr);
+    DAlarm(DatabaseConnection *connection, const QStringList &sqlLines, int intervalMs, QObject *parent = nullptr);
     ~DAlarm() override;
 
     static QStringList DefaultSql();
@@ -35,7 +35,7 @@ public:
 
     QTimer *AlarmTimer;
     // The due hearings; open only during a check.
-    DRowSet *AlarmQuery;
+    RowSet *AlarmQuery;
 
 private:
     bool m_checking = false;

@@ -89,7 +89,7 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
 {
     const bool onServer = DatabaseLocation::isServer(databasePath);
     // On a server the database part is the server's dump; the documents are copied as for a file.
-    const QDateTime dumpMoment = DClock::now(); // read here: the copy runs on another thread
+    const QDateTime dumpMoment = Clock::now(); // read here: the copy runs on another thread
     const QString databaseFile = onServer ? ServerDump::dumpName(dumpMoment) : QFileInfo(databasePath).fileName();
     const QString chosen = FileDialogs::getExistingDirectory(
         parent, QStringLiteral("Izaberite folder za rezervnu kopiju"), QDir::homePath());
@@ -107,14 +107,14 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
         }
     }
     const QString name =
-        QStringLiteral("vestara-kopija-") + DClock::now().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+        QStringLiteral("vestara-kopija-") + Clock::now().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
     const QString final = QDir(chosen).filePath(name);
     if (QFileInfo::exists(final)) {
         Dijalog::Greska(QStringLiteral("U folderu vec postoji \"%1\".").arg(name), parent);
         return QString();
     }
-    DBackup::removeLeftovers(chosen); // of copies here that were killed before they ended
-    const QString partial = DBackup::workingName(final, QStringLiteral("delimicno"));
+    DatabaseCopies::removeLeftovers(chosen); // of copies here that were killed before they ended
+    const QString partial = DatabaseCopies::workingName(final, QStringLiteral("delimicno"));
     if (!QDir().mkdir(partial)) {
         Dijalog::Greska(QStringLiteral("U folderu \"%1\" ne moze da se pise; rezervna kopija nije napravljena.")
                             .arg(QDir::toNativeSeparators(chosen)),
@@ -126,12 +126,12 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
                                        QStringLiteral("Kopiraju se baza podataka i dokumenti..."));
     std::atomic<bool> cancel{false};
     QString error;
-    DBackup::Outcome outcome;
+    DatabaseCopies::Outcome outcome;
     runWithProgress(*progress, cancel, [&] {
         if (onServer)
             error = ServerDump::dump(databasePath, serverPassword, partial, dumpMoment, nullptr, &outcome.detail);
         else
-            error = DBackup::copyFile(databasePath, QDir(partial).filePath(databaseFile), &cancel, &outcome);
+            error = DatabaseCopies::copyFile(databasePath, QDir(partial).filePath(databaseFile), &cancel, &outcome);
         for (const char *folder : DocumentFolders) {
             QString failed;
             if (!error.isEmpty() || cancel)
@@ -146,12 +146,12 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
     const bool cancelled = cancel || progress->wasCanceled();
     progress->close();
     if (error.isEmpty() && !cancelled) {
-        if (!DBackup::renameNoReplace(partial, final))
+        if (!DatabaseCopies::renameNoReplace(partial, final))
             error = QStringLiteral("Rezervna kopija ne moze da dobije ime \"%1\".").arg(name);
         // Said done only once the copy under its name holds a database of the program.
         else if (const QString problem =
                      onServer ? ServerDump::check(QDir(final).filePath(databaseFile), &outcome.detail)
-                              : DBackup::check(QDir(final).filePath(databaseFile), false, &outcome.detail);
+                              : DatabaseCopies::check(QDir(final).filePath(databaseFile), false, &outcome.detail);
                  !problem.isEmpty())
             error = QStringLiteral("Rezervna kopija \"%1\" nije ispravna na svom mestu: %2")
                         .arg(QDir::toNativeSeparators(final), problem);
@@ -185,7 +185,7 @@ struct StagedDocuments
 
 QString keepAsideName(const QString &folder)
 {
-    return folder + QStringLiteral("-pre-vracanja-") + DClock::now().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+    return folder + QStringLiteral("-pre-vracanja-") + Clock::now().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
 }
 
 // Puts the staged folders in the place of the program's; each current folder
@@ -197,13 +197,13 @@ QString swapDocuments(const QDir &program, const StagedDocuments &documents, QSt
         const QString current = program.filePath(documents.folders[i]);
         const QString aside = keepAsideName(current);
         const bool hadOne = QFileInfo::exists(current);
-        if (hadOne && !DBackup::renameNoReplace(current, aside)) {
+        if (hadOne && !DatabaseCopies::renameNoReplace(current, aside)) {
             failed << documents.folders[i];
             continue;
         }
-        if (!DBackup::renameNoReplace(documents.staged[i], current)) {
+        if (!DatabaseCopies::renameNoReplace(documents.staged[i], current)) {
             if (hadOne)
-                DBackup::renameNoReplace(aside, current);
+                DatabaseCopies::renameNoReplace(aside, current);
             failed << documents.folders[i];
             continue;
         }
@@ -243,7 +243,7 @@ bool restoreOnServer(QWidget *parent, const QString &uri, const QString &passwor
             parent))
         return false;
 
-    const QDateTime moment = DClock::now();
+    const QDateTime moment = Clock::now();
     std::atomic<bool> cancel{false};
     QString error, kept;
     {
@@ -285,12 +285,12 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &
         return restoreOnServer(parent, databasePath, serverPassword, programFolder, steps);
     const QString chosen =
         FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"),
-                                     DBackup::folderFor(databasePath), QStringLiteral("podaci (*.mdb)|*.mdb"));
+                                     DatabaseCopies::folderFor(databasePath), QStringLiteral("podaci (*.mdb)|*.mdb"));
     if (chosen.isEmpty())
         return false;
     const QString unchanged = QStringLiteral(" Trenutna baza nije promenjena.");
     // A pipe or a device would hold the reader for good: only a regular file is read.
-    if (!DBackup::isRegularFile(chosen)) {
+    if (!DatabaseCopies::isRegularFile(chosen)) {
         Dijalog::Greska(QStringLiteral("\"%1\" nije obicna datoteka, pa ne moze biti kopija baze podataka.")
                                 .arg(QDir::toNativeSeparators(chosen)) +
                             unchanged,
@@ -302,25 +302,25 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &
         return false;
     }
     const QDir program(programFolder);
-    DBackup::removeLeftovers(QFileInfo(databasePath).absolutePath());
-    DBackup::removeLeftovers(program.absolutePath());
+    DatabaseCopies::removeLeftovers(QFileInfo(databasePath).absolutePath());
+    DatabaseCopies::removeLeftovers(program.absolutePath());
 
     // What the check sees is what is restored: the copy is read through the
     // engine (with a -wal beside it, if any) into a new file beside the
     // database, and that file is checked in full where it stands.
     std::atomic<bool> cancel{false};
     QString error;
-    DBackup::Outcome outcome;
+    DatabaseCopies::Outcome outcome;
     QString incoming;
     {
         const auto progress = showProgress(parent, QStringLiteral("Vracanje iz rezervne kopije"),
                                            QStringLiteral("Proverava se izabrana kopija..."));
         runWithProgress(*progress, cancel, [&] {
-            error = DBackup::copyFile(chosen, DBackup::workingName(databasePath, QStringLiteral("vracanje")), &cancel,
+            error = DatabaseCopies::copyFile(chosen, DatabaseCopies::workingName(databasePath, QStringLiteral("vracanje")), &cancel,
                                       &outcome);
             if (error.isEmpty()) {
                 incoming = outcome.written;
-                error = DBackup::check(incoming, true, &outcome.detail);
+                error = DatabaseCopies::check(incoming, true, &outcome.detail);
             }
         });
     }
@@ -371,13 +371,13 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &
     // checked again, and the current database kept (without that copy
     // nothing is replaced).
     int unknown = 0;
-    DBackup::Outcome kept;
+    DatabaseCopies::Outcome kept;
     {
         const auto progress = showProgress(parent, QStringLiteral("Vracanje iz rezervne kopije"),
                                            QStringLiteral("Priprema se vracanje..."));
         runWithProgress(*progress, cancel, [&] {
             for (const QString &folder : std::as_const(documents.folders)) {
-                const QString staged = DBackup::workingName(program.filePath(folder), QStringLiteral("delimicno"));
+                const QString staged = DatabaseCopies::workingName(program.filePath(folder), QStringLiteral("delimicno"));
                 documents.staged << staged;
                 QString failed;
                 if (!copyTree(copyFolder.filePath(folder), staged, cancel, &failed) && !failed.isEmpty()) {
@@ -391,14 +391,14 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &
                 const int i = documents.folders.indexOf(folder);
                 return i >= 0 ? documents.staged[i] : program.filePath(folder);
             };
-            const DBackup::DocumentIds ids =
-                DBackup::documentIds(placed(QStringLiteral("dokumenti")), placed(QStringLiteral("sabloni")));
-            error = DBackup::continueCountersPast(incoming, ids, &unknown);
+            const DatabaseCopies::DocumentIds ids =
+                DatabaseCopies::documentIds(placed(QStringLiteral("dokumenti")), placed(QStringLiteral("sabloni")));
+            error = DatabaseCopies::continueCountersPast(incoming, ids, &unknown);
             if (error.isEmpty())
-                error = DBackup::check(incoming, true, &outcome.detail);
+                error = DatabaseCopies::check(incoming, true, &outcome.detail);
             if (error.isEmpty())
-                error = DBackup::copyFile(
-                    databasePath, QDir(DBackup::folderFor(databasePath)).filePath(DBackup::copyName(DClock::now())),
+                error = DatabaseCopies::copyFile(
+                    databasePath, QDir(DatabaseCopies::folderFor(databasePath)).filePath(DatabaseCopies::copyName(Clock::now())),
                     &cancel, &kept);
         });
     }
@@ -414,7 +414,7 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &
     steps.closeDatabase();
     // One rename over the database: at every moment the path holds either
     // the old database or the restored one.
-    const bool replaced = DBackup::renameReplace(incoming, databasePath);
+    const bool replaced = DatabaseCopies::renameReplace(incoming, databasePath);
     QStringList keptAside;
     QString documentsFailed;
     if (replaced)

@@ -9,27 +9,27 @@ namespace {
 QVariant textValue(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 } // namespace
 
-DDBEdit::DDBEdit(QWidget *parent) : QLineEdit(parent)
+BoundEdit::BoundEdit(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) { userEdited(text); });
 }
 
-void DDBEdit::bind(DDataSource *source, const QString &field)
+void BoundEdit::bind(BindingSource *source, const QString &field)
 {
     m_source = source;
     m_field = field;
-    connect(source, &DDataSource::rowChanged, this, &DDBEdit::showValue);
+    connect(source, &BindingSource::rowChanged, this, &BoundEdit::showValue);
     showValue();
 }
 
-void DDBEdit::showValue()
+void BoundEdit::showValue()
 {
     const QString text = m_source->value(m_field).toString();
     if (text != this->text())
         setText(text);
 }
 
-void DDBEdit::userEdited(const QString &text)
+void BoundEdit::userEdited(const QString &text)
 {
     const bool written = SlotGuard::run([&] {
         if (m_source->edit())
@@ -41,7 +41,7 @@ void DDBEdit::userEdited(const QString &text)
         showValue();
 }
 
-DDBMemo::DDBMemo(QWidget *parent) : QPlainTextEdit(parent)
+BoundMemo::BoundMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true); // Tab moves on, as in every other field
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -50,15 +50,15 @@ DDBMemo::DDBMemo(QWidget *parent) : QPlainTextEdit(parent)
     });
 }
 
-void DDBMemo::bind(DDataSource *source, const QString &field)
+void BoundMemo::bind(BindingSource *source, const QString &field)
 {
     m_source = source;
     m_field = field;
-    connect(source, &DDataSource::rowChanged, this, &DDBMemo::showValue);
+    connect(source, &BindingSource::rowChanged, this, &BoundMemo::showValue);
     showValue();
 }
 
-void DDBMemo::showValue()
+void BoundMemo::showValue()
 {
     const QString text = m_source->value(m_field).toString();
     if (text == toPlainText())
@@ -68,7 +68,7 @@ void DDBMemo::showValue()
     m_showing = false;
 }
 
-void DDBMemo::userEdited()
+void BoundMemo::userEdited()
 {
     const bool written = SlotGuard::run([&] {
         if (m_source->edit())
@@ -80,26 +80,26 @@ void DDBMemo::userEdited()
         showValue();
 }
 
-DDBCheckBox::DDBCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent)
+BoundCheckBox::BoundCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent)
 {
     connect(this, &QCheckBox::clicked, this, [this](bool checked) { userClicked(checked); });
 }
 
-void DDBCheckBox::bind(DDataSource *source, const QString &field)
+void BoundCheckBox::bind(BindingSource *source, const QString &field)
 {
     m_source = source;
     m_field = field;
-    connect(source, &DDataSource::rowChanged, this, &DDBCheckBox::showValue);
+    connect(source, &BindingSource::rowChanged, this, &BoundCheckBox::showValue);
     showValue();
 }
 
-void DDBCheckBox::showValue()
+void BoundCheckBox::showValue()
 {
     const QSignalBlocker quiet(this);
     setChecked(m_source->value(m_field).toBool());
 }
 
-void DDBCheckBox::userClicked(bool checked)
+void BoundCheckBox::userClicked(bool checked)
 {
     const bool written = SlotGuard::run([&] {
         if (m_source->edit())

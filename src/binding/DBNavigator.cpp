@@ -22,7 +22,7 @@ QToolButton *barButton(QWidget *parent, const char *name, const QString &hint, Q
 }
 } // namespace
 
-DDBNavigator::DDBNavigator(QWidget *parent) : QWidget(parent)
+RecordBar::RecordBar(QWidget *parent) : QWidget(parent)
 {
     m_post = barButton(this, "PostButton", QStringLiteral("Potvrdi izmene"), QStyle::SP_DialogApplyButton);
     m_cancel = barButton(this, "CancelButton", QStringLiteral("Ponisti izmene"), QStyle::SP_DialogCancelButton);
@@ -42,14 +42,14 @@ DDBNavigator::DDBNavigator(QWidget *parent) : QWidget(parent)
     follow();
 }
 
-void DDBNavigator::bind(DDataSource *source)
+void RecordBar::bind(BindingSource *source)
 {
     m_source = source;
-    connect(source, &DDataSource::stateChanged, this, &DDBNavigator::follow);
+    connect(source, &BindingSource::stateChanged, this, &RecordBar::follow);
     follow();
 }
 
-void DDBNavigator::follow()
+void RecordBar::follow()
 {
     const bool editing = m_source && m_source->isEditing();
     m_post->setEnabled(editing);

@@ -1,8 +1,8 @@
 #include "DataSource.h"
 
-DDataSource::DDataSource(QObject *parent) : QObject(parent) {}
+BindingSource::BindingSource(QObject *parent) : QObject(parent) {}
 
-void DDataSource::setDataSet(DRowSet *dataSet)
+void BindingSource::setDataSet(RowSet *dataSet)
 {
     if (dataSet == m_dataSet)
         return;
@@ -11,23 +11,23 @@ void DDataSource::setDataSet(DRowSet *dataSet)
     m_connections.clear();
     m_dataSet = dataSet;
     if (dataSet) {
-        m_connections << connect(dataSet, &DRowSet::stateChanged, this, &DDataSource::stateChanged)
-                      << connect(dataSet, &DRowSet::rowChanged, this, &DDataSource::rowChanged)
-                      << connect(dataSet, &DRowSet::fieldChanged, this, &DDataSource::rowChanged);
+        m_connections << connect(dataSet, &RowSet::stateChanged, this, &BindingSource::stateChanged)
+                      << connect(dataSet, &RowSet::rowChanged, this, &BindingSource::rowChanged)
+                      << connect(dataSet, &RowSet::fieldChanged, this, &BindingSource::rowChanged);
     }
     emit stateChanged(state());
     emit rowChanged();
 }
 
-DRowSet::State DDataSource::state() const { return m_dataSet ? m_dataSet->state() : DRowSet::State::Closed; }
+RowSet::State BindingSource::state() const { return m_dataSet ? m_dataSet->state() : RowSet::State::Closed; }
 
-bool DDataSource::isEditing() const { return m_dataSet && m_dataSet->isEditing(); }
+bool BindingSource::isEditing() const { return m_dataSet && m_dataSet->isEditing(); }
 
-bool DDataSource::edit()
+bool BindingSource::edit()
 {
     if (!m_dataSet || !m_dataSet->isOpen())
         return false;
-    if (m_dataSet->state() == DRowSet::State::Browsing) {
+    if (m_dataSet->state() == RowSet::State::Browsing) {
         if (m_dataSet->eof())
             return false;
         m_dataSet->edit();
@@ -35,13 +35,13 @@ bool DDataSource::edit()
     return m_dataSet->isEditing();
 }
 
-QVariant DDataSource::value(const QString &field) const
+QVariant BindingSource::value(const QString &field) const
 {
     const int i = m_dataSet ? m_dataSet->fieldIndex(field) : -1;
     return i < 0 ? QVariant() : m_dataSet->value(i);
 }
 
-void DDataSource::setValue(const QString &field, const QVariant &value)
+void BindingSource::setValue(const QString &field, const QVariant &value)
 {
     if (m_dataSet)
         m_dataSet->setValue(field, value);

@@ -8,15 +8,15 @@
 // at a time. The controls show the current row's values and follow it; the
 // window chooses the row set (a stored record's, or the one that appends a
 // new record).
-class DDataSource : public QObject
+class BindingSource : public QObject
 {
     Q_OBJECT
 public:
-    explicit DDataSource(QObject *parent = nullptr);
+    explicit BindingSource(QObject *parent = nullptr);
 
-    void setDataSet(DRowSet *dataSet);
-    DRowSet *dataSet() const { return m_dataSet; }
-    DRowSet::State state() const;
+    void setDataSet(RowSet *dataSet);
+    RowSet *dataSet() const { return m_dataSet; }
+    RowSet::State state() const;
     bool isEditing() const;
 
     // Moves a browsing row into editing, as typing into a bound control
@@ -26,11 +26,11 @@ public:
     void setValue(const QString &field, const QVariant &value);
 
 signals:
-    void stateChanged(DRowSet::State state);
+    void stateChanged(RowSet::State state);
     // The controls show the row again.
     void rowChanged();
 
 private:
-    QPointer<DRowSet> m_dataSet;
+    QPointer<RowSet> m_dataSet;
     QList<QMetaObject::Connection> m_connections;
 };

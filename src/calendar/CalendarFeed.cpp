@@ -134,10 +134,10 @@ QHash<QByteArray, Stamp> readStamps(const QByteArray &file)
     return stamps;
 }
 
-QByteArray utf8(const DQuery &q, int i) { return q.utf8(i).toByteArray(); }
+QByteArray utf8(const ReadQuery &q, int i) { return q.utf8(i).toByteArray(); }
 
 // "Ime Prezime Naziv", the empty parts left out.
-QByteArray clientName(const DQuery &q, int first)
+QByteArray clientName(const ReadQuery &q, int first)
 {
     QByteArray name;
     for (int i = first; i < first + 3; ++i) {
@@ -258,9 +258,9 @@ icalproperty *withZone(icalproperty *property, bool timed)
     return property;
 }
 
-void writeHearings(DConnection &connection, Writer &writer, QByteArray &out)
+void writeHearings(DatabaseConnection &connection, Writer &writer, QByteArray &out)
 {
-    DQuery q(&connection);
+    ReadQuery q(&connection);
     q.setSql(HearingSql);
     for (q.open(); !q.eof(); q.next()) {
         const qint64 id = q.integer(0);
@@ -317,9 +317,9 @@ void writeHearings(DConnection &connection, Writer &writer, QByteArray &out)
     }
 }
 
-void writeDeadlines(DConnection &connection, Writer &writer, QByteArray &out)
+void writeDeadlines(DatabaseConnection &connection, Writer &writer, QByteArray &out)
 {
-    DQuery q(&connection);
+    ReadQuery q(&connection);
     q.setSql(DeadlineSql);
     for (q.open(); !q.eof(); q.next()) {
         const qint64 id = q.integer(0);
@@ -386,7 +386,7 @@ QStringList statements() { return {HearingSql.join(u'\n'), DeadlineSql.join(u'\n
 
 QString newOfficeId() { return QUuid::createUuid().toString(QUuid::Id128); }
 
-QByteArray build(DConnection &connection, const QString &officeId, const QString &calendarName,
+QByteArray build(DatabaseConnection &connection, const QString &officeId, const QString &calendarName,
                  const QByteArray &previous, const QDateTime &now)
 {
     Writer writer(officeId, previous, now);
@@ -399,14 +399,14 @@ QByteArray build(DConnection &connection, const QString &officeId, const QString
     return out;
 }
 
-QString write(DConnection &connection, const QString &path, const QString &officeId, const QString &calendarName)
+QString write(DatabaseConnection &connection, const QString &path, const QString &officeId, const QString &calendarName)
 {
     QByteArray previous;
     QFile old(path);
     if (old.exists() && old.open(QIODevice::ReadOnly))
         previous = old.readAll();
     old.close();
-    const QByteArray content = build(connection, officeId, calendarName, previous, DClock::now());
+    const QByteArray content = build(connection, officeId, calendarName, previous, Clock::now());
     if (content == previous)
         return QString();
     QSaveFile file(path);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class DConnection;
+class DatabaseConnection;
 
 // The office's hearings and open deadlines as one iCalendar file (RFC 5545),
 // written with libical, for a phone or another calendar to subscribe to.
@@ -35,15 +35,15 @@ QString newOfficeId();
 // The two statements the events are read with (hearings, then deadlines).
 QStringList statements();
 
-// The whole file, from the database as of DClock's today. `previous` is the
+// The whole file, from the database as of Clock's today. `previous` is the
 // file as last written (or empty); `now` is the moment stamped on events
 // that are new or changed.
-QByteArray build(DConnection &connection, const QString &officeId, const QString &calendarName,
+QByteArray build(DatabaseConnection &connection, const QString &officeId, const QString &calendarName,
                  const QByteArray &previous, const QDateTime &now);
 
 // Writes the file at `path` atomically (a temporary file beside it, then a
 // rename), reading the file there as the previous one. Returns an empty
 // string on success, else the reason in Serbian. A database error throws.
-QString write(DConnection &connection, const QString &path, const QString &officeId, const QString &calendarName);
+QString write(DatabaseConnection &connection, const QString &path, const QString &officeId, const QString &calendarName);
 
 } // namespace CalendarFeed

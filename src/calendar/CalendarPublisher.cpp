@@ -4,22 +4,22 @@
 
 #include <QDir>
 
-DCalendarPublisher::DCalendarPublisher(DConnection *connection, QObject *parent)
+CalendarPublisher::CalendarPublisher(DatabaseConnection *connection, QObject *parent)
     : QObject(parent), m_connection(connection)
 {}
 
-void DCalendarPublisher::setOffice(const QString &officeId, const QString &calendarName)
+void CalendarPublisher::setOffice(const QString &officeId, const QString &calendarName)
 {
     m_officeId = officeId;
     m_calendarName = calendarName;
 }
 
-QString DCalendarPublisher::filePath() const
+QString CalendarPublisher::filePath() const
 {
     return m_folder.isEmpty() ? QString() : QDir(m_folder).filePath(CalendarFeed::fileName());
 }
 
-QString DCalendarPublisher::publish()
+QString CalendarPublisher::publish()
 {
     if (m_folder.isEmpty())
         return QString();
@@ -33,7 +33,7 @@ QString DCalendarPublisher::publish()
     return error;
 }
 
-void DCalendarPublisher::refresh()
+void CalendarPublisher::refresh()
 {
     const bool wasFailing = m_failing;
     const QString error = publish();
@@ -41,7 +41,7 @@ void DCalendarPublisher::refresh()
         emit failed(error);
 }
 
-void DCalendarPublisher::tablesChanged(const QStringList &tables)
+void CalendarPublisher::tablesChanged(const QStringList &tables)
 {
     for (const QString &table : tables) {
         if (table.compare(QLatin1String("Rociste"), Qt::CaseInsensitive) == 0 ||

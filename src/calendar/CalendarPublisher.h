@@ -2,18 +2,18 @@
 #include <QObject>
 #include <QString>
 
-class DConnection;
+class DatabaseConnection;
 
 // Keeps the calendar file in a chosen folder current: written when asked
 // (at start-up, when the folder is chosen) and again after every committed
 // change of hearings, deadlines, cases or clients (a case's court or a
 // client's name shows in the events). An empty folder means the calendar
 // is off. A failure is announced once, until a write succeeds again.
-class DCalendarPublisher : public QObject
+class CalendarPublisher : public QObject
 {
     Q_OBJECT
 public:
-    DCalendarPublisher(DConnection *connection, QObject *parent = nullptr);
+    CalendarPublisher(DatabaseConnection *connection, QObject *parent = nullptr);
 
     void setFolder(const QString &folder) { m_folder = folder; }
     QString folder() const { return m_folder; }
@@ -34,7 +34,7 @@ signals:
     void failed(const QString &message);
 
 private:
-    DConnection *m_connection;
+    DatabaseConnection *m_connection;
     QString m_folder;
     QString m_officeId;
     QString m_calendarName;

@@ -78,7 +78,7 @@ QString cellUnder(const DListView *list, int row, const QString &caption)
 
 } // namespace
 
-TChooseForm::TChooseForm(const DEditorContext &context, ListViewType target)
+TChooseForm::TChooseForm(const EditorContext &context, ListViewType target)
     : DForm(context, target, 0, 0), Search(nullptr, QStringLiteral("Samo aktivni klijenti")),
       KlijentQuery(&context.connection), PredmetQuery(&context.connection), m_target(target),
       m_klijentSql(QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder))
@@ -168,7 +168,7 @@ void TChooseForm::StageRefresh()
         showChoice(KlijentEdit, QString());
         showChoice(PredmetEdit, QString());
         setWindowTitle(QStringLiteral("Izbor klijenta"));
-        SetPanelHeight(Search.KlijentSearchPanel, m_searchOpen ? TKlijentSearchPanel::OpenHeight : 0);
+        SetPanelHeight(Search.KlijentSearchPanel, m_searchOpen ? ClientSearchPanel::OpenHeight : 0);
         LoadKlijentList();
     } else {
         NextButton->setEnabled(false);
@@ -267,12 +267,12 @@ void TChooseForm::FramePretragaButtonClick()
     m_searchOpen = !m_searchOpen;
     Frame->searchButton()->setChecked(m_searchOpen);
     if (m_searchOpen) {
-        SlidePanel(Search.KlijentSearchPanel, 0, TKlijentSearchPanel::OpenHeight);
+        SlidePanel(Search.KlijentSearchPanel, 0, ClientSearchPanel::OpenHeight);
         Search.KlijentImeEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     Search.reset();
-    SlidePanel(Search.KlijentSearchPanel, TKlijentSearchPanel::OpenHeight, 0);
+    SlidePanel(Search.KlijentSearchPanel, ClientSearchPanel::OpenHeight, 0);
     m_klijentSql = QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder);
     LoadKlijentList();
 }
@@ -285,7 +285,7 @@ void TChooseForm::SearchKlijentButtonClick()
     LoadKlijentList();
 }
 
-TChooseForm *OpenChooser(const DEditorContext &context, ListViewType target)
+TChooseForm *OpenChooser(const EditorContext &context, ListViewType target)
 {
     for (QMdiSubWindow *window : context.mdiArea.subWindowList(QMdiArea::CreationOrder))
         if (qobject_cast<TChooseForm *>(window->widget()))

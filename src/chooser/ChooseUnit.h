@@ -22,7 +22,7 @@ public:
     static constexpr int DesignHeight = 504;
 
     // `target`: Predmet, Rok, Rociste or Podnesak.
-    TChooseForm(const DEditorContext &context, ListViewType target);
+    TChooseForm(const EditorContext &context, ListViewType target);
 
     ListViewType target() const { return m_target; }
     int stage() const { return m_stage; }
@@ -33,9 +33,9 @@ public:
     QLabel *KlijentLabel, *PredmetLabel;
     QLineEdit *KlijentEdit, *PredmetEdit;
     QPushButton *PreviusButton, *NextButton;
-    TKlijentSearchPanel Search;
+    ClientSearchPanel Search;
     TDFrame *Frame;
-    DQuery KlijentQuery, PredmetQuery;
+    ReadQuery KlijentQuery, PredmetQuery;
 
     // Shows the list of the current stage with the header and buttons reset.
     void StageRefresh();
@@ -70,4 +70,4 @@ private:
 
 // Closes any open chooser and opens a new one, in stage 1, for a new record
 // of `target` (Predmet, Rok, Rociste or Podnesak).
-TChooseForm *OpenChooser(const DEditorContext &context, ListViewType target);
+TChooseForm *OpenChooser(const EditorContext &context, ListViewType target);

@@ -15,13 +15,13 @@ const QStringList Columns = {QStringLiteral("Podudaranje"), QStringLiteral("Ko")
 
 QStringList cells(const ConflictMatch &m)
 {
-    return {DConflictList::rankText(m.rank), DConflictList::sourceText(m.source), m.name, m.caseNumber, m.caseName,
-            m.clientName, DConflictList::statusText(m)};
+    return {ConflictList::rankText(m.rank), ConflictList::sourceText(m.source), m.name, m.caseNumber, m.caseName,
+            m.clientName, ConflictList::statusText(m)};
 }
 
 } // namespace
 
-DConflictList::DConflictList(QWidget *parent) : QTreeWidget(parent)
+ConflictList::ConflictList(QWidget *parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("SukobLista"));
     setAccessibleName(QStringLiteral("Podudaranja"));
@@ -38,24 +38,24 @@ DConflictList::DConflictList(QWidget *parent) : QTreeWidget(parent)
             }));
 }
 
-QString DConflictList::rankText(NameMatch::Rank rank)
+QString ConflictList::rankText(NameMatch::Rank rank)
 {
     return rank == NameMatch::Rank::Same ? QStringLiteral("isto ime") : QStringLiteral("moguce isto ime");
 }
 
-QString DConflictList::sourceText(ConflictMatch::Source source)
+QString ConflictList::sourceText(ConflictMatch::Source source)
 {
     return source == ConflictMatch::Source::Client ? QStringLiteral("klijent") : QStringLiteral("suprotna strana");
 }
 
-QString DConflictList::statusText(const ConflictMatch &match)
+QString ConflictList::statusText(const ConflictMatch &match)
 {
     if (!match.caseId)
         return QStringLiteral("bez predmeta");
     return match.finished ? QStringLiteral("zavrsen") : QStringLiteral("u radu");
 }
 
-void DConflictList::setMatches(const QList<ConflictMatch> &matches)
+void ConflictList::setMatches(const QList<ConflictMatch> &matches)
 {
     m_matches = matches;
     clear();
@@ -73,7 +73,7 @@ void DConflictList::setMatches(const QList<ConflictMatch> &matches)
         setCurrentItem(items.first());
 }
 
-QString DConflictList::html(const QString &heading) const
+QString ConflictList::html(const QString &heading) const
 {
     QString out = QStringLiteral("<h3>%1</h3>").arg(heading.toHtmlEscaped());
     if (m_matches.isEmpty())
@@ -91,7 +91,7 @@ QString DConflictList::html(const QString &heading) const
     return out + QStringLiteral("</table>");
 }
 
-void DConflictList::printPreview(const QString &heading)
+void ConflictList::printPreview(const QString &heading)
 {
     QTextDocument page;
     page.setHtml(html(heading));

@@ -8,11 +8,11 @@
 // matches, whether it is a client or an opposing party, the name, the case
 // number and name, the case's client and whether the case is finished.
 // Double-click or Enter on a row with a case asks for that case.
-class DConflictList : public QTreeWidget
+class ConflictList : public QTreeWidget
 {
     Q_OBJECT
 public:
-    explicit DConflictList(QWidget *parent = nullptr);
+    explicit ConflictList(QWidget *parent = nullptr);
 
     void setMatches(const QList<ConflictMatch> &matches);
     const QList<ConflictMatch> &matches() const { return m_matches; }

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TProveraSukobaForm::TProveraSukobaForm(DConnection *connection, QWidget *parent)
+ConflictCheckDialog::ConflictCheckDialog(DatabaseConnection *connection, QWidget *parent)
     : QDialog(parent), m_check(connection)
 {
     setObjectName(QStringLiteral("ProveraSukobaForm"));
@@ -28,7 +28,7 @@ TProveraSukobaForm::TProveraSukobaForm(DConnection *connection, QWidget *parent)
     ProveriButton->setDefault(true);
     RezultatLabel = new QLabel(this);
     RezultatLabel->setObjectName(QStringLiteral("RezultatLabel"));
-    Lista = new DConflictList(this);
+    Lista = new ConflictList(this);
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("Dugmad"));
@@ -50,16 +50,16 @@ TProveraSukobaForm::TProveraSukobaForm(DConnection *connection, QWidget *parent)
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(1, 1);
 
-    connect(ProveriButton, &QPushButton::clicked, this, guarded(this, &TProveraSukobaForm::ProveriButtonClick));
+    connect(ProveriButton, &QPushButton::clicked, this, guarded(this, &ConflictCheckDialog::ProveriButtonClick));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(StampaButton, &QPushButton::clicked, this, guarded([this] {
                 Lista->printPreview(QStringLiteral("Provera sukoba interesa: ") + ImeEdit->text().trimmed());
             }));
-    connect(Lista, &DConflictList::caseRequested, this, &TProveraSukobaForm::caseRequested);
+    connect(Lista, &ConflictList::caseRequested, this, &ConflictCheckDialog::caseRequested);
     ImeEdit->setFocus();
 }
 
-void TProveraSukobaForm::ProveriButtonClick()
+void ConflictCheckDialog::ProveriButtonClick()
 {
     const QString name = ImeEdit->text();
     const QList<ConflictMatch> matches = m_check.findName(name);

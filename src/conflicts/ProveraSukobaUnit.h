@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-class DConflictList;
+class ConflictList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,16 +12,16 @@ class QPushButton;
 // prospective client) is compared with every client of the office and every
 // case's opposing party; the matches, the same names first, can be printed.
 // A double-click (or Enter) on a case asks for its editor.
-class TProveraSukobaForm : public QDialog
+class ConflictCheckDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TProveraSukobaForm(DConnection *connection, QWidget *parent = nullptr);
+    explicit ConflictCheckDialog(DatabaseConnection *connection, QWidget *parent = nullptr);
 
     QLineEdit *ImeEdit;
     QPushButton *ProveriButton, *StampaButton, *ZatvoriButton;
     QLabel *RezultatLabel;
-    DConflictList *Lista;
+    ConflictList *Lista;
 
 signals:
     void caseRequested(int predmetId);
@@ -29,5 +29,5 @@ signals:
 private:
     void ProveriButtonClick();
 
-    DConflictCheck m_check;
+    ConflictCheck m_check;
 };

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSukobForm::TSukobForm(const QString &message, const QList<ConflictMatch> &matches, QWidget *parent)
+ConflictCasesDialog::ConflictCasesDialog(const QString &message, const QList<ConflictMatch> &matches, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("SukobForm"));
@@ -20,7 +20,7 @@ TSukobForm::TSukobForm(const QString &message, const QList<ConflictMatch> &match
     PorukaLabel->setObjectName(QStringLiteral("PorukaLabel"));
     PorukaLabel->setWordWrap(true);
     PorukaLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Lista = new DConflictList(this);
+    Lista = new ConflictList(this);
     Lista->setMatches(matches);
     Lista->setAccessibleDescription(message);
 
@@ -41,6 +41,6 @@ TSukobForm::TSukobForm(const QString &message, const QList<ConflictMatch> &match
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(StampaButton, &QPushButton::clicked, this,
             guarded([this] { Lista->printPreview(QStringLiteral("Sukob interesa")); }));
-    connect(Lista, &DConflictList::caseRequested, this, &TSukobForm::caseRequested);
+    connect(Lista, &ConflictList::caseRequested, this, &ConflictCasesDialog::caseRequested);
     Lista->setFocus();
 }

@@ -3,21 +3,21 @@
 
 #include <QDialog>
 
-class DConflictList;
+class ConflictList;
 class QLabel;
 class QPushButton;
 
 // The list that the conflict-of-interest warning after a save opens: the
 // warning's text above the matching cases. It stays open beside the
 // editors; a double-click (or Enter) on a case asks for its editor.
-class TSukobForm : public QDialog
+class ConflictCasesDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TSukobForm(const QString &message, const QList<ConflictMatch> &matches, QWidget *parent = nullptr);
+    ConflictCasesDialog(const QString &message, const QList<ConflictMatch> &matches, QWidget *parent = nullptr);
 
     QLabel *PorukaLabel;
-    DConflictList *Lista;
+    ConflictList *Lista;
     QPushButton *StampaButton, *ZatvoriButton;
 
 signals:

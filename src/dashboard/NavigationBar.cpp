@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 
-TNavigationBar::TNavigationBar(QWidget *parent) : QToolBox(parent)
+NavigationBar::NavigationBar(QWidget *parent) : QToolBox(parent)
 {
     setObjectName(QStringLiteral("FEGXOutlookBar1"));
     setFixedWidth(97);
@@ -17,7 +17,7 @@ TNavigationBar::TNavigationBar(QWidget *parent) : QToolBox(parent)
                        "QListWidget::item:hover { background: transparent; }"));
 }
 
-int TNavigationBar::addGroup(const QString &caption)
+int NavigationBar::addGroup(const QString &caption)
 {
     auto *list = new QListWidget(this);
     list->setObjectName(caption);
@@ -33,7 +33,7 @@ int TNavigationBar::addGroup(const QString &caption)
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setGridSize(QSize(90, 72));
     list->setContentsMargins(0, 4, 0, 0);
-    connect(list, &QListWidget::itemClicked, this, &TNavigationBar::choose);
+    connect(list, &QListWidget::itemClicked, this, &NavigationBar::choose);
     // The arrow keys move between the items; Enter or Space chooses one.
     list->installEventFilter(this);
     list->setAccessibleName(caption);
@@ -54,7 +54,7 @@ int TNavigationBar::addGroup(const QString &caption)
     return index;
 }
 
-void TNavigationBar::addItem(int group, QAction *action, const QIcon &icon)
+void NavigationBar::addItem(int group, QAction *action, const QIcon &icon)
 {
     auto *item = new QListWidgetItem(icon, action->text(), this->group(group));
     item->setData(Qt::UserRole, QVariant::fromValue(action));
@@ -67,7 +67,7 @@ void TNavigationBar::addItem(int group, QAction *action, const QIcon &icon)
     });
 }
 
-void TNavigationBar::choose(QListWidgetItem *item)
+void NavigationBar::choose(QListWidgetItem *item)
 {
     if (!item)
         return;
@@ -75,7 +75,7 @@ void TNavigationBar::choose(QListWidgetItem *item)
         action->trigger();
 }
 
-bool TNavigationBar::eventFilter(QObject *watched, QEvent *event)
+bool NavigationBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -102,4 +102,4 @@ bool TNavigationBar::eventFilter(QObject *watched, QEvent *event)
     return QToolBox::eventFilter(watched, event);
 }
 
-QListWidget *TNavigationBar::group(int index) const { return qobject_cast<QListWidget *>(widget(index)); }
+QListWidget *NavigationBar::group(int index) const { return qobject_cast<QListWidget *>(widget(index)); }

@@ -7,11 +7,11 @@ class QListWidgetItem;
 
 // The bar along the dashboard's left edge: groups of large items, one group
 // open at a time; choosing an item runs its action once.
-class TNavigationBar : public QToolBox
+class NavigationBar : public QToolBox
 {
     Q_OBJECT
 public:
-    explicit TNavigationBar(QWidget *parent = nullptr);
+    explicit NavigationBar(QWidget *parent = nullptr);
 
     // Adds a group and returns its index.
     int addGroup(const QString &caption);

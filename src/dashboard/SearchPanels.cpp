@@ -58,7 +58,7 @@ void searchOnEnter(std::initializer_list<QLineEdit *> fields, QToolButton *searc
 
 } // namespace
 
-TKlijentSearchPanel::TKlijentSearchPanel(QWidget *parent, const QString &activeCaption)
+ClientSearchPanel::ClientSearchPanel(QWidget *parent, const QString &activeCaption)
 {
     KlijentSearchPanel = panel(parent, "KlijentSearchPanel");
     KlijentImeEdit = edit(KlijentSearchPanel, "KlijentImeEdit", QStringLiteral("Ime:"), 12, 32);
@@ -72,20 +72,20 @@ TKlijentSearchPanel::TKlijentSearchPanel(QWidget *parent, const QString &activeC
     searchOnEnter({KlijentImeEdit, KlijentPrezimeEdit, KlijentNazivEdit}, SearchKlijentButton);
 }
 
-void TKlijentSearchPanel::reset()
+void ClientSearchPanel::reset()
 {
     for (QLineEdit *field : {KlijentImeEdit, KlijentPrezimeEdit, KlijentNazivEdit})
         field->clear();
     AktivanKlijent->setChecked(false);
 }
 
-SearchFilters::Statement TKlijentSearchPanel::filter() const
+SearchFilters::Statement ClientSearchPanel::filter() const
 {
     return SearchFilters::BuildKlijentFilter(KlijentImeEdit->text(), KlijentPrezimeEdit->text(),
                                              KlijentNazivEdit->text(), AktivanKlijent->isChecked());
 }
 
-TSearchPanels::TSearchPanels(QWidget *parent) : TKlijentSearchPanel(parent, QStringLiteral("Samo klijenti u radu"))
+SearchPanels::SearchPanels(QWidget *parent) : ClientSearchPanel(parent, QStringLiteral("Samo klijenti u radu"))
 {
     PredmetSearchPanel = panel(parent, "PredmetSearchPanel");
     PredmetPosBrojEdit = edit(PredmetSearchPanel, "PredmetPosBrojEdit", QStringLiteral("Poslovni broj:"), 24, 32);

@@ -12,11 +12,11 @@ class QToolButton;
 // name, surname, company name, the check box that keeps only clients with an
 // unfinished case (its caption differs between the two windows) and
 // "Pretrazi". Closed (hidden, height 0) when made.
-struct TKlijentSearchPanel
+struct ClientSearchPanel
 {
     static constexpr int OpenHeight = 88;
 
-    TKlijentSearchPanel(QWidget *parent, const QString &activeCaption);
+    ClientSearchPanel(QWidget *parent, const QString &activeCaption);
 
     // Empties the three fields and clears the check box.
     void reset();
@@ -34,13 +34,13 @@ struct TKlijentSearchPanel
 // The three search panels that slide down above the dashboard's list: the
 // client panel (inherited) and the case and hearing panels. Closed panels
 // have height 0.
-struct TSearchPanels : TKlijentSearchPanel
+struct SearchPanels : ClientSearchPanel
 {
-    static constexpr int KlijentOpenHeight = TKlijentSearchPanel::OpenHeight;
+    static constexpr int KlijentOpenHeight = ClientSearchPanel::OpenHeight;
     static constexpr int PredmetOpenHeight = 73;
     static constexpr int RocisteOpenHeight = 168;
 
-    explicit TSearchPanels(QWidget *parent);
+    explicit SearchPanels(QWidget *parent);
 
     QWidget *PredmetSearchPanel;
     QLineEdit *PredmetPosBrojEdit;

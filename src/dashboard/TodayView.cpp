@@ -45,7 +45,7 @@ QWidget *pane(QWidget *parent, const char *name, QWidget *strip, QWidget *list)
     return pane;
 }
 
-TDFrame *todayFrame(QWidget *parent, const char *name, DConnection *connection, ListViewType kind)
+TDFrame *todayFrame(QWidget *parent, const char *name, DatabaseConnection *connection, ListViewType kind)
 {
     auto *frame = new TDFrame(parent);
     frame->setObjectName(QLatin1String(name));
@@ -58,7 +58,7 @@ TDFrame *todayFrame(QWidget *parent, const char *name, DConnection *connection, 
 
 } // namespace
 
-TTodayView::TTodayView(DConnection *connection, QWidget *parent)
+TodayView::TodayView(DatabaseConnection *connection, QWidget *parent)
     : QWidget(parent), TodayRocisteQuery(connection), TodayRokQuery(connection)
 {
     setObjectName(QStringLiteral("TodayBackGroundPanel"));
@@ -105,13 +105,13 @@ TTodayView::TTodayView(DConnection *connection, QWidget *parent)
     layout->addWidget(Splitter);
 }
 
-void TTodayView::setSplitShare(int share)
+void TodayView::setSplitShare(int share)
 {
     m_splitShare = qBound(50, share, 950);
     applySplitShare();
 }
 
-void TTodayView::applySplitShare()
+void TodayView::applySplitShare()
 {
     const int total = Splitter->height() - Splitter->handleWidth();
     if (total <= 0)
@@ -121,24 +121,24 @@ void TTodayView::applySplitShare()
 }
 
 // The panes keep their shares whatever the window's height.
-void TTodayView::resizeEvent(QResizeEvent *event)
+void TodayView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     applySplitShare();
 }
 
-void TTodayView::DisableActions()
+void TodayView::DisableActions()
 {
     RokFrame->disableActions();
     RocisteFrame->disableActions();
 }
 
-void TTodayView::TodayRokQueryBeforeOpen(int daysToWatch)
+void TodayView::TodayRokQueryBeforeOpen(int daysToWatch)
 {
     TodayRokQuery.setParam(QStringLiteral("daysToWatch"), daysToWatch);
 }
 
-void TTodayView::LoadTodayLists(int daysToWatch, bool refresh)
+void TodayView::LoadTodayLists(int daysToWatch, bool refresh)
 {
     TodayRokQueryBeforeOpen(daysToWatch);
     RokFrame->showList({ListViewType::Rok, &TodayRokQuery, 0, {}, 120, 100, daysToWatch, refresh});

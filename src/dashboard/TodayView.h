@@ -3,17 +3,17 @@
 
 #include <QWidget>
 
-class DConnection;
+class DatabaseConnection;
 class QSplitter;
 class TDFrame;
 
 // "Danas": today's hearings above, the deadlines due in the next days below,
 // the height shared between them by a splitter the user moves.
-class TTodayView : public QWidget
+class TodayView : public QWidget
 {
     Q_OBJECT
 public:
-    TTodayView(DConnection *connection, QWidget *parent = nullptr);
+    TodayView(DatabaseConnection *connection, QWidget *parent = nullptr);
 
     // Fills both lists; deadlines are listed up to today + daysToWatch + 1
     // and marked up to today + daysToWatch. A refresh keeps each list's
@@ -29,8 +29,8 @@ public:
     QSplitter *Splitter;
     TDFrame *RocisteFrame;
     TDFrame *RokFrame;
-    DQuery TodayRocisteQuery;
-    DQuery TodayRokQuery;
+    ReadQuery TodayRocisteQuery;
+    ReadQuery TodayRokQuery;
 
 signals:
     // The user moved the splitter.

@@ -52,7 +52,7 @@ TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
     // again as at an activation. A burst of saves is read once.
     m_elsewhereRefresh.setSingleShot(true);
     m_elsewhereRefresh.setInterval(ElsewhereRefreshDelayMs);
-    connect(m_connection.changes(), &DTableChanges::changedElsewhere, &m_elsewhereRefresh,
+    connect(m_connection.changes(), &TableChanges::changedElsewhere, &m_elsewhereRefresh,
             qOverload<>(&QTimer::start));
     connect(&m_elsewhereRefresh, &QTimer::timeout, this, guarded([this] { FormActivate(); }));
 }
@@ -76,12 +76,12 @@ void TMainForm::buildActions()
     ShowToday = action("ShowToday", QStringLiteral("Danas"));
     ShowSablon = action("ShowSablon", QStringLiteral("Sabloni"));
 
-    connectListView(ShowKlijent, Search.KlijentSearchPanel, &KlijentSearchOpen, TSearchPanels::KlijentOpenHeight,
+    connectListView(ShowKlijent, Search.KlijentSearchPanel, &KlijentSearchOpen, SearchPanels::KlijentOpenHeight,
                     &TMainForm::LoadKlijentList);
-    connectListView(ShowPredmet, Search.PredmetSearchPanel, &PredmetSearchOpen, TSearchPanels::PredmetOpenHeight,
+    connectListView(ShowPredmet, Search.PredmetSearchPanel, &PredmetSearchOpen, SearchPanels::PredmetOpenHeight,
                     &TMainForm::LoadPredmetList);
     connectListView(ShowRok, nullptr, nullptr, 0, &TMainForm::LoadRokList);
-    connectListView(ShowRociste, Search.RocisteSearchPanel, &RocisteSearchOpen, TSearchPanels::RocisteOpenHeight,
+    connectListView(ShowRociste, Search.RocisteSearchPanel, &RocisteSearchOpen, SearchPanels::RocisteOpenHeight,
                     &TMainForm::LoadRocisteList);
     connectListView(ShowPodnesak, nullptr, nullptr, 0, &TMainForm::LoadPodnesakList);
     connectListView(ShowSablon, nullptr, nullptr, 0, &TMainForm::LoadSablonList);
@@ -137,7 +137,7 @@ void TMainForm::connectListView(QAction *view, QWidget *searchPanel, const bool 
 
 void TMainForm::buildLayout()
 {
-    FEGXOutlookBar1 = new TNavigationBar(this);
+    FEGXOutlookBar1 = new NavigationBar(this);
     const int obaveze = FEGXOutlookBar1->addGroup(QStringLiteral("Obaveze"));
     const int podaci = FEGXOutlookBar1->addGroup(QStringLiteral("Podaci"));
     auto icon = [](const char *name) {
@@ -152,7 +152,7 @@ void TMainForm::buildLayout()
     FEGXOutlookBar1->addItem(podaci, ShowSablon, icon("sabloni"));
     FEGXOutlookBar1->setCurrentIndex(obaveze);
 
-    Today = new TTodayView(&m_connection, this);
+    Today = new TodayView(&m_connection, this);
 
     BackgroundPanel = new QWidget(this);
     BackgroundPanel->setObjectName(QStringLiteral("BackgroundPanel"));
@@ -195,7 +195,7 @@ void TMainForm::buildLayout()
         connect(frame->listView()->model(), &QAbstractItemModel::rowsRemoved, this,
                 [this] { emit listCountChanged(listCountText()); });
     Today->setSplitShare(m_options.TODAY_SPLIT);
-    connect(Today, &TTodayView::splitShareChanged, this, [this](int share) { m_options.TODAY_SPLIT = share; });
+    connect(Today, &TodayView::splitShareChanged, this, [this](int share) { m_options.TODAY_SPLIT = share; });
 }
 
 namespace {
@@ -237,7 +237,7 @@ bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
     RocisteQuery.setSql(QLatin1String(RocisteSql));
     PodnesakQuery.setSql(QLatin1String(PodnesakSql));
     SablonQuery.setSql(QLatin1String(SablonSql));
-    Search.MonthCalendar->setSelectedDate(DClock::today());
+    Search.MonthCalendar->setSelectedDate(Clock::today());
     if (beforeToday)
         SlotGuard::run(beforeToday);
     ShowToday->trigger();
@@ -275,7 +275,7 @@ void TMainForm::showList(QWidget *ownPanel, bool searchOpen, int openHeight, boo
     m_searchable = searchable;
 }
 
-void TMainForm::loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth)
+void TMainForm::loadList(ListViewType kind, ReadQuery &query, const QStringList &hidden, int firstWidth)
 {
     Frame->showList({kind, &query, 1, hidden, firstColumnWidth(Frame->listView(), kind, firstWidth), 100,
                      kind == ListViewType::Rok ? m_options.DAYS_TO_WATCH : 0, m_refreshing});
@@ -307,12 +307,12 @@ void TMainForm::FramePretragaButtonClick()
         KlijentSearchOpen = !KlijentSearchOpen;
         button->setChecked(KlijentSearchOpen);
         if (KlijentSearchOpen) {
-            SlidePanel(Search.KlijentSearchPanel, 0, TSearchPanels::KlijentOpenHeight);
+            SlidePanel(Search.KlijentSearchPanel, 0, SearchPanels::KlijentOpenHeight);
             Search.KlijentImeEdit->setFocus(Qt::OtherFocusReason);
             return;
         }
         Search.reset();
-        SlidePanel(Search.KlijentSearchPanel, TSearchPanels::KlijentOpenHeight, 0);
+        SlidePanel(Search.KlijentSearchPanel, SearchPanels::KlijentOpenHeight, 0);
         m_klijentSql = QLatin1String(KlijentBaseSql) + QLatin1String(KlijentOrder);
         LoadKlijentList();
         return;
@@ -320,13 +320,13 @@ void TMainForm::FramePretragaButtonClick()
         PredmetSearchOpen = !PredmetSearchOpen;
         button->setChecked(PredmetSearchOpen);
         if (PredmetSearchOpen) {
-            SlidePanel(Search.PredmetSearchPanel, 0, TSearchPanels::PredmetOpenHeight);
+            SlidePanel(Search.PredmetSearchPanel, 0, SearchPanels::PredmetOpenHeight);
             Search.PredmetPosBrojEdit->setFocus(Qt::OtherFocusReason);
             return;
         }
         Search.PredmetPosBrojEdit->clear();
         Search.PredmetNazivEdit->clear();
-        SlidePanel(Search.PredmetSearchPanel, TSearchPanels::PredmetOpenHeight, 0);
+        SlidePanel(Search.PredmetSearchPanel, SearchPanels::PredmetOpenHeight, 0);
         PredmetQuery.setSql(QLatin1String(PredmetBaseSql));
         LoadPredmetList();
         return;
@@ -334,10 +334,10 @@ void TMainForm::FramePretragaButtonClick()
         RocisteSearchOpen = !RocisteSearchOpen;
         button->setChecked(RocisteSearchOpen);
         if (RocisteSearchOpen) {
-            SlidePanel(Search.RocisteSearchPanel, 0, TSearchPanels::RocisteOpenHeight);
+            SlidePanel(Search.RocisteSearchPanel, 0, SearchPanels::RocisteOpenHeight);
             RocisteQuery.setSql(BuildRocisteDateFilter(Search.MonthCalendar->selectedDate()));
         } else {
-            SlidePanel(Search.RocisteSearchPanel, TSearchPanels::RocisteOpenHeight, 0);
+            SlidePanel(Search.RocisteSearchPanel, SearchPanels::RocisteOpenHeight, 0);
             RocisteQuery.setSql(QStringList{QLatin1String(RocisteBaseSql),
                                             QStringLiteral(" AND Rociste.[Datum]>=Date() ORDER BY [Rociste].[Datum], "
                                                            "[Rociste].[Vreme]")});

@@ -14,8 +14,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class QStackedWidget;
 class TDFrame;
-class TNavigationBar;
-class TTodayView;
+class NavigationBar;
+class TodayView;
 
 // The dashboard: the one permanent child window of the main frame. It owns
 // the connection every window uses, shows the today view or one of the six
@@ -26,7 +26,7 @@ class TMainForm : public QWidget
     Q_OBJECT
     // Declared first: the queries below are built on the connection.
     DOptions &m_options;
-    DConnection m_connection;
+    DatabaseConnection m_connection;
 
 public:
     TMainForm(DOptions &options, QMdiArea *mdiArea);
@@ -39,7 +39,7 @@ public:
     bool FormCreate(const std::function<void()> &beforeToday = {});
     void FormActivate();
 
-    DConnection *Connection() { return &m_connection; }
+    DatabaseConnection *Connection() { return &m_connection; }
     QMdiSubWindow *subWindow() const { return m_subWindow; }
 
     QAction *CurrentView = nullptr;
@@ -53,11 +53,11 @@ public:
     // minimized), shows the view and puts the focus into its list.
     QList<QAction *> ViewCommands;
     void ShowView(QAction *view);
-    TNavigationBar *FEGXOutlookBar1; // the navigation bar on the left
+    NavigationBar *FEGXOutlookBar1; // the navigation bar on the left
     TDFrame *Frame;
-    TTodayView *Today;
-    TSearchPanels Search;
-    DQuery KlijentQuery, PredmetQuery, RokQuery, RocisteQuery, PodnesakQuery, SablonQuery;
+    TodayView *Today;
+    SearchPanels Search;
+    ReadQuery KlijentQuery, PredmetQuery, RokQuery, RocisteQuery, PodnesakQuery, SablonQuery;
 
     void LoadKlijentList();
     void LoadPredmetList();
@@ -93,7 +93,7 @@ private:
     void connectListView(QAction *view, QWidget *searchPanel, const bool *searchOpen, int openHeight,
                          void (TMainForm::*load)());
     void showList(QWidget *ownPanel, bool searchOpen, int openHeight, bool searchable);
-    void loadList(ListViewType kind, DQuery &query, const QStringList &hidden, int firstWidth);
+    void loadList(ListViewType kind, ReadQuery &query, const QStringList &hidden, int firstWidth);
     // The client list's statement as the search left it; the status column is added on load.
     QString m_klijentSql;
     bool m_searchable = false;

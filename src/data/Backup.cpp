@@ -26,7 +26,7 @@
 #include <unistd.h>
 #endif
 
-namespace DBackup {
+namespace DatabaseCopies {
 
 namespace {
 
@@ -536,4 +536,4 @@ QString continueCountersPast(const QString &databaseFile, const DocumentIds &doc
     return error;
 }
 
-} // namespace DBackup
+} // namespace DatabaseCopies

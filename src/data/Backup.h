@@ -12,7 +12,7 @@ struct sqlite3;
 // once it passed its integrity check, with a rename that never replaces an
 // existing file; so a failed or interrupted copy leaves nothing under a
 // copy's name, and two copies at once never take each other's place.
-namespace DBackup {
+namespace DatabaseCopies {
 
 // The folder of the automatic copies: "rezervne_kopije" beside the database.
 QString folderFor(const QString &databasePath);
@@ -113,4 +113,4 @@ DocumentIds documentIds(const QString &documentsFolder, const QString &templates
 // `unknown` (the blank template 0 is not one). Empty when done, else the message.
 QString continueCountersPast(const QString &databaseFile, const DocumentIds &documents, int *unknown);
 
-} // namespace DBackup
+} // namespace DatabaseCopies

@@ -4,7 +4,7 @@ namespace {
 QDateTime g_fixed;
 }
 
-QDateTime DClock::now()
+QDateTime Clock::now()
 {
     if (g_fixed.isValid())
         return g_fixed;
@@ -13,6 +13,6 @@ QDateTime DClock::now()
     return current.addMSecs(-current.time().msec());
 }
 
-void DClock::setFixed(const QDateTime &moment) { g_fixed = moment; }
-void DClock::reset() { g_fixed = QDateTime(); }
-bool DClock::isFixed() { return g_fixed.isValid(); }
+void Clock::setFixed(const QDateTime &moment) { g_fixed = moment; }
+void Clock::reset() { g_fixed = QDateTime(); }
+bool Clock::isFixed() { return g_fixed.isValid(); }

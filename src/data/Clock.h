@@ -4,7 +4,7 @@
 // The program's one clock. Everything that asks "what time is it" (the SQL
 // date functions, the lists' "today", the pickers' defaults, the alarm)
 // asks here, so that tests can fix the time.
-class DClock
+class Clock
 {
 public:
     static QDateTime now();

@@ -14,7 +14,7 @@ namespace {
 // Reads every candidate of `sql` once (its key in the first column) and keeps
 // the keys of the rows that `rankOf` finds a match, with their rank.
 template <class RankOf>
-QHash<int, NameMatch::Rank> matchingRows(DQuery &candidates, const char *sql, RankOf rankOf)
+QHash<int, NameMatch::Rank> matchingRows(ReadQuery &candidates, const char *sql, RankOf rankOf)
 {
     QHash<int, NameMatch::Rank> found;
     candidates.setSql(QLatin1String(sql));
@@ -67,13 +67,13 @@ void sortMatches(QList<ConflictMatch> &matches)
 
 } // namespace
 
-const char *const DConflictCheck::OpposingPartiesSql =
+const char *const ConflictCheck::OpposingPartiesSql =
     "SELECT ID_Predmeta, Suprotna_strana FROM Predmet WHERE Suprotna_strana Is Not Null";
-const char *const DConflictCheck::ClientsSql = "SELECT ID_Klijenta, Ime, Prezime, Naziv FROM Klijent";
+const char *const ConflictCheck::ClientsSql = "SELECT ID_Klijenta, Ime, Prezime, Naziv FROM Klijent";
 
-DConflictCheck::DConflictCheck(DConnection *connection) : m_candidates(connection), m_details(connection) {}
+ConflictCheck::ConflictCheck(DatabaseConnection *connection) : m_candidates(connection), m_details(connection) {}
 
-QString DConflictCheck::clientName(const QString &ime, const QString &prezime, const QString &naziv)
+QString ConflictCheck::clientName(const QString &ime, const QString &prezime, const QString &naziv)
 {
     QStringList parts;
     for (const QString &part : {ime, prezime, naziv})
@@ -82,7 +82,7 @@ QString DConflictCheck::clientName(const QString &ime, const QString &prezime, c
     return parts.join(u' ');
 }
 
-QList<ConflictMatch> DConflictCheck::findName(const QString &name)
+QList<ConflictMatch> ConflictCheck::findName(const QString &name)
 {
     const NameKey key(name);
     if (key.isEmpty())
@@ -93,7 +93,7 @@ QList<ConflictMatch> DConflictCheck::findName(const QString &name)
     return out;
 }
 
-QList<ConflictMatch> DConflictCheck::forClient(int klijentId)
+QList<ConflictMatch> ConflictCheck::forClient(int klijentId)
 {
     m_candidates.setSql(QLatin1String(ClientSql));
     m_candidates.setParam(QStringLiteral("Klijent_Id"), klijentId);
@@ -110,7 +110,7 @@ QList<ConflictMatch> DConflictCheck::forClient(int klijentId)
     return out;
 }
 
-QList<ConflictMatch> DConflictCheck::forCase(int predmetId)
+QList<ConflictMatch> ConflictCheck::forCase(int predmetId)
 {
     m_candidates.setSql(QLatin1String(CaseSql));
     m_candidates.setParam(QStringLiteral("Predmet_Id"), predmetId);
@@ -126,9 +126,9 @@ QList<ConflictMatch> DConflictCheck::forCase(int predmetId)
     return out;
 }
 
-QList<ConflictMatch> DConflictCheck::opposingParties(const QList<NameKey> &keys)
+QList<ConflictMatch> ConflictCheck::opposingParties(const QList<NameKey> &keys)
 {
-    const QHash<int, Rank> found = matchingRows(m_candidates, OpposingPartiesSql, [&keys](const DQuery &row) {
+    const QHash<int, Rank> found = matchingRows(m_candidates, OpposingPartiesSql, [&keys](const ReadQuery &row) {
         const NameKey party = NameKey::fromUtf8({row.utf8(1)});
         Rank rank = Rank::None;
         for (const NameKey &key : keys)
@@ -157,9 +157,9 @@ QList<ConflictMatch> DConflictCheck::opposingParties(const QList<NameKey> &keys)
     return out;
 }
 
-QList<ConflictMatch> DConflictCheck::clients(const NameKey &key)
+QList<ConflictMatch> ConflictCheck::clients(const NameKey &key)
 {
-    const QHash<int, Rank> found = matchingRows(m_candidates, ClientsSql, [&key](const DQuery &row) {
+    const QHash<int, Rank> found = matchingRows(m_candidates, ClientsSql, [&key](const ReadQuery &row) {
         return best(key.compare(NameKey::fromUtf8({row.utf8(1), row.utf8(2)})),
                     key.compare(NameKey::fromUtf8({row.utf8(3)})));
     });

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class DConnection;
+class DatabaseConnection;
 
 // One row of a conflict-of-interest check: a client of the office or a
 // case's opposing party whose name matches, with one case of it.
@@ -28,10 +28,10 @@ struct ConflictMatch
 // table, compares them in memory, and reads the cases of the matches by key.
 // Rows come the same names first, then the clients before the opposing
 // parties, then by name and case number.
-class DConflictCheck
+class ConflictCheck
 {
 public:
-    explicit DConflictCheck(DConnection *connection);
+    explicit ConflictCheck(DatabaseConnection *connection);
 
     // Every client (with each of its cases) and every case whose opposing
     // party matches `name`: a prospective client before anything is entered.
@@ -53,6 +53,6 @@ private:
     QList<ConflictMatch> opposingParties(const QList<NameMatch::NameKey> &keys);
     QList<ConflictMatch> clients(const NameMatch::NameKey &key);
 
-    DQuery m_candidates;
-    DQuery m_details;
+    ReadQuery m_candidates;
+    ReadQuery m_details;
 };

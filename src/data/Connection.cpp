@@ -80,21 +80,21 @@ QString openFailureMessage(int code, const QString &path)
 
 } // namespace
 
-DConnection::DConnection() : m_name(QStringLiteral("vestara-") + QUuid::createUuid().toString(QUuid::Id128)) {}
+DatabaseConnection::DatabaseConnection() : m_name(QStringLiteral("vestara-") + QUuid::createUuid().toString(QUuid::Id128)) {}
 
-DConnection::~DConnection()
+DatabaseConnection::~DatabaseConnection()
 {
     close();
     // Statements that outlive the connection must not call back into it.
-    for (DStatement *s : std::as_const(m_statements))
+    for (PreparedStatement *s : std::as_const(m_statements))
         s->connectionGone();
     m_statements.clear();
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool DConnection::isServerLocation(const QString &location) { return PgLink::isServerUri(location); }
+bool DatabaseConnection::isServerLocation(const QString &location) { return PgLink::isServerUri(location); }
 
-QString DConnection::open(const QString &path, const QString &password)
+QString DatabaseConnection::open(const QString &path, const QString &password)
 {
     close();
     m_errorDetail.clear();
@@ -202,7 +202,7 @@ QString DConnection::open(const QString &path, const QString &password)
     return QString();
 }
 
-bool DConnection::fileHasMoved() const
+bool DatabaseConnection::fileHasMoved() const
 {
     sqlite3 *h = handle();
     int moved = 0;
@@ -211,7 +211,7 @@ bool DConnection::fileHasMoved() const
     return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
-bool DConnection::followFile(bool forWrite)
+bool DatabaseConnection::followFile(bool forWrite)
 {
     if (m_server)
         return false; // a server's database does not move under the program
@@ -225,7 +225,7 @@ bool DConnection::followFile(bool forWrite)
     // do leaves this one on the file it has.
     QString refusal;
     {
-        DConnection probe;
+        DatabaseConnection probe;
         refusal = probe.open(path, password);
     }
     if (refusal.isEmpty()) {
@@ -238,7 +238,7 @@ bool DConnection::followFile(bool forWrite)
     return false;
 }
 
-quint64 DConnection::generation() const
+quint64 DatabaseConnection::generation() const
 {
     if (!isOpen())
         return 0;
@@ -257,7 +257,7 @@ quint64 DConnection::generation() const
     return (quint64(m_opens) << 32) | counter;
 }
 
-void DConnection::requireGeneration(quint64 readAt)
+void DatabaseConnection::requireGeneration(quint64 readAt)
 {
     if (m_server)
         return;
@@ -268,13 +268,13 @@ void DConnection::requireGeneration(quint64 readAt)
         throw DbError(replacedSinceReadMessage(m_path), QString(), SQLITE_READONLY_DBMOVED);
 }
 
-void DConnection::addStatement(DStatement *statement) { m_statements.append(statement); }
-void DConnection::removeStatement(DStatement *statement) { m_statements.removeAll(statement); }
+void DatabaseConnection::addStatement(PreparedStatement *statement) { m_statements.append(statement); }
+void DatabaseConnection::removeStatement(PreparedStatement *statement) { m_statements.removeAll(statement); }
 
-void DConnection::close()
+void DatabaseConnection::close()
 {
-    const QList<DStatement *> statements = m_statements;
-    for (DStatement *s : statements)
+    const QList<PreparedStatement *> statements = m_statements;
+    for (PreparedStatement *s : statements)
         s->finalize();
     m_server.reset();
     if (QSqlDatabase::contains(m_name)) {
@@ -285,19 +285,19 @@ void DConnection::close()
     m_path.clear();
 }
 
-bool DConnection::isOpen() const
+bool DatabaseConnection::isOpen() const
 {
     if (m_server)
         return m_server->isOpen();
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
-QString DConnection::connectionString() const
+QString DatabaseConnection::connectionString() const
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_path + u';';
 }
 
-sqlite3 *DConnection::handle() const
+sqlite3 *DatabaseConnection::handle() const
 {
     if (m_server || !isOpen())
         return nullptr;
@@ -305,4 +305,4 @@ sqlite3 *DConnection::handle() const
     return v.isValid() ? *static_cast<sqlite3 *const *>(v.data()) : nullptr;
 }
 
-QSqlDatabase DConnection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase DatabaseConnection::database() const { return QSqlDatabase::database(m_name, false); }

@@ -20,13 +20,13 @@ class PgLink;
 // that cannot be reached, a wrong password, a server without TLS where TLS
 // is required, a role without rights and a database the schema tool did not
 // make give one message each.
-class DConnection
+class DatabaseConnection
 {
 public:
-    DConnection();
-    ~DConnection();
-    DConnection(const DConnection &) = delete;
-    DConnection &operator=(const DConnection &) = delete;
+    DatabaseConnection();
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
 
     enum class Engine { SQLite, PostgreSQL };
 
@@ -81,12 +81,12 @@ public:
     QSqlDatabase database() const;
     // Announces the tables each committed write changed, on this
     // connection and on the file it moves onto.
-    DTableChanges *changes() { return &m_changes; }
+    TableChanges *changes() { return &m_changes; }
 
     // Statements prepared on this connection register here, so that close()
     // can finalize them before the engine lets go of the file.
-    void addStatement(class DStatement *statement);
-    void removeStatement(class DStatement *statement);
+    void addStatement(class PreparedStatement *statement);
+    void removeStatement(class PreparedStatement *statement);
 
 private:
     bool fileHasMoved() const;
@@ -96,6 +96,6 @@ private:
     QString m_errorDetail;
     quint32 m_opens = 0;
     std::unique_ptr<PgLink> m_server;
-    QList<class DStatement *> m_statements;
-    DTableChanges m_changes;
+    QList<class PreparedStatement *> m_statements;
+    TableChanges m_changes;
 };

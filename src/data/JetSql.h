@@ -11,7 +11,7 @@
 //   "a" + b                  -> 'a' || b  (+ beside a text literal joins texts)
 //   Yes/True, No/False       -> 1, 0 (SQLite); TRUE, FALSE (server booleans)
 //   Date() Now()             -> the parameters ClockDate and ClockNow, which the
-//                               statement binds from the program's clock (DClock)
+//                               statement binds from the program's clock (Clock)
 //                               on both engines
 //   DateAdd DatePart DateDiff Format -> jet_* functions (registered on the
 //                               SQLite connection; made in the server's schema)

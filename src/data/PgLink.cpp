@@ -172,7 +172,7 @@ QString PgLink::open(const QString &uri, const QString &password, QString *detai
 
 PgLink::PgLink() = default;
 
-void PgLink::listenForChanges(DTableChanges *changes)
+void PgLink::listenForChanges(TableChanges *changes)
 {
     m_listener = changes;
     startListening();
@@ -311,7 +311,7 @@ QString PgLink::schemaSpelling(const QString &name)
     return names.value(name, name);
 }
 
-void PgLink::makeReady(DStatement *next)
+void PgLink::makeReady(PreparedStatement *next)
 {
     if (m_streaming && m_streaming != next)
         m_streaming->pgBufferRest();
@@ -329,7 +329,7 @@ void PgLink::makeReady(DStatement *next)
     takeNotifications();
 }
 
-void PgLink::setStreaming(DStatement *statement)
+void PgLink::setStreaming(PreparedStatement *statement)
 {
     m_streaming = statement;
     // While rows stream the socket is readable for them; the server's
@@ -338,7 +338,7 @@ void PgLink::setStreaming(DStatement *statement)
         m_notifier->setEnabled(false);
 }
 
-void PgLink::statementGone(DStatement *statement)
+void PgLink::statementGone(PreparedStatement *statement)
 {
     if (m_streaming != statement)
         return;
@@ -368,7 +368,7 @@ PgLink::Values PgLink::textValues(const QVector<QVariant> &values)
     return out;
 }
 
-int PgLink::execute(const QByteArray &sql, const QVector<QVariant> &values, DTableChanges *changes)
+int PgLink::execute(const QByteArray &sql, const QVector<QVariant> &values, TableChanges *changes)
 {
     makeReady(nullptr);
     const Values v = textValues(values);
@@ -433,7 +433,7 @@ int PgLink::sqliteCode(const char *sqlState)
     return SQLITE_ERROR;
 }
 
-void PgLink::noteWrite(const QByteArray &sql, pg_result *result, DTableChanges *changes)
+void PgLink::noteWrite(const QByteArray &sql, pg_result *result, TableChanges *changes)
 {
     if (!changes || !result)
         return;

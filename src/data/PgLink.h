@@ -12,13 +12,13 @@ class QSocketNotifier;
 
 struct pg_conn;
 struct pg_result;
-class DStatement;
-class DTableChanges;
+class PreparedStatement;
+class TableChanges;
 
 // The connection to an office database on a PostgreSQL server, through libpq
 // used directly. One statement runs at a time on a libpq connection: a
 // statement still streaming its rows is read to its end into its own buffer
-// before another one is sent (see DStatement).
+// before another one is sent (see PreparedStatement).
 //
 // Opening takes a libpq URI ("postgresql://host/db", "postgresql:///db?host=
 // /run/postgresql"); the password goes to libpq as its own parameter and is
@@ -53,7 +53,7 @@ public:
     // listens, and hands what other desks changed to `changes`
     // (noteElsewhere) as soon as the server's message arrives.
     static constexpr const char *ChangesChannel = "vestara_izmene";
-    void listenForChanges(DTableChanges *changes);
+    void listenForChanges(TableChanges *changes);
     // Reads what arrived; called by the socket's notifier and before each statement.
     void takeNotifications();
     void close();
@@ -76,20 +76,20 @@ public:
 
     // Before a statement is sent: the statement still streaming rows reads
     // them to their end; a connection the server dropped is made again.
-    void makeReady(DStatement *next);
-    void setStreaming(DStatement *statement);
-    void statementGone(DStatement *statement);
+    void makeReady(PreparedStatement *next);
+    void setStreaming(PreparedStatement *statement);
+    void statementGone(PreparedStatement *statement);
 
     // Runs a statement (SQL of the server, values as $1...) to its end and
     // returns the rows it changed; throws DbError. Tables written are noted
     // on `changes`.
-    int execute(const QByteArray &sql, const QVector<QVariant> &values, DTableChanges *changes);
+    int execute(const QByteArray &sql, const QVector<QVariant> &values, TableChanges *changes);
     // Checks a finished result, notes the tables it wrote; throws DbError.
     // Takes ownership of `result` and clears it.
     static void check(pg_result *result, pg_conn *conn);
     // After a command completed: notes its table on `changes`, and announces
     // what was written when no transaction is open any more.
-    void noteWrite(const QByteArray &sql, pg_result *result, DTableChanges *changes);
+    void noteWrite(const QByteArray &sql, pg_result *result, TableChanges *changes);
 
     // The first value of the last execute() that returned rows (an insert's
     // RETURNING key), else 0.
@@ -116,9 +116,9 @@ private:
 
     pg_conn *m_conn = nullptr;
     QString m_uri;
-    DStatement *m_streaming = nullptr;
+    PreparedStatement *m_streaming = nullptr;
     qint64 m_lastKey = 0;
     QHash<quint64, Column> m_columns; // (table oid << 16) | column number
-    DTableChanges *m_listener = nullptr;
+    TableChanges *m_listener = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

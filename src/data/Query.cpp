@@ -2,20 +2,20 @@
 
 #include "DbError.h"
 
-void DQuery::open()
+void ReadQuery::open()
 {
     close();
     start();
     m_open = true;
 }
 
-void DQuery::close()
+void ReadQuery::close()
 {
     reset();
     m_open = false;
 }
 
-QVariant DQuery::fieldByName(const QString &name) const
+QVariant ReadQuery::fieldByName(const QString &name) const
 {
     const int i = columnIndex(name);
     if (i < 0)
@@ -23,7 +23,7 @@ QVariant DQuery::fieldByName(const QString &name) const
     return value(i);
 }
 
-void DQuery::exec()
+void ReadQuery::exec()
 {
     close();
     start();

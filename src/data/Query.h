@@ -4,15 +4,15 @@
 // A read query on the connection: set the statement (lines of the dialect),
 // bind parameters by name, open, read the current row, move on.
 //
-//     DQuery q(connection);
+//     ReadQuery q(connection);
 //     q.setSql({"SELECT Naziv FROM Predmet", "WHERE ID_Predmeta=:Predmet_Id;"});
 //     q.setParam("Predmet_Id", id);
 //     for (q.open(); !q.eof(); q.next()) use(q.fieldByName("Naziv"));
-class DQuery : public DStatement
+class ReadQuery : public PreparedStatement
 {
 public:
-    using DStatement::DStatement;
-    using DStatement::setSql;
+    using PreparedStatement::PreparedStatement;
+    using PreparedStatement::setSql;
     void setSql(const QStringList &lines) { setSql(lines.join(u'\n')); }
 
     void open();

@@ -14,7 +14,7 @@ namespace {
 
 QString quoted(const QString &name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
-bool onServer(DConnection *connection) { return connection && connection->server(); }
+bool onServer(DatabaseConnection *connection) { return connection && connection->server(); }
 
 // The statements below are built for SQLite ("name", ?); the server takes
 // its names unquoted (its schema's names are, letter case ignored) and its
@@ -63,7 +63,7 @@ int stepPatiently(sqlite3_stmt *stmt)
 
 // Runs one statement with positional values and returns the number of rows
 // it changed; throws DbError when the engine refuses.
-int run(DConnection *connection, const QString &sql, const QVector<QVariant> &values)
+int run(DatabaseConnection *connection, const QString &sql, const QVector<QVariant> &values)
 {
     if (onServer(connection))
         return connection->server()->execute(serverSql(sql), values, connection->changes());
@@ -140,15 +140,15 @@ QString stillHolds(const QString &column, bool readNull, const QVariant &read, b
 
 } // namespace
 
-DRowSet::DRowSet(DConnection *connection, QObject *parent) : QObject(parent), m_statement(connection) {}
+RowSet::RowSet(DatabaseConnection *connection, QObject *parent) : QObject(parent), m_statement(connection) {}
 
-void DRowSet::setSql(const QString &jet)
+void RowSet::setSql(const QString &jet)
 {
     close();
     m_statement.setSql(jet);
 }
 
-void DRowSet::setState(State state)
+void RowSet::setState(State state)
 {
     if (state == m_state)
         return;
@@ -156,7 +156,7 @@ void DRowSet::setState(State state)
     emit stateChanged(state);
 }
 
-QVector<QVariant> DRowSet::statementRow() const
+QVector<QVariant> RowSet::statementRow() const
 {
     const int n = m_statement.columnCount();
     QVector<QVariant> row(n);
@@ -165,7 +165,7 @@ QVector<QVariant> DRowSet::statementRow() const
     return row;
 }
 
-void DRowSet::showRow(const QVector<QVariant> &row, bool hasRow)
+void RowSet::showRow(const QVector<QVariant> &row, bool hasRow)
 {
     m_hasRow = hasRow;
     m_row = row;
@@ -177,7 +177,7 @@ void DRowSet::showRow(const QVector<QVariant> &row, bool hasRow)
     emit rowChanged();
 }
 
-void DRowSet::loadCurrent()
+void RowSet::loadCurrent()
 {
     if (m_readAll) {
         const bool has = m_readRow < m_readRows.size();
@@ -190,13 +190,13 @@ void DRowSet::loadCurrent()
 // The statement runs one row ahead of the row shown: a one-row result is
 // then stepped to its end at once, which ends the engine's read of the file,
 // so an editor left open does not keep other programs from writing.
-void DRowSet::stepAhead()
+void RowSet::stepAhead()
 {
     if (m_statement.hasRow())
         m_statement.step();
 }
 
-void DRowSet::open()
+void RowSet::open()
 {
     close();
     m_statement.start();
@@ -210,12 +210,12 @@ void DRowSet::open()
         loadCurrent();
         stepAhead();
     }
-    if (DConnection *connection = m_statement.connection())
+    if (DatabaseConnection *connection = m_statement.connection())
         m_readGeneration = connection->generation();
     setState(State::Browsing);
 }
 
-void DRowSet::close()
+void RowSet::close()
 {
     m_statement.reset();
     m_readRows.clear();
@@ -230,7 +230,7 @@ void DRowSet::close()
     emit rowChanged();
 }
 
-void DRowSet::next()
+void RowSet::next()
 {
     if (m_state != State::Browsing || !m_hasRow)
         return;
@@ -243,7 +243,7 @@ void DRowSet::next()
     stepAhead();
 }
 
-int DRowSet::fieldIndexOrThrow(const QString &name) const
+int RowSet::fieldIndexOrThrow(const QString &name) const
 {
     const int i = m_statement.columnIndex(name);
     if (i < 0)
@@ -251,11 +251,11 @@ int DRowSet::fieldIndexOrThrow(const QString &name) const
     return i;
 }
 
-QVariant DRowSet::value(const QString &name) const { return m_row.value(fieldIndexOrThrow(name)); }
+QVariant RowSet::value(const QString &name) const { return m_row.value(fieldIndexOrThrow(name)); }
 
-void DRowSet::setValue(const QString &name, const QVariant &value) { setValue(fieldIndexOrThrow(name), value); }
+void RowSet::setValue(const QString &name, const QVariant &value) { setValue(fieldIndexOrThrow(name), value); }
 
-void DRowSet::setValue(int i, const QVariant &value)
+void RowSet::setValue(int i, const QVariant &value)
 {
     if (!isEditing())
         throw DbError(QStringLiteral("Zapis nije u izmeni."), QStringLiteral("Polje %1").arg(fieldName(i)));
@@ -267,14 +267,14 @@ void DRowSet::setValue(int i, const QVariant &value)
     emit fieldChanged(i);
 }
 
-void DRowSet::overwriteValue(const QString &name, const QVariant &value)
+void RowSet::overwriteValue(const QString &name, const QVariant &value)
 {
     const int i = fieldIndexOrThrow(name);
     setValue(i, value);
     m_overwrite[i] = true;
 }
 
-void DRowSet::insert()
+void RowSet::insert()
 {
     if (m_state == State::Closed)
         open();
@@ -293,7 +293,7 @@ void DRowSet::insert()
     emit rowChanged();
 }
 
-void DRowSet::edit()
+void RowSet::edit()
 {
     if (m_state != State::Browsing)
         return;
@@ -302,7 +302,7 @@ void DRowSet::edit()
     setState(State::Editing);
 }
 
-bool DRowSet::post()
+bool RowSet::post()
 {
     if (!isEditing())
         return true;
@@ -332,7 +332,7 @@ bool DRowSet::post()
     return true;
 }
 
-void DRowSet::cancel()
+void RowSet::cancel()
 {
     if (!isEditing())
         return;
@@ -351,7 +351,7 @@ void DRowSet::cancel()
     emit afterCancel();
 }
 
-void DRowSet::rebaseOnNewerRow()
+void RowSet::rebaseOnNewerRow()
 {
     if (m_state != State::Editing || m_newerRead.isEmpty())
         return;
@@ -368,17 +368,17 @@ void DRowSet::rebaseOnNewerRow()
     emit afterRebase();
 }
 
-void DRowSet::forgetNewer()
+void RowSet::forgetNewer()
 {
     m_newer.clear();
     m_newerRead.clear();
 }
 
-void DRowSet::store()
+void RowSet::store()
 {
     // What was read came from the file under the connection then; a file put
     // in its place since would take this row's values into another record.
-    if (DConnection *connection = m_statement.connection())
+    if (DatabaseConnection *connection = m_statement.connection())
         connection->requireGeneration(m_readGeneration);
     // The tables whose columns changed, in the order of the columns.
     QStringList tables;
@@ -400,7 +400,7 @@ void DRowSet::store()
     }
     // Several tables are written in one transaction: all of them or none.
     const bool several = tables.size() > 1;
-    DConnection *connection = m_statement.connection();
+    DatabaseConnection *connection = m_statement.connection();
     const bool server = onServer(connection);
     if (several)
         run(connection, server ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT rowset_post"), {});
@@ -420,7 +420,7 @@ void DRowSet::store()
         run(connection, server ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE rowset_post"), {});
 }
 
-qint64 DRowSet::insertRow(const QString &table)
+qint64 RowSet::insertRow(const QString &table)
 {
     QStringList columns;
     QVector<QVariant> values;
@@ -434,7 +434,7 @@ qint64 DRowSet::insertRow(const QString &table)
                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                 .arg(quoted(table), columns.join(u','),
                                                      QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    DConnection *connection = m_statement.connection();
+    DatabaseConnection *connection = m_statement.connection();
     if (onServer(connection)) {
         // The server names the new key in the insert's own answer.
         const QString key = DbNames::keyOf(table);
@@ -446,7 +446,7 @@ qint64 DRowSet::insertRow(const QString &table)
     return sqlite3_last_insert_rowid(connection->handle());
 }
 
-void DRowSet::updateRow(const QString &table)
+void RowSet::updateRow(const QString &table)
 {
     const QString key = DbNames::keyOf(table);
     int keyColumn = -1;
@@ -503,7 +503,7 @@ void DRowSet::updateRow(const QString &table)
     throw DbError(rowChangedMessage(), where, DbError::RowChangedCode);
 }
 
-QStringList DRowSet::columnsOf(const QString &table, QVector<int> *targets) const
+QStringList RowSet::columnsOf(const QString &table, QVector<int> *targets) const
 {
     QStringList columns;
     for (int i = 0; i < m_row.size(); ++i) {
@@ -515,9 +515,9 @@ QStringList DRowSet::columnsOf(const QString &table, QVector<int> *targets) cons
     return columns;
 }
 
-bool DRowSet::readNewer(const QString &table, const QString &key, const QVariant &keyValue)
+bool RowSet::readNewer(const QString &table, const QString &key, const QVariant &keyValue)
 {
-    DStatement select(m_statement.connection());
+    PreparedStatement select(m_statement.connection());
     QVector<int> targets;
     const QStringList columns = columnsOf(table, &targets);
     // The copy has the same column types, so values convert the same way.
@@ -537,9 +537,9 @@ bool DRowSet::readNewer(const QString &table, const QString &key, const QVariant
 
 // After an insert the row shows what the table now holds, the new key and
 // the column defaults included.
-void DRowSet::reread(const QString &table, qint64 rowid)
+void RowSet::reread(const QString &table, qint64 rowid)
 {
-    DStatement select(m_statement.connection());
+    PreparedStatement select(m_statement.connection());
     QVector<int> targets;
     const QStringList columns = columnsOf(table, &targets);
     if (columns.isEmpty())

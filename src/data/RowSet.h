@@ -24,7 +24,7 @@ class DbError;
 // no row, the row is read again: gone, the post fails as a deleted row
 // (DbError::isRowGone); there, as a changed one (DbError::isRowChanged),
 // and the row as it now is stays at hand for rebaseOnNewerRow().
-class DRowSet : public QObject
+class RowSet : public QObject
 {
     Q_OBJECT
 public:
@@ -33,9 +33,9 @@ public:
     enum class PostErrorAction { Fail, Abort };
     Q_ENUM(PostErrorAction)
 
-    explicit DRowSet(DConnection *connection = nullptr, QObject *parent = nullptr);
+    explicit RowSet(DatabaseConnection *connection = nullptr, QObject *parent = nullptr);
 
-    void setConnection(DConnection *connection) { m_statement.setConnection(connection); }
+    void setConnection(DatabaseConnection *connection) { m_statement.setConnection(connection); }
     void setSql(const QString &jet);
     void setSql(const QStringList &lines) { setSql(lines.join(u'\n')); }
     QString sql() const { return m_statement.sql(); }
@@ -91,8 +91,8 @@ signals:
     // The row took the newer values (rebaseOnNewerRow): controls that are
     // not bound show the row's values again.
     void afterRebase();
-    void postError(const DbError &error, DRowSet::PostErrorAction *action);
-    void stateChanged(DRowSet::State state);
+    void postError(const DbError &error, RowSet::PostErrorAction *action);
+    void stateChanged(RowSet::State state);
     // The current row's values were replaced as a whole (opened, moved,
     // inserted, posted, cancelled, closed), or one field was set.
     void rowChanged();
@@ -116,11 +116,11 @@ private:
     void forgetNewer();
     int fieldIndexOrThrow(const QString &name) const;
 
-    DStatement m_statement;
+    PreparedStatement m_statement;
     State m_state = State::Closed;
     bool m_hasRow = false;
     bool m_abortPost = false;
-    // The connection's generation when the rows were read (see DConnection).
+    // The connection's generation when the rows were read (see DatabaseConnection).
     quint64 m_readGeneration = 0;
     QVector<QVariant> m_row;
     QVector<QVariant> m_original;

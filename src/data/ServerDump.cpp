@@ -96,7 +96,7 @@ QString tableName(const QString &qualified) { return qualified.section(u'.', 1).
 
 QString check(const QString &path, QString *detail)
 {
-    if (!DBackup::isRegularFile(path))
+    if (!DatabaseCopies::isRegularFile(path))
         return QStringLiteral("Datoteka \"%1\" ne postoji ili nije obicna datoteka.").arg(QDir::toNativeSeparators(path));
     const Run listing = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
     if (!listing.started)
@@ -126,9 +126,9 @@ QString dump(const QString &uri, const QString &password, const QString &folder,
 {
     if (!QDir().mkpath(folder))
         return QStringLiteral("Folder za kopije \"%1\" ne moze da se napravi.").arg(QDir::toNativeSeparators(folder));
-    DBackup::removeLeftovers(folder);
+    DatabaseCopies::removeLeftovers(folder);
     const QString final = QDir(folder).filePath(dumpName(moment));
-    const QString working = DBackup::workingName(final, QStringLiteral("delimicno"));
+    const QString working = DatabaseCopies::workingName(final, QStringLiteral("delimicno"));
     const Run dumped = run(QStringLiteral("pg_dump"),
                            {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                             QStringLiteral("--file=") + working, QStringLiteral("--dbname=") + uri},
@@ -147,7 +147,7 @@ QString dump(const QString &uri, const QString &password, const QString &folder,
     }
     // A dump of the same second takes the next free name; nothing is replaced.
     QString target = final;
-    for (int n = 2; !DBackup::renameNoReplace(working, target); ++n) {
+    for (int n = 2; !DatabaseCopies::renameNoReplace(working, target); ++n) {
         if (n > 999 || !QFile::exists(target)) {
             QFile::remove(working);
             return QStringLiteral("Kopija baze ne moze da dobije ime \"%1\".").arg(QDir::toNativeSeparators(final));
@@ -236,14 +236,14 @@ QString takeDailyDump(const QString &uri, const QString &password, const QString
     const QDir dir(folder);
     const QStringList names = dir.entryList({QStringLiteral("vestara-*") + Suffix}, QDir::Files);
     for (const QString &name : names) {
-        const QDateTime moment = DBackup::momentOf(name, Suffix);
+        const QDateTime moment = DatabaseCopies::momentOf(name, Suffix);
         if (moment.isValid() && moment <= now && moment.secsTo(now) < 24 * 3600)
             return QString(); // today's is there
     }
     if (const QString error = dump(uri, password, folder, now); !error.isEmpty())
         return error;
     QDir rotated(folder);
-    for (const QString &name : DBackup::expired(rotated.entryList({QStringLiteral("vestara-*") + Suffix}, QDir::Files),
+    for (const QString &name : DatabaseCopies::expired(rotated.entryList({QStringLiteral("vestara-*") + Suffix}, QDir::Files),
                                                 now, days, Suffix))
         rotated.remove(name);
     return QString();

@@ -30,17 +30,17 @@ int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
 QVariant clockValue(const QString &parameterName)
 {
     if (parameterName == QLatin1String(JetSql::ClockDate))
-        return DbValue::toText(DClock::today());
+        return DbValue::toText(Clock::today());
     if (parameterName == QLatin1String(JetSql::ClockNow))
-        return DbValue::toText(DClock::now());
+        return DbValue::toText(Clock::now());
     return QVariant();
 }
 
-DStatement::DStatement(DConnection *connection) { setConnection(connection); }
+PreparedStatement::PreparedStatement(DatabaseConnection *connection) { setConnection(connection); }
 
-DStatement::~DStatement() { setConnection(nullptr); }
+PreparedStatement::~PreparedStatement() { setConnection(nullptr); }
 
-void DStatement::setConnection(DConnection *connection)
+void PreparedStatement::setConnection(DatabaseConnection *connection)
 {
     if (connection == m_connection)
         return;
@@ -52,13 +52,13 @@ void DStatement::setConnection(DConnection *connection)
         m_connection->addStatement(this);
 }
 
-void DStatement::connectionGone()
+void PreparedStatement::connectionGone()
 {
     finalize();
     m_connection = nullptr;
 }
 
-void DStatement::setSql(const QString &jet)
+void PreparedStatement::setSql(const QString &jet)
 {
     if (jet == m_sql)
         return;
@@ -67,20 +67,20 @@ void DStatement::setSql(const QString &jet)
     m_kindOverrides.clear();
 }
 
-void DStatement::setParam(const QString &name, const QVariant &value)
+void PreparedStatement::setParam(const QString &name, const QVariant &value)
 {
     m_params.insert(JetSql::parameterName(name), value);
 }
 
-void DStatement::setParams(const QVariantMap &params)
+void PreparedStatement::setParams(const QVariantMap &params)
 {
     for (auto it = params.begin(); it != params.end(); ++it)
         setParam(it.key(), it.value());
 }
 
-QVariant DStatement::param(const QString &name) const { return m_params.value(JetSql::parameterName(name)); }
+QVariant PreparedStatement::param(const QString &name) const { return m_params.value(JetSql::parameterName(name)); }
 
-void DStatement::raise(int rc) const
+void PreparedStatement::raise(int rc) const
 {
     sqlite3 *db = m_connection ? m_connection->handle() : nullptr;
     const int code = db ? sqlite3_extended_errcode(db) : rc;
@@ -88,9 +88,9 @@ void DStatement::raise(int rc) const
     throw DbError(dbErrorMessage(code), detail, code);
 }
 
-bool DStatement::isServer() const { return m_connection && m_connection->server(); }
+bool PreparedStatement::isServer() const { return m_connection && m_connection->server(); }
 
-void DStatement::prepare()
+void PreparedStatement::prepare()
 {
     if (isServer()) {
         pgPrepare();
@@ -136,7 +136,7 @@ void DStatement::prepare()
     }
 }
 
-void DStatement::setColumnKind(const QString &name, FieldKind kind)
+void PreparedStatement::setColumnKind(const QString &name, FieldKind kind)
 {
     m_kindOverrides.insert(name.toLower(), kind);
     const int i = columnIndex(name);
@@ -144,7 +144,7 @@ void DStatement::setColumnKind(const QString &name, FieldKind kind)
         m_kinds[i] = kind;
 }
 
-bool DStatement::start()
+bool PreparedStatement::start()
 {
     prepare();
     if (isServer())
@@ -167,7 +167,7 @@ bool DStatement::start()
     return row;
 }
 
-bool DStatement::step()
+bool PreparedStatement::step()
 {
     if (m_pgPrepared)
         return pgStep();
@@ -184,7 +184,7 @@ bool DStatement::step()
     return m_hasRow;
 }
 
-void DStatement::reset()
+void PreparedStatement::reset()
 {
     pgReset();
     if (m_stmt)
@@ -192,7 +192,7 @@ void DStatement::reset()
     m_hasRow = false;
 }
 
-void DStatement::finalize()
+void PreparedStatement::finalize()
 {
     pgReset();
     m_pgPrepared = false;
@@ -202,7 +202,7 @@ void DStatement::finalize()
     m_hasRow = false;
 }
 
-int DStatement::columnIndex(const QString &name) const
+int PreparedStatement::columnIndex(const QString &name) const
 {
     for (int i = 0; i < m_names.size(); ++i) {
         if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
@@ -211,9 +211,9 @@ int DStatement::columnIndex(const QString &name) const
     return -1;
 }
 
-bool DStatement::isNull(int i) const { return storageType(i) == StorageType::Null; }
+bool PreparedStatement::isNull(int i) const { return storageType(i) == StorageType::Null; }
 
-StorageType DStatement::storageType(int i) const
+StorageType PreparedStatement::storageType(int i) const
 {
     if (!m_hasRow)
         return StorageType::Null;
@@ -228,7 +228,7 @@ StorageType DStatement::storageType(int i) const
     }
 }
 
-QByteArrayView DStatement::utf8(int i) const
+QByteArrayView PreparedStatement::utf8(int i) const
 {
     if (!m_hasRow)
         return {};
@@ -238,7 +238,7 @@ QByteArrayView DStatement::utf8(int i) const
     return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
 }
 
-double DStatement::real(int i) const
+double PreparedStatement::real(int i) const
 {
     if (m_pgRow) {
         const DbCell c = pgCell(i);
@@ -247,7 +247,7 @@ double DStatement::real(int i) const
     return m_hasRow ? sqlite3_column_double(m_stmt, i) : 0.0;
 }
 
-QString DStatement::text(int i) const
+QString PreparedStatement::text(int i) const
 {
     if (!m_hasRow)
         return QString();
@@ -259,7 +259,7 @@ QString DStatement::text(int i) const
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
 }
 
-qint64 DStatement::integer(int i) const
+qint64 PreparedStatement::integer(int i) const
 {
     if (m_pgRow) {
         const DbCell c = pgCell(i);
@@ -268,7 +268,7 @@ qint64 DStatement::integer(int i) const
     return m_hasRow ? sqlite3_column_int64(m_stmt, i) : 0;
 }
 
-DbCell DStatement::cell(int i) const
+DbCell PreparedStatement::cell(int i) const
 {
     DbCell cell;
     if (!m_hasRow)
@@ -302,7 +302,7 @@ DbCell DStatement::cell(int i) const
     return cell;
 }
 
-QVariant DStatement::value(int i) const
+QVariant PreparedStatement::value(int i) const
 {
     if (!m_hasRow || i < 0 || i >= m_names.size())
         return QVariant();

@@ -9,7 +9,7 @@
 
 struct sqlite3_stmt;
 struct pg_result;
-class DConnection;
+class DatabaseConnection;
 
 // How the engine holds one value of the current row.
 enum class StorageType { Null, Integer, Float, Text, Blob };
@@ -35,16 +35,16 @@ enum class FieldKind { Integer, Float, Text, Boolean, DateTime, Unknown };
 // values, no named prepare) and its rows come one at a time (libpq's
 // single-row mode), so the first rows are read before the last arrive. Its
 // columns are known once the first row (or the end) has come.
-class DStatement
+class PreparedStatement
 {
 public:
-    explicit DStatement(DConnection *connection = nullptr);
-    ~DStatement();
-    DStatement(const DStatement &) = delete;
-    DStatement &operator=(const DStatement &) = delete;
+    explicit PreparedStatement(DatabaseConnection *connection = nullptr);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
 
-    void setConnection(DConnection *connection);
-    DConnection *connection() const { return m_connection; }
+    void setConnection(DatabaseConnection *connection);
+    DatabaseConnection *connection() const { return m_connection; }
     // Called by a connection that is being destroyed before this statement.
     void connectionGone();
 
@@ -105,7 +105,7 @@ private:
     QVariant pgValue(int i) const;
     DbCell pgCell(int i) const;
 
-    DConnection *m_connection = nullptr;
+    DatabaseConnection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_sql;
     QHash<QString, QVariant> m_params; // keyed by the translated name

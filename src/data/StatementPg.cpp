@@ -1,4 +1,4 @@
-// DStatement on a server connection (see Statement.h and PgLink.h).
+// PreparedStatement on a server connection (see Statement.h and PgLink.h).
 #include "Connection.h"
 #include "DbError.h"
 #include "DbValue.h"
@@ -32,7 +32,7 @@ StorageType storageOf(Oid type)
 
 } // namespace
 
-void DStatement::pgPrepare()
+void PreparedStatement::pgPrepare()
 {
     if (m_pgPrepared)
         return;
@@ -43,7 +43,7 @@ void DStatement::pgPrepare()
     m_pgDescribed = false;
 }
 
-bool DStatement::pgStart()
+bool PreparedStatement::pgStart()
 {
     PgLink *link = m_connection->server();
     pgReset();
@@ -66,7 +66,7 @@ bool DStatement::pgStart()
     return pgStep();
 }
 
-void DStatement::pgDescribe(pg_result *result)
+void PreparedStatement::pgDescribe(pg_result *result)
 {
     if (m_pgDescribed)
         return;
@@ -93,7 +93,7 @@ void DStatement::pgDescribe(pg_result *result)
 }
 
 // Takes the next result of the running statement: a row, or the end.
-bool DStatement::pgStep()
+bool PreparedStatement::pgStep()
 {
     if (m_pgRow) {
         PQclear(m_pgRow);
@@ -135,7 +135,7 @@ bool DStatement::pgStep()
 }
 
 // The statement's results are all taken: the connection is free again.
-void DStatement::pgFinish()
+void PreparedStatement::pgFinish()
 {
     if (!m_pgStreaming)
         return;
@@ -148,7 +148,7 @@ void DStatement::pgFinish()
     link->statementGone(this);
 }
 
-void DStatement::pgBufferRest()
+void PreparedStatement::pgBufferRest()
 {
     if (!m_pgStreaming)
         return;
@@ -168,7 +168,7 @@ void DStatement::pgBufferRest()
     link->statementGone(this);
 }
 
-void DStatement::pgReset()
+void PreparedStatement::pgReset()
 {
     if (m_pgRow)
         PQclear(m_pgRow);
@@ -180,7 +180,7 @@ void DStatement::pgReset()
     m_hasRow = false;
 }
 
-DbCell DStatement::pgCell(int i) const
+DbCell PreparedStatement::pgCell(int i) const
 {
     DbCell cell;
     if (!m_pgRow || i < 0 || i >= m_pgStorage.size() || PQgetisnull(m_pgRow, 0, i))
@@ -196,7 +196,7 @@ DbCell DStatement::pgCell(int i) const
     return cell;
 }
 
-QVariant DStatement::pgValue(int i) const
+QVariant PreparedStatement::pgValue(int i) const
 {
     const DbCell c = pgCell(i);
     switch (c.type) {

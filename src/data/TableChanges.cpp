@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <sqlite3.h>
 
-void DTableChanges::attach(sqlite3 *handle)
+void TableChanges::attach(sqlite3 *handle)
 {
     m_pending.clear();
     sqlite3_update_hook(
         handle,
         [](void *self, int, const char *, const char *table, sqlite3_int64) {
-            static_cast<DTableChanges *>(self)->m_pending.insert(QString::fromUtf8(table));
+            static_cast<TableChanges *>(self)->m_pending.insert(QString::fromUtf8(table));
         },
         this);
     // Called as a transaction commits (every statement outside BEGIN...COMMIT
@@ -18,15 +18,15 @@ void DTableChanges::attach(sqlite3 *handle)
     sqlite3_commit_hook(
         handle,
         [](void *arg) {
-            static_cast<DTableChanges *>(arg)->noteCommitted();
+            static_cast<TableChanges *>(arg)->noteCommitted();
             return 0;
         },
         this);
     sqlite3_rollback_hook(
-        handle, [](void *self) { static_cast<DTableChanges *>(self)->m_pending.clear(); }, this);
+        handle, [](void *self) { static_cast<TableChanges *>(self)->m_pending.clear(); }, this);
 }
 
-void DTableChanges::noteCommitted()
+void TableChanges::noteCommitted()
 {
     if (m_pending.isEmpty())
         return;
@@ -34,11 +34,11 @@ void DTableChanges::noteCommitted()
     m_pending.clear();
     if (!m_announceQueued) {
         m_announceQueued = true;
-        QMetaObject::invokeMethod(this, &DTableChanges::announce, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TableChanges::announce, Qt::QueuedConnection);
     }
 }
 
-void DTableChanges::announce()
+void TableChanges::announce()
 {
     m_announceQueued = false;
     if (m_committed.isEmpty())
@@ -49,7 +49,7 @@ void DTableChanges::announce()
     emit committed(tables);
 }
 
-void DTableChanges::noteElsewhere(const QStringList &tables)
+void TableChanges::noteElsewhere(const QStringList &tables)
 {
     if (tables.isEmpty())
         return;
@@ -57,11 +57,11 @@ void DTableChanges::noteElsewhere(const QStringList &tables)
         m_elsewhere.insert(table);
     if (!m_elsewhereQueued) {
         m_elsewhereQueued = true;
-        QMetaObject::invokeMethod(this, &DTableChanges::announceElsewhere, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TableChanges::announceElsewhere, Qt::QueuedConnection);
     }
 }
 
-void DTableChanges::announceElsewhere()
+void TableChanges::announceElsewhere()
 {
     m_elsewhereQueued = false;
     if (m_elsewhere.isEmpty())

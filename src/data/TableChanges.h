@@ -11,7 +11,7 @@ struct sqlite3;
 // until the transaction commits (dropped when it rolls back) and announced
 // once the event loop runs again, so a listener may read the database at
 // once, and several writes in one turn of the loop are announced together.
-class DTableChanges : public QObject
+class TableChanges : public QObject
 {
     Q_OBJECT
 public:

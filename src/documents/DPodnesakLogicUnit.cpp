@@ -71,7 +71,7 @@ bool replaceBy(QFile &source, const QString &path)
 
 } // namespace
 
-DPodnesakLogic DPodnesakLogic::CreateForPodnesak(int podnesakId, DQuery &query, const QString &basePath)
+DPodnesakLogic DPodnesakLogic::CreateForPodnesak(int podnesakId, ReadQuery &query, const QString &basePath)
 {
     DPodnesakLogic logic;
     logic.PodnesakId = podnesakId;

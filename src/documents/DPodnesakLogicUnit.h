@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class DQuery;
+class ReadQuery;
 
 // The document of one filing or one template: where its file lies under the
 // program folder and the few file operations the editors need. An editor
@@ -26,7 +26,7 @@ public:
     // Looks up the client of the filing's case through `query` (which is left
     // closed) and makes the client's folder when it is missing. A filing that
     // is not in the database gets no path: it has no document and every copy fails.
-    static DPodnesakLogic CreateForPodnesak(int podnesakId, DQuery &query, const QString &basePath);
+    static DPodnesakLogic CreateForPodnesak(int podnesakId, ReadQuery &query, const QString &basePath);
     // Touches neither the database nor the disk.
     static DPodnesakLogic CreateForSablon(int sablonId, const QString &basePath);
 

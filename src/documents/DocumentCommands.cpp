@@ -70,7 +70,7 @@ bool notOpenElsewhere(const DPodnesakLogic &logic, QWidget *parent)
 // gets the fields of a .docx or .odt template filled with its data; a
 // template made from another keeps the fields as they are. Fields the
 // program does not know are named once the document is there.
-bool makeDocument(const DPodnesakLogic &logic, DConnection &connection, int sablonId, QWidget *parent)
+bool makeDocument(const DPodnesakLogic &logic, DatabaseConnection &connection, int sablonId, QWidget *parent)
 {
     const QString source = DPodnesakLogic::SablonPath(logic.BasePath, sablonId);
     TemplateFill::Result made;
@@ -112,7 +112,7 @@ bool folderIsThere(const DPodnesakLogic &logic, QWidget *parent)
     return false;
 }
 
-void openDocument(const DPodnesakLogic &logic, DConnection &connection, quint8 mode, int excludedId, QWidget *parent)
+void openDocument(const DPodnesakLogic &logic, DatabaseConnection &connection, quint8 mode, int excludedId, QWidget *parent)
 {
     if (!logic.DocumentExists()) {
         if (!folderIsThere(logic, parent))

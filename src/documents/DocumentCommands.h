@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class DConnection;
+class DatabaseConnection;
 class DPodnesakLogic;
 class QToolButton;
 class QWidget;
@@ -16,7 +16,7 @@ namespace DocumentCommands {
 // .odt template has the template's fields filled with the filing's data, and
 // fields the program does not know are named. Cancelling the choice does
 // nothing. A document that could not be made or opened is said so.
-void openDocument(const DPodnesakLogic &logic, DConnection &connection, quint8 mode, int excludedId, QWidget *parent);
+void openDocument(const DPodnesakLogic &logic, DatabaseConnection &connection, quint8 mode, int excludedId, QWidget *parent);
 
 struct AttachTexts
 {

@@ -19,7 +19,7 @@ int NoviResult = -1;
 QIcon sablonIcon() { return QIcon(QStringLiteral(":/icons/dashboard/sabloni.png")); }
 } // namespace
 
-TNoviForm::TNoviForm(DConnection &connection, QWidget *parent)
+TNoviForm::TNoviForm(DatabaseConnection &connection, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Query(&connection)
 {
     NoviResult = -1;
@@ -123,7 +123,7 @@ bool TNoviForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-int SelectSablon(DConnection &connection, quint8 mode, int excludedId, QWidget *parent)
+int SelectSablon(DatabaseConnection &connection, quint8 mode, int excludedId, QWidget *parent)
 {
     auto *form = new TNoviForm(connection, parent);
     form->Mode = mode;

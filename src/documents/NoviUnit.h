@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-class DConnection;
+class DatabaseConnection;
 class QListWidget;
 class QPushButton;
 
@@ -14,7 +14,7 @@ class TNoviForm : public QDialog
     Q_OBJECT
 public:
     // The result (NoviResult) is -1 from here until a choice is made.
-    TNoviForm(DConnection &connection, QWidget *parent = nullptr);
+    TNoviForm(DatabaseConnection &connection, QWidget *parent = nullptr);
 
     // 0 lists every template; 1 leaves out the template `ExcludedId`.
     quint8 Mode = 0;
@@ -22,7 +22,7 @@ public:
 
     QListWidget *ListView;
     QPushButton *OKButton, *OdustaniButton;
-    DQuery Query;
+    ReadQuery Query;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -35,4 +35,4 @@ private:
 };
 
 // The chosen template's id, 0 for the blank document, -1 when cancelled.
-int SelectSablon(DConnection &connection, quint8 mode, int excludedId, QWidget *parent = nullptr);
+int SelectSablon(DatabaseConnection &connection, quint8 mode, int excludedId, QWidget *parent = nullptr);

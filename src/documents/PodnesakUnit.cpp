@@ -20,10 +20,10 @@
 
 using namespace EditorFrame;
 
-TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
-    : DRecordEditor(context, ListViewType::Podnesak, mode, id),
-      AllpodnesakQuery(new DRowSet(&context.connection, this)), PodnesakQuery(new DRowSet(&context.connection, this)),
-      NewSablonQuery(new DRowSet(&context.connection, this)), PredmetQuery(&context.connection),
+TpodnesakForm::TpodnesakForm(const EditorContext &context, quint8 mode, int id)
+    : RecordEditor(context, ListViewType::Podnesak, mode, id),
+      AllpodnesakQuery(new RowSet(&context.connection, this)), PodnesakQuery(new RowSet(&context.connection, this)),
+      NewSablonQuery(new RowSet(&context.connection, this)), PredmetQuery(&context.connection),
       KlijentQuery(&context.connection), TempQuery(&context.connection)
 {
     setObjectName(QStringLiteral("podnesakForm"));
@@ -60,7 +60,7 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     DateTimePicker = datePicker(GroupBox1, "DateTimePicker");
-    DBEdit2 = new DDBEdit(GroupBox1);
+    DBEdit2 = new BoundEdit(GroupBox1);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->bind(m_dataSource, QStringLiteral("Ime_podneska"));
     DokumentButton = DocumentCommands::documentButton(GroupBox1, "DokumentButton", QStringLiteral("&Dokument..."));
@@ -90,20 +90,20 @@ TpodnesakForm::TpodnesakForm(const DEditorContext &context, quint8 mode, int id)
     setTabOrder(DBEdit2, DokumentButton);
     setEditingLook({DateTimePicker, DBEdit2});
 
-    connect(m_dataSource, &DDataSource::stateChanged, this, guarded([this] { podnesakDataSourceStateChange(); }));
+    connect(m_dataSource, &BindingSource::stateChanged, this, guarded([this] { podnesakDataSourceStateChange(); }));
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
     connect(DokumentButton, &QToolButton::clicked, this, guarded([this] { DokumentButtonClick(); }));
     connect(AttachButton, &QToolButton::clicked, this, guarded([this] { AttachButtonClick(); }));
     connect(FolderButton, &QToolButton::clicked, this, guarded([this] { FolderButtonClick(); }));
     connect(SaveAsSablonButton, &QToolButton::clicked, this, guarded([this] { SaveAsSablonButtonClick(); }));
-    connect(AllpodnesakQuery, &DRowSet::beforePost, this, &TpodnesakForm::AllpodnesakQueryBeforePost);
-    connect(PodnesakQuery, &DRowSet::beforePost, this, &TpodnesakForm::PodnesakQueryBeforePost);
-    connect(PodnesakQuery, &DRowSet::afterPost, this, &TpodnesakForm::PodnesakQueryAfterPost);
-    connect(PodnesakQuery, &DRowSet::afterCancel, this, &TpodnesakForm::PodnesakQueryAfterCancel);
+    connect(AllpodnesakQuery, &RowSet::beforePost, this, &TpodnesakForm::AllpodnesakQueryBeforePost);
+    connect(PodnesakQuery, &RowSet::beforePost, this, &TpodnesakForm::PodnesakQueryBeforePost);
+    connect(PodnesakQuery, &RowSet::afterPost, this, &TpodnesakForm::PodnesakQueryAfterPost);
+    connect(PodnesakQuery, &RowSet::afterCancel, this, &TpodnesakForm::PodnesakQueryAfterCancel);
     // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
-    connect(PodnesakQuery, &DRowSet::afterRebase, this, &TpodnesakForm::PodnesakQueryAfterCancel);
-    connect(NewSablonQuery, &DRowSet::afterPost, this, &TpodnesakForm::NewSablonQueryAfterPost);
-    connect(NewSablonQuery, &DRowSet::postError, this, &TpodnesakForm::QueryPostError);
+    connect(PodnesakQuery, &RowSet::afterRebase, this, &TpodnesakForm::PodnesakQueryAfterCancel);
+    connect(NewSablonQuery, &RowSet::afterPost, this, &TpodnesakForm::NewSablonQueryAfterPost);
+    connect(NewSablonQuery, &RowSet::postError, this, &TpodnesakForm::QueryPostError);
 }
 
 QString TpodnesakForm::loadCaseHeader()
@@ -127,7 +127,7 @@ void TpodnesakForm::LoadData()
         enableDocumentButtons(false);
         setWindowTitle(QStringLiteral("Dodavanje novog podneska"));
         loadCaseHeader();
-        setPickerDate(DateTimePicker, DClock::today());
+        setPickerDate(DateTimePicker, Clock::today());
         DataSourceStateChange();
     }
 }
@@ -142,7 +142,7 @@ void TpodnesakForm::enableDocumentButtons(bool enabled)
 // being edited: its row must be saved or discarded first.
 void TpodnesakForm::podnesakDataSourceStateChange()
 {
-    enableDocumentButtons(Mode == 1 && PodnesakQuery->state() == DRowSet::State::Browsing);
+    enableDocumentButtons(Mode == 1 && PodnesakQuery->state() == RowSet::State::Browsing);
 }
 
 void TpodnesakForm::DateTimePickerChange()
@@ -217,7 +217,7 @@ void TpodnesakForm::SaveAsSablonButtonClick()
     NewSablonQuery->open();
     NewSablonQuery->insert();
     NewSablonQuery->setValue(QStringLiteral("Ime_sablona"), name);
-    NewSablonQuery->setValue(QStringLiteral("Datum_kreiranja"), DClock::now());
+    NewSablonQuery->setValue(QStringLiteral("Datum_kreiranja"), Clock::now());
     const bool stored = NewSablonQuery->post();
     // A rejected row is dropped here rather than left pending.
     NewSablonQuery->close();

@@ -1,8 +1,8 @@
 #pragma once
 #include "editors/RecordEditor.h"
 
-class DDBEdit;
-class DDBNavigator;
+class BoundEdit;
+class RecordBar;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -13,15 +13,15 @@ class QToolButton;
 // "Povezi..." replaces by an outside file and "-> Sablon" saves as a new
 // template. The document commands work only on a stored filing that is not
 // being edited. An activation reloads it unless it is being edited.
-class TpodnesakForm : public DRecordEditor
+class TpodnesakForm : public RecordEditor
 {
     Q_OBJECT
 public:
-    TpodnesakForm(const DEditorContext &context, quint8 mode, int id);
+    TpodnesakForm(const EditorContext &context, quint8 mode, int id);
 
     QLabel *KlijentLabel, *PredmetLabel;
     // The record bar of PodnesakQuery, or AllpodnesakQuery for a new filing.
-    DDBNavigator *DBNavigator1;
+    RecordBar *DBNavigator1;
     QToolButton *AttachButton;       // "Povezi..."
     QToolButton *SaveAsSablonButton; // "-> Sablon"
     QToolButton *SpeedButton1;       // "&Zatvori"
@@ -29,9 +29,9 @@ public:
     QToolButton *FolderButton;       // "Otvori folder"
     QGroupBox *GroupBox1;            // "Podaci"
     QDateEdit *DateTimePicker;       // Datum_kreiranja, written before each save
-    DDBEdit *DBEdit2;                // Ime_podneska
-    DRowSet *AllpodnesakQuery, *PodnesakQuery, *NewSablonQuery;
-    DQuery PredmetQuery, KlijentQuery, TempQuery;
+    BoundEdit *DBEdit2;                // Ime_podneska
+    RowSet *AllpodnesakQuery, *PodnesakQuery, *NewSablonQuery;
+    ReadQuery PredmetQuery, KlijentQuery, TempQuery;
 
     void LoadData() override;
 

@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TPoljaForm::TPoljaForm(QWidget *parent) : QDialog(parent)
+TemplateFieldsDialog::TemplateFieldsDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PoljaForm"));
     setWindowTitle(QStringLiteral("Polja sablona"));
@@ -63,7 +63,7 @@ TPoljaForm::TPoljaForm(QWidget *parent) : QDialog(parent)
     PoljaList->setFocus();
 }
 
-void TPoljaForm::KopirajButtonClick()
+void TemplateFieldsDialog::KopirajButtonClick()
 {
     const QTreeWidgetItem *item = PoljaList->currentItem();
     if (!item)
@@ -72,7 +72,7 @@ void TPoljaForm::KopirajButtonClick()
     StatusLabel->setText(QStringLiteral("Kopirano: ") + item->text(0));
 }
 
-bool TPoljaForm::eventFilter(QObject *watched, QEvent *event)
+bool TemplateFieldsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter on the list copies, as a double-click does, instead of closing the dialog.
     if (watched == PoljaList && event->type() == QEvent::KeyPress) {
@@ -87,6 +87,6 @@ bool TPoljaForm::eventFilter(QObject *watched, QEvent *event)
 
 void ShowPolja(QWidget *parent)
 {
-    auto *form = new TPoljaForm(parent);
+    auto *form = new TemplateFieldsDialog(parent);
     form->exec(); // frees the form
 }

@@ -9,11 +9,11 @@ class QTreeWidget;
 // what it becomes; "Kopiraj" (or a double-click, or Enter on the list) puts
 // the chosen field, braces and all, on the clipboard to be pasted into the
 // template.
-class TPoljaForm : public QDialog
+class TemplateFieldsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPoljaForm(QWidget *parent = nullptr);
+    explicit TemplateFieldsDialog(QWidget *parent = nullptr);
 
     QTreeWidget *PoljaList;
     QPushButton *KopirajButton, *ZatvoriButton;

@@ -18,9 +18,9 @@
 
 using namespace EditorFrame;
 
-TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
-    : DRecordEditor(context, ListViewType::Sablon, mode, id), AllSablonQuery(new DRowSet(&context.connection, this)),
-      SablonQuery(new DRowSet(&context.connection, this))
+TSablonForm::TSablonForm(const EditorContext &context, quint8 mode, int id)
+    : RecordEditor(context, ListViewType::Sablon, mode, id), AllSablonQuery(new RowSet(&context.connection, this)),
+      SablonQuery(new RowSet(&context.connection, this))
 {
     setObjectName(QStringLiteral("SablonForm"));
     setWindowTitle(QStringLiteral("Sablon"));
@@ -46,7 +46,7 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
 
     GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    DBEdit2 = new DDBEdit(GroupBox1);
+    DBEdit2 = new BoundEdit(GroupBox1);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->bind(m_dataSource, QStringLiteral("Ime_sablona"));
     DateTimePicker = datePicker(GroupBox1, "DateTimePicker");
@@ -78,17 +78,17 @@ TSablonForm::TSablonForm(const DEditorContext &context, quint8 mode, int id)
     setTabOrder(TextButton, DBNavigator1);
     setEditingLook({DateTimePicker, DBEdit2});
 
-    connect(m_dataSource, &DDataSource::stateChanged, this, guarded([this] { SablonDataSourceStateChange(); }));
+    connect(m_dataSource, &BindingSource::stateChanged, this, guarded([this] { SablonDataSourceStateChange(); }));
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
     connect(TextButton, &QToolButton::clicked, this, guarded([this] { TextButtonClick(); }));
     connect(AttachButton, &QToolButton::clicked, this, guarded([this] { AttachButtonClick(); }));
     connect(PoljaButton, &QToolButton::clicked, this, [this] { ShowPolja(this); });
-    connect(AllSablonQuery, &DRowSet::beforePost, this, [this] { QueryBeforePost(AllSablonQuery); });
-    connect(SablonQuery, &DRowSet::beforePost, this, [this] { QueryBeforePost(SablonQuery); });
-    connect(SablonQuery, &DRowSet::afterPost, this, &TSablonForm::SablonQueryAfterPost);
-    connect(SablonQuery, &DRowSet::afterCancel, this, &TSablonForm::SablonQueryAfterCancel);
+    connect(AllSablonQuery, &RowSet::beforePost, this, [this] { QueryBeforePost(AllSablonQuery); });
+    connect(SablonQuery, &RowSet::beforePost, this, [this] { QueryBeforePost(SablonQuery); });
+    connect(SablonQuery, &RowSet::afterPost, this, &TSablonForm::SablonQueryAfterPost);
+    connect(SablonQuery, &RowSet::afterCancel, this, &TSablonForm::SablonQueryAfterCancel);
     // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
-    connect(SablonQuery, &DRowSet::afterRebase, this, &TSablonForm::SablonQueryAfterCancel);
+    connect(SablonQuery, &RowSet::afterRebase, this, &TSablonForm::SablonQueryAfterCancel);
 }
 
 void TSablonForm::LoadData()
@@ -104,7 +104,7 @@ void TSablonForm::LoadData()
         startNewRecord();
         enableDocumentButtons(false);
         setWindowTitle(QStringLiteral("Dodavanje novog sablona"));
-        setPickerDate(DateTimePicker, DClock::today());
+        setPickerDate(DateTimePicker, Clock::today());
         DataSourceStateChange();
     }
 }
@@ -119,7 +119,7 @@ void TSablonForm::enableDocumentButtons(bool enabled)
 // being edited: its row must be saved or discarded first.
 void TSablonForm::SablonDataSourceStateChange()
 {
-    enableDocumentButtons(Mode == 1 && SablonQuery->state() == DRowSet::State::Browsing);
+    enableDocumentButtons(Mode == 1 && SablonQuery->state() == RowSet::State::Browsing);
 }
 
 void TSablonForm::DateTimePickerChange()
@@ -128,7 +128,7 @@ void TSablonForm::DateTimePickerChange()
         m_dataSource->edit();
 }
 
-void TSablonForm::QueryBeforePost(DRowSet *query)
+void TSablonForm::QueryBeforePost(RowSet *query)
 {
     query->setValue(QStringLiteral("Datum_kreiranja"), DateTimePicker->date());
 }

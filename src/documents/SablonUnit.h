@@ -1,8 +1,8 @@
 #pragma once
 #include "editors/RecordEditor.h"
 
-class DDBEdit;
-class DDBNavigator;
+class BoundEdit;
+class RecordBar;
 class QDateEdit;
 class QGroupBox;
 class QToolButton;
@@ -13,26 +13,26 @@ class QToolButton;
 // .docx or .odt template may hold. The document commands work only on a
 // stored template that is not being edited. An activation reloads it unless
 // it is being edited.
-class TSablonForm : public DRecordEditor
+class TSablonForm : public RecordEditor
 {
     Q_OBJECT
 public:
-    TSablonForm(const DEditorContext &context, quint8 mode, int id);
+    TSablonForm(const EditorContext &context, quint8 mode, int id);
 
     // The record bar of SablonQuery, or AllSablonQuery for a new template.
-    DDBNavigator *DBNavigator1;
+    RecordBar *DBNavigator1;
     QToolButton *AttachButton, *PoljaButton, *ExitButton;
     QToolButton *TextButton;   // "Dokument..."
     QGroupBox *GroupBox1;      // "Podaci"
     QDateEdit *DateTimePicker; // Datum_kreiranja, written before each save
-    DDBEdit *DBEdit2;          // Ime_sablona
-    DRowSet *AllSablonQuery, *SablonQuery;
+    BoundEdit *DBEdit2;          // Ime_sablona
+    RowSet *AllSablonQuery, *SablonQuery;
 
     void LoadData() override;
 
 private:
     void DateTimePickerChange();
-    void QueryBeforePost(DRowSet *query);
+    void QueryBeforePost(RowSet *query);
     void SablonQueryAfterPost() { LoadData(); }
     void SablonQueryAfterCancel();
     void SablonDataSourceStateChange();

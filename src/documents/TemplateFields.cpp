@@ -16,27 +16,27 @@ QDateTime momentOf(const QVariant &value)
     return DbValue::parse(value.toString());
 }
 
-QString text(const DQuery &query, const QString &column) { return query.fieldByName(column).toString(); }
+QString text(const ReadQuery &query, const QString &column) { return query.fieldByName(column).toString(); }
 
 // The formation date is kept as text in the user's short date format; one
 // that reads as no date at all goes into the document as it was typed.
 QString formationDate(const QString &stored)
 {
-    const QDate date = FormationDate::fromText(stored, DClock::today());
+    const QDate date = FormationDate::fromText(stored, Clock::today());
     return date.isValid() ? serbianDate(date) : stored;
 }
 
 // The first hearing of the case from now on that is not marked as held. A
 // hearing's day and its time of day are stored apart.
-QString nextHearing(DConnection &connection, const QVariant &predmetId)
+QString nextHearing(DatabaseConnection &connection, const QVariant &predmetId)
 {
-    DQuery query(&connection);
+    ReadQuery query(&connection);
     query.setSql(QStringList{QStringLiteral("SELECT Rociste.Datum, Rociste.Vreme FROM Rociste"),
                              QStringLiteral("WHERE Rociste.ID_Predmeta=:Predmet_Id AND Rociste.Odrzano=False"),
                              QStringLiteral("AND Rociste.Datum>=Date()"),
                              QStringLiteral("ORDER BY Rociste.Datum, Rociste.Vreme;")});
     query.setParam(QStringLiteral("Predmet_Id"), predmetId);
-    const QDateTime now = DClock::now();
+    const QDateTime now = Clock::now();
     QString found;
     for (query.open(); !query.eof() && found.isEmpty(); query.next()) {
         const QDate day = momentOf(query.fieldByName(QStringLiteral("Datum"))).date();
@@ -82,14 +82,14 @@ QString serbianDate(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy.")) : QString();
 }
 
-QHash<QString, QString> forPodnesak(DConnection &connection, int podnesakId)
+QHash<QString, QString> forPodnesak(DatabaseConnection &connection, int podnesakId)
 {
     QHash<QString, QString> values;
     for (const Field &field : all())
         values.insert(field.name, QString());
-    values[QStringLiteral("Danas")] = serbianDate(DClock::today());
+    values[QStringLiteral("Danas")] = serbianDate(Clock::today());
 
-    DQuery query(&connection);
+    ReadQuery query(&connection);
     query.setSql(QStringList{
         QStringLiteral("SELECT Klijent.Ime, Klijent.Prezime, Klijent.Naziv, Klijent.Adresa, Klijent.Telefon,"),
         QStringLiteral("Klijent.Broj_licne_karte, Klijent.Ziro_racun, Predmet.ID_Predmeta, Predmet.Poslovni_broj,"),

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class DConnection;
+class DatabaseConnection;
 
 // The fields a .docx or .odt template may hold (`{{Klijent.Ime}}`) and
 // their values for one filing: its client, its case and the filing itself.
@@ -29,6 +29,6 @@ QString serbianDate(const QDate &date);
 // empty text): dates in the Serbian form, the next hearing as
 // "15.12.2026. u 10:30" (the earliest not yet held and not yet begun, by
 // the program's clock). A filing that is not stored gives every field empty.
-QHash<QString, QString> forPodnesak(DConnection &connection, int podnesakId);
+QHash<QString, QString> forPodnesak(DatabaseConnection &connection, int podnesakId);
 
 } // namespace TemplateFields

@@ -20,7 +20,7 @@ QStringList klijentSql()
             QStringLiteral("WHERE ID_Klijenta=:Klijent_Id;")};
 }
 
-Texts read(DQuery &predmetQuery, DQuery &klijentQuery, int caseId)
+Texts read(ReadQuery &predmetQuery, ReadQuery &klijentQuery, int caseId)
 {
     Texts texts;
     predmetQuery.setParam(QStringLiteral("Predmet_Id"), caseId);
@@ -49,7 +49,7 @@ void addLabels(QWidget *parent, QGridLayout *grid, int span, QLabel **klijentLab
     grid->addWidget(*predmetLabel, 1, 1, 1, span);
 }
 
-QString show(QLabel *predmetLabel, QLabel *klijentLabel, DQuery &predmetQuery, DQuery &klijentQuery, int caseId)
+QString show(QLabel *predmetLabel, QLabel *klijentLabel, ReadQuery &predmetQuery, ReadQuery &klijentQuery, int caseId)
 {
     const Texts texts = read(predmetQuery, klijentQuery, caseId);
     predmetLabel->setText(texts.caseName);

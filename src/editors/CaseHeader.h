@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-class DQuery;
+class ReadQuery;
 class QGridLayout;
 class QLabel;
 class QWidget;
@@ -20,7 +20,7 @@ struct Texts
     QString client;   // Ime, one blank, Prezime, five blanks, Naziv
 };
 // Reads the case `caseId` and its client; both queries are closed again.
-Texts read(DQuery &predmetQuery, DQuery &klijentQuery, int caseId);
+Texts read(ReadQuery &predmetQuery, ReadQuery &klijentQuery, int caseId);
 
 // Adds "Klijent:" and "Predmet:" (`CaptionKlijent`, `CaptionPredmet`) with
 // their values (`KlijentLabel`, `PredmetLabel`) as the first two rows of
@@ -28,6 +28,6 @@ Texts read(DQuery &predmetQuery, DQuery &klijentQuery, int caseId);
 void addLabels(QWidget *parent, QGridLayout *grid, int span, QLabel **klijentLabel, QLabel **predmetLabel);
 
 // Reads the case and shows it and its client in the labels; returns the case's name.
-QString show(QLabel *predmetLabel, QLabel *klijentLabel, DQuery &predmetQuery, DQuery &klijentQuery, int caseId);
+QString show(QLabel *predmetLabel, QLabel *klijentLabel, ReadQuery &predmetQuery, ReadQuery &klijentQuery, int caseId);
 
 } // namespace CaseHeader

@@ -8,7 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-DForm::DForm(const DEditorContext &context, ListViewType kind, quint8 mode, int id) : m_context(context), m_kind(kind)
+DForm::DForm(const EditorContext &context, ListViewType kind, quint8 mode, int id) : m_context(context), m_kind(kind)
 {
     Mode = mode;
     if (mode == 1)
@@ -107,7 +107,7 @@ QMdiSubWindow *openEditorOf(QMdiArea &area, ListViewType kind, int id)
 
 } // namespace
 
-void OpenRecordEditor(const DEditorContext &context, ListViewType kind, int id)
+void OpenRecordEditor(const EditorContext &context, ListViewType kind, int id)
 {
     QMdiArea &area = context.mdiArea;
     if (QMdiSubWindow *open = openEditorOf(area, kind, id)) {
@@ -132,7 +132,7 @@ void OpenRecordEditor(const DEditorContext &context, ListViewType kind, int id)
         form->subWindow()->showMaximized();
 }
 
-void OpenNewRecordEditor(const DEditorContext &context, ListViewType kind, int parentId)
+void OpenNewRecordEditor(const EditorContext &context, ListViewType kind, int parentId)
 {
     if (DForm *form = context.makeEditor ? context.makeEditor(kind, 0, parentId) : nullptr)
         form->showInFrame(form->size());

@@ -19,11 +19,11 @@ class TDFrame;
 // another program is not an activation: what the user typed stays.
 // Every way of closing (a close button, the close box, Esc, the end of the
 // program) first asks FormCloseQuery, which may keep the window open.
-class DForm : public QWidget, public DUnconfirmedChanges
+class DForm : public QWidget, public UnconfirmedChanges
 {
     Q_OBJECT
 public:
-    DForm(const DEditorContext &context, ListViewType kind, quint8 mode, int id);
+    DForm(const EditorContext &context, ListViewType kind, quint8 mode, int id);
     ~DForm() override;
 
     qint32 RecordId = 0;
@@ -32,7 +32,7 @@ public:
 
     ListViewType editorKind() const { return m_kind; }
     QMdiSubWindow *subWindow() const { return m_subWindow; }
-    const DEditorContext &context() const { return m_context; }
+    const EditorContext &context() const { return m_context; }
 
     bool hasUnconfirmedChanges() const override { return false; }
 
@@ -60,7 +60,7 @@ protected:
 private:
     void subWindowActivated(QMdiSubWindow *window);
 
-    const DEditorContext &m_context;
+    const EditorContext &m_context;
     ListViewType m_kind;
     QPointer<QMdiSubWindow> m_subWindow;
     bool m_shown = false;
@@ -71,7 +71,7 @@ private:
 
 // Brings the open editor of the record `id` of `kind` to the front (restores
 // it when minimised), or opens one in the window state of the active child.
-void OpenRecordEditor(const DEditorContext &context, ListViewType kind, int id);
+void OpenRecordEditor(const EditorContext &context, ListViewType kind, int id);
 
 // Opens one more editor of a new record of `kind` under the parent `parentId`.
-void OpenNewRecordEditor(const DEditorContext &context, ListViewType kind, int parentId);
+void OpenNewRecordEditor(const EditorContext &context, ListViewType kind, int parentId);

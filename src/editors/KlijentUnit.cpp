@@ -15,9 +15,9 @@
 
 using namespace EditorFrame;
 
-TKlijentForm::TKlijentForm(const DEditorContext &context, quint8 mode, int id)
-    : DRecordEditor(context, ListViewType::Klijent, mode, id), AllKlijentQuery(new DRowSet(&context.connection, this)),
-      KlijentQuery(new DRowSet(&context.connection, this)), PredmetQuery(&context.connection)
+TKlijentForm::TKlijentForm(const EditorContext &context, quint8 mode, int id)
+    : RecordEditor(context, ListViewType::Klijent, mode, id), AllKlijentQuery(new RowSet(&context.connection, this)),
+      KlijentQuery(new RowSet(&context.connection, this)), PredmetQuery(&context.connection)
 {
     setObjectName(QStringLiteral("KlijentForm"));
     setWindowTitle(QStringLiteral("Klijent"));
@@ -72,7 +72,7 @@ TKlijentForm::TKlijentForm(const DEditorContext &context, quint8 mode, int id)
     // Each field under its label, three to a row, in the order Tab visits them.
     struct Cell
     {
-        DDBEdit *edit;
+        BoundEdit *edit;
         const char *label;
         QString text;
         int row, column, span;
@@ -131,12 +131,12 @@ TKlijentForm::TKlijentForm(const DEditorContext &context, quint8 mode, int id)
     setEditingLook({ImeEdit, PrezimeEdit, NazivEdit, TelefonEdit, AdresaEdit, LicnaKartaEdit, PasosEdit, ZiroRacunEdit,
                     NapomenaEdit});
 
-    connect(KlijentQuery, &DRowSet::afterPost, this, &TKlijentForm::KlijentQueryAfterPost);
+    connect(KlijentQuery, &RowSet::afterPost, this, &TKlijentForm::KlijentQueryAfterPost);
 }
 
-DDBEdit *TKlijentForm::boundEdit(const char *name, const QString &field)
+BoundEdit *TKlijentForm::boundEdit(const char *name, const QString &field)
 {
-    auto *edit = new DDBEdit(General);
+    auto *edit = new BoundEdit(General);
     edit->setObjectName(QLatin1String(name));
     edit->bind(m_dataSource, field);
     return edit;

@@ -21,9 +21,9 @@ namespace {
 const QString DatumField = QStringLiteral("Datum_formiranja");
 }
 
-TPredmetForm::TPredmetForm(const DEditorContext &context, quint8 mode, int id)
-    : DRecordEditor(context, ListViewType::Predmet, mode, id), PredmetQuery(new DRowSet(&context.connection, this)),
-      AllPredmetQuery(new DRowSet(&context.connection, this)), KlijentQuery(&context.connection),
+TPredmetForm::TPredmetForm(const EditorContext &context, quint8 mode, int id)
+    : RecordEditor(context, ListViewType::Predmet, mode, id), PredmetQuery(new RowSet(&context.connection, this)),
+      AllPredmetQuery(new RowSet(&context.connection, this)), KlijentQuery(&context.connection),
       RokQuery(&context.connection), RocisteQuery(&context.connection), PodnesakQuery(&context.connection)
 {
     setObjectName(QStringLiteral("PredmetForm"));
@@ -101,12 +101,12 @@ TPredmetForm::TPredmetForm(const DEditorContext &context, quint8 mode, int id)
     layout->addLayout(content, 1);
 
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
-    connect(PredmetQuery, &DRowSet::beforePost, this, &TPredmetForm::PredmetQueryBeforePost);
-    connect(PredmetQuery, &DRowSet::afterPost, this, &TPredmetForm::PredmetQueryAfterPost);
-    connect(PredmetQuery, &DRowSet::afterCancel, this, &TPredmetForm::PredmetQueryAfterCancel);
+    connect(PredmetQuery, &RowSet::beforePost, this, &TPredmetForm::PredmetQueryBeforePost);
+    connect(PredmetQuery, &RowSet::afterPost, this, &TPredmetForm::PredmetQueryAfterPost);
+    connect(PredmetQuery, &RowSet::afterCancel, this, &TPredmetForm::PredmetQueryAfterCancel);
     // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
-    connect(PredmetQuery, &DRowSet::afterRebase, this, &TPredmetForm::PredmetQueryAfterCancel);
-    connect(AllPredmetQuery, &DRowSet::beforePost, this, &TPredmetForm::AllPredmetQueryBeforePost);
+    connect(PredmetQuery, &RowSet::afterRebase, this, &TPredmetForm::PredmetQueryAfterCancel);
+    connect(AllPredmetQuery, &RowSet::beforePost, this, &TPredmetForm::AllPredmetQueryBeforePost);
 }
 
 void TPredmetForm::buildGeneralTab()
@@ -119,7 +119,7 @@ void TPredmetForm::buildGeneralTab()
     ExitButton = closeWindowButton(General, "ExitButton");
 
     const auto edit = [this](const char *name, const char *field) {
-        auto *e = new DDBEdit(General);
+        auto *e = new BoundEdit(General);
         e->setObjectName(QLatin1String(name));
         e->bind(m_dataSource, QLatin1String(field));
         return e;
@@ -129,13 +129,13 @@ void TPredmetForm::buildGeneralTab()
     DBEdit4 = edit("DBEdit4", "Suprotna_strana");
     DBEdit5 = edit("DBEdit5", "Nadlezni_sud");
     DBEdit6 = edit("DBEdit6", "Sudija");
-    DBObaveze = new DDBCheckBox(QStringLiteral("Izmirene obaveze"), General);
+    DBObaveze = new BoundCheckBox(QStringLiteral("Izmirene obaveze"), General);
     DBObaveze->setObjectName(QStringLiteral("DBObaveze"));
     DBObaveze->bind(m_dataSource, QStringLiteral("Izmirene_obaveze"));
-    DBZavrsen = new DDBCheckBox(QStringLiteral("Predmet zavrsen"), General);
+    DBZavrsen = new BoundCheckBox(QStringLiteral("Predmet zavrsen"), General);
     DBZavrsen->setObjectName(QStringLiteral("DBZavrsen"));
     DBZavrsen->bind(m_dataSource, QStringLiteral("Zavrsen"));
-    DBMemo1 = new DDBMemo(General);
+    DBMemo1 = new BoundMemo(General);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->bind(m_dataSource, QStringLiteral("Napomena"));
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -223,7 +223,7 @@ void TPredmetForm::LoadData()
         setListTabsEnabled(false);
         m_keepStoredDate = false;
         DatumFormiranjaTekst->hide();
-        setPickerDate(DateTimePicker, DClock::today());
+        setPickerDate(DateTimePicker, Clock::today());
         AllPredmetQuery->setValue(QStringLiteral("Zavrsen"), false);
         AllPredmetQuery->setValue(QStringLiteral("Izmirene_obaveze"), false);
         DataSourceStateChange();
@@ -252,7 +252,7 @@ void TPredmetForm::setListTabsEnabled(bool enabled)
 void TPredmetForm::showStoredDate()
 {
     const QString text = PredmetQuery->value(DatumField).toString();
-    const QDate date = FormationDate::fromText(text, DClock::today());
+    const QDate date = FormationDate::fromText(text, Clock::today());
     m_keepStoredDate = !date.isValid();
     if (date.isValid()) {
         setPickerDate(DateTimePicker, date);
@@ -260,7 +260,7 @@ void TPredmetForm::showStoredDate()
         return;
     }
     // The picker cannot show it: the text stays as stored until the user picks a date.
-    setPickerDate(DateTimePicker, DClock::today());
+    setPickerDate(DateTimePicker, Clock::today());
     DatumFormiranjaTekst->setText(text.trimmed().isEmpty() ? QStringLiteral("Datum nije upisan")
                                                            : QStringLiteral("Upisano: ") + text);
     DatumFormiranjaTekst->show();
@@ -271,7 +271,7 @@ void TPredmetForm::RefreshLists()
     const struct
     {
         TDFrame *frame;
-        DQuery *query;
+        ReadQuery *query;
         ListViewType kind;
         QStringList hidden;
         int width;

@@ -1,10 +1,10 @@
 #pragma once
 #include "RecordEditor.h"
 
-class DDBCheckBox;
-class DDBEdit;
-class DDBMemo;
-class DDBNavigator;
+class BoundCheckBox;
+class BoundEdit;
+class BoundMemo;
+class RecordBar;
 class QDateEdit;
 class QLabel;
 class QTabWidget;
@@ -16,11 +16,11 @@ class TDFrame;
 // are started under this case. Loads itself when first shown and after
 // saves; an activation only refills the lists, so an unconfirmed change of
 // the case stays.
-class TPredmetForm : public DRecordEditor
+class TPredmetForm : public RecordEditor
 {
     Q_OBJECT
 public:
-    TPredmetForm(const DEditorContext &context, quint8 mode, int id);
+    TPredmetForm(const EditorContext &context, quint8 mode, int id);
 
     QLabel *PredmetEdit; // the case's Naziv
     QLabel *Label9;      // "Klijent:"
@@ -28,23 +28,23 @@ public:
     QTabWidget *PageControl;
     QWidget *General, *RokTab, *RocisteTab, *PodnesakTab;
     // The record bar of PredmetQuery, or AllPredmetQuery for a new case.
-    DDBNavigator *DBNavigator;
+    RecordBar *DBNavigator;
     QToolButton *ExitButton;
-    DDBEdit *DBEdit1;       // Poslovni_broj
-    DDBEdit *DBEdit2;       // Naziv
-    DDBEdit *DBEdit4;       // Suprotna_strana
-    DDBEdit *DBEdit5;       // Nadlezni_sud
-    DDBEdit *DBEdit6;       // Sudija
-    DDBCheckBox *DBObaveze; // Izmirene_obaveze
-    DDBCheckBox *DBZavrsen; // Zavrsen
-    DDBMemo *DBMemo1;       // Napomena
+    BoundEdit *DBEdit1;       // Poslovni_broj
+    BoundEdit *DBEdit2;       // Naziv
+    BoundEdit *DBEdit4;       // Suprotna_strana
+    BoundEdit *DBEdit5;       // Nadlezni_sud
+    BoundEdit *DBEdit6;       // Sudija
+    BoundCheckBox *DBObaveze; // Izmirene_obaveze
+    BoundCheckBox *DBZavrsen; // Zavrsen
+    BoundMemo *DBMemo1;       // Napomena
     // Datum_formiranja, a text column: written before each save unless m_keepStoredDate.
     QDateEdit *DateTimePicker;
     // The stored formation text when it is not a readable date.
     QLabel *DatumFormiranjaTekst;
     TDFrame *RokFrame, *RocisteFrame, *PodnesakFrame;
-    DRowSet *PredmetQuery, *AllPredmetQuery;
-    DQuery KlijentQuery, RokQuery, RocisteQuery, PodnesakQuery;
+    RowSet *PredmetQuery, *AllPredmetQuery;
+    ReadQuery KlijentQuery, RokQuery, RocisteQuery, PodnesakQuery;
 
     void LoadData() override;
     void RefreshLists() override;

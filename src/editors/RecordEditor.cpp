@@ -21,10 +21,10 @@ const QString GoneText = QStringLiteral("Podatak koji je otvoren u ovom prozoru 
 
 } // namespace
 
-DRecordEditor::DRecordEditor(const DEditorContext &context, ListViewType kind, quint8 mode, int id)
-    : DForm(context, kind, mode, id), m_dataSource(new DDataSource(this)), m_presenceQuery(&context.connection)
+RecordEditor::RecordEditor(const EditorContext &context, ListViewType kind, quint8 mode, int id)
+    : DForm(context, kind, mode, id), m_dataSource(new BindingSource(this)), m_presenceQuery(&context.connection)
 {
-    connect(m_dataSource, &DDataSource::stateChanged, this, guarded([this] { DataSourceStateChange(); }));
+    connect(m_dataSource, &BindingSource::stateChanged, this, guarded([this] { DataSourceStateChange(); }));
     // Within this window only: several editors are open at once.
     auto *confirm = new QShortcut(QKeySequence::Save, this);
     confirm->setContext(Qt::WidgetWithChildrenShortcut);
@@ -35,12 +35,12 @@ DRecordEditor::DRecordEditor(const DEditorContext &context, ListViewType kind, q
     // Another desk's saves (a database on a server): read again as at an activation.
     m_elsewhereRefresh.setSingleShot(true);
     m_elsewhereRefresh.setInterval(250);
-    connect(context.connection.changes(), &DTableChanges::changedElsewhere, &m_elsewhereRefresh,
+    connect(context.connection.changes(), &TableChanges::changedElsewhere, &m_elsewhereRefresh,
             qOverload<>(&QTimer::start));
     connect(&m_elsewhereRefresh, &QTimer::timeout, this, guarded([this] { refreshFromDatabase(); }));
 }
 
-void DRecordEditor::setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, const QString &keyField,
+void RecordEditor::setUpQueries(RowSet *insertQuery, RowSet *recordQuery, const QString &keyField,
                                  const QString &recordParam, const QString &discardMessage)
 {
     m_insertQuery = insertQuery;
@@ -49,36 +49,36 @@ void DRecordEditor::setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, con
     m_recordParam = recordParam;
     m_discardMessage = discardMessage;
     m_presenceQuery.setSql(recordQuery->sql());
-    for (DRowSet *query : {insertQuery, recordQuery})
-        connect(query, &DRowSet::postError, this, &DRecordEditor::QueryPostError);
+    for (RowSet *query : {insertQuery, recordQuery})
+        connect(query, &RowSet::postError, this, &RecordEditor::QueryPostError);
     // The row set's own signals run inside a post or cancel that a guarded
     // handler started, so errors reach the display from there.
-    connect(insertQuery, &DRowSet::afterPost, this, &DRecordEditor::InsertAfterPost);
-    connect(insertQuery, &DRowSet::afterCancel, this, &DRecordEditor::InsertAfterCancel);
-    connect(insertQuery, &DRowSet::fieldChanged, this, [this] {
+    connect(insertQuery, &RowSet::afterPost, this, &RecordEditor::InsertAfterPost);
+    connect(insertQuery, &RowSet::afterCancel, this, &RecordEditor::InsertAfterCancel);
+    connect(insertQuery, &RowSet::fieldChanged, this, [this] {
         if (!m_loading)
             m_touched = true;
     });
-    for (DRowSet *query : {insertQuery, recordQuery})
-        connect(query, &DRowSet::afterPost, this, &DRecordEditor::recordSaved);
+    for (RowSet *query : {insertQuery, recordQuery})
+        connect(query, &RowSet::afterPost, this, &RecordEditor::recordSaved);
 }
 
-DDBNavigator *DRecordEditor::recordBar(QWidget *parent, const char *name)
+RecordBar *RecordEditor::recordBar(QWidget *parent, const char *name)
 {
-    auto *bar = new DDBNavigator(parent);
+    auto *bar = new RecordBar(parent);
     bar->setObjectName(QLatin1String(name));
     bar->bind(m_dataSource);
     return bar;
 }
 
-QToolButton *DRecordEditor::closeWindowButton(QWidget *parent, const char *name)
+QToolButton *RecordEditor::closeWindowButton(QWidget *parent, const char *name)
 {
     QToolButton *button = EditorFrame::closeButton(parent, name);
-    connect(button, &QToolButton::clicked, this, &DRecordEditor::closeWindow);
+    connect(button, &QToolButton::clicked, this, &RecordEditor::closeWindow);
     return button;
 }
 
-void DRecordEditor::setEditingLook(const QList<QWidget *> &fields)
+void RecordEditor::setEditingLook(const QList<QWidget *> &fields)
 {
     m_lookFields = fields;
     // The editors set their pickers with the signals blocked, so a change
@@ -92,7 +92,7 @@ void DRecordEditor::setEditingLook(const QList<QWidget *> &fields)
     }
 }
 
-QWidget *DRecordEditor::firstField() const
+QWidget *RecordEditor::firstField() const
 {
     for (QWidget *field : m_lookFields) {
         if ((field->focusPolicy() & Qt::TabFocus) && field->isEnabled())
@@ -101,7 +101,7 @@ QWidget *DRecordEditor::firstField() const
     return m_lookFields.value(0);
 }
 
-void DRecordEditor::reload()
+void RecordEditor::reload()
 {
     m_loading = true;
     const auto done = qScopeGuard([this] {
@@ -111,13 +111,13 @@ void DRecordEditor::reload()
     LoadData();
 }
 
-void DRecordEditor::closeQueries()
+void RecordEditor::closeQueries()
 {
     m_insertQuery->close();
     m_recordQuery->close();
 }
 
-bool DRecordEditor::openStoredRecord()
+bool RecordEditor::openStoredRecord()
 {
     m_dataSource->setDataSet(m_recordQuery);
     m_recordQuery->setParam(m_recordParam, RecordId);
@@ -129,7 +129,7 @@ bool DRecordEditor::openStoredRecord()
     return false;
 }
 
-bool DRecordEditor::recordStillThere()
+bool RecordEditor::recordStillThere()
 {
     m_presenceQuery.setParam(m_recordParam, RecordId);
     m_presenceQuery.open();
@@ -138,7 +138,7 @@ bool DRecordEditor::recordStillThere()
     return there;
 }
 
-void DRecordEditor::closeAsGone()
+void RecordEditor::closeAsGone()
 {
     if (m_closing)
         return;
@@ -148,19 +148,19 @@ void DRecordEditor::closeAsGone()
     QTimer::singleShot(0, this, [this] { closeWindow(); });
 }
 
-void DRecordEditor::keepAsGone()
+void RecordEditor::keepAsGone()
 {
     if (m_recordGone)
         return;
     m_recordGone = true;
     // A save would find nothing to update, so none is offered.
-    for (DDBNavigator *bar : findChildren<DDBNavigator *>())
+    for (RecordBar *bar : findChildren<RecordBar *>())
         bar->setEnabled(false);
     Dijalog::Informacija(GoneText + QStringLiteral(" Ono sto je uneto ostaje u prozoru, ali ne moze da se sacuva."),
                          this);
 }
 
-void DRecordEditor::askAboutNewerRecord()
+void RecordEditor::askAboutNewerRecord()
 {
     const int answer = MessageDlg(
         rowChangedMessage() +
@@ -177,23 +177,23 @@ void DRecordEditor::askAboutNewerRecord()
         reload();
 }
 
-void DRecordEditor::startNewRecord()
+void RecordEditor::startNewRecord()
 {
     m_dataSource->setDataSet(m_insertQuery);
     m_insertQuery->open();
     m_insertQuery->insert();
 }
 
-bool DRecordEditor::openLookup(DQuery &query, const QString &param, int id)
+bool RecordEditor::openLookup(ReadQuery &query, const QString &param, int id)
 {
     query.setParam(param, id);
     query.open();
     return !query.eof();
 }
 
-void DRecordEditor::QueryPostError(const DbError &error, DRowSet::PostErrorAction *action)
+void RecordEditor::QueryPostError(const DbError &error, RowSet::PostErrorAction *action)
 {
-    *action = DRowSet::PostErrorAction::Abort;
+    *action = RowSet::PostErrorAction::Abort;
     // Values the database refuses are the user's to correct; a record that
     // is gone cannot be saved again; anything else (the file busy,
     // read-only, full) is not bad data and is said as it is.
@@ -209,7 +209,7 @@ void DRecordEditor::QueryPostError(const DbError &error, DRowSet::PostErrorActio
                         this);
 }
 
-void DRecordEditor::InsertAfterPost()
+void RecordEditor::InsertAfterPost()
 {
     Mode = 1;
     RecordId = int(m_insertQuery->value(m_keyField).toLongLong());
@@ -218,16 +218,16 @@ void DRecordEditor::InsertAfterPost()
     afterFirstSave();
 }
 
-void DRecordEditor::InsertAfterCancel()
+void RecordEditor::InsertAfterCancel()
 {
     Dijalog::Informacija(m_discardMessage, this);
     m_closing = true;
     QTimer::singleShot(0, this, [this] { closeWindow(); });
 }
 
-void DRecordEditor::DataSourceStateChange() { EditorFrame::paintEditing(m_lookFields, m_dataSource->isEditing()); }
+void RecordEditor::DataSourceStateChange() { EditorFrame::paintEditing(m_lookFields, m_dataSource->isEditing()); }
 
-void DRecordEditor::FormActivate()
+void RecordEditor::FormActivate()
 {
     if (m_closing)
         return;
@@ -239,7 +239,7 @@ void DRecordEditor::FormActivate()
     }
 }
 
-void DRecordEditor::refreshFromDatabase()
+void RecordEditor::refreshFromDatabase()
 {
     if (m_closing || !m_recordQuery)
         return;
@@ -260,16 +260,16 @@ void DRecordEditor::refreshFromDatabase()
     }
 }
 
-bool DRecordEditor::hasUnconfirmedChanges() const
+bool RecordEditor::hasUnconfirmedChanges() const
 {
     if (m_closing || m_recordGone)
         return false;
     if (Mode == 1)
-        return m_recordQuery->state() == DRowSet::State::Editing;
-    return m_insertQuery->state() == DRowSet::State::Inserting && m_touched;
+        return m_recordQuery->state() == RowSet::State::Editing;
+    return m_insertQuery->state() == RowSet::State::Inserting && m_touched;
 }
 
-bool DRecordEditor::FormCloseQuery()
+bool RecordEditor::FormCloseQuery()
 {
     if (!hasUnconfirmedChanges())
         return true;
@@ -282,18 +282,18 @@ bool DRecordEditor::FormCloseQuery()
     if (answer != mrYes)
         return false;
     // As "Potvrdi izmene": a refused save has said why and keeps the values.
-    DRowSet *rows = m_dataSource->dataSet();
+    RowSet *rows = m_dataSource->dataSet();
     return rows && rows->post();
 }
 
-void DRecordEditor::confirmShortcut()
+void RecordEditor::confirmShortcut()
 {
     if (m_recordGone || !m_dataSource->isEditing())
         return;
     m_dataSource->dataSet()->post();
 }
 
-void DRecordEditor::FormClose()
+void RecordEditor::FormClose()
 {
     m_closing = true;
     m_dataSource->setDataSet(nullptr);

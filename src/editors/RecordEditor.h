@@ -6,7 +6,7 @@
 
 #include <QTimer>
 
-class DDBNavigator;
+class RecordBar;
 class QToolButton;
 
 // The lifecycle every editor shares, on two row sets: one that only appends
@@ -36,15 +36,15 @@ class QToolButton;
 //
 // Each editor names its row sets and handlers as its own and calls the
 // helpers below from them.
-class DRecordEditor : public DForm
+class RecordEditor : public DForm
 {
     Q_OBJECT
 public:
-    DRecordEditor(const DEditorContext &context, ListViewType kind, quint8 mode, int id);
+    RecordEditor(const EditorContext &context, ListViewType kind, quint8 mode, int id);
 
-    DDataSource *dataSource() const { return m_dataSource; }
-    DRowSet *insertQuery() const { return m_insertQuery; }
-    DRowSet *recordQuery() const { return m_recordQuery; }
+    BindingSource *dataSource() const { return m_dataSource; }
+    RowSet *insertQuery() const { return m_insertQuery; }
+    RowSet *recordQuery() const { return m_recordQuery; }
 
     bool hasUnconfirmedChanges() const override;
     // The field that has the focus when the window opens: the first of the
@@ -58,10 +58,10 @@ signals:
 protected:
     // Sets up the two row sets (statements as the editor writes them), the
     // key column, the parameter of the stored record and the discard message.
-    void setUpQueries(DRowSet *insertQuery, DRowSet *recordQuery, const QString &keyField, const QString &recordParam,
+    void setUpQueries(RowSet *insertQuery, RowSet *recordQuery, const QString &keyField, const QString &recordParam,
                       const QString &discardMessage);
     // The record bar (confirm and discard) bound to this editor's record.
-    DDBNavigator *recordBar(QWidget *parent, const char *name);
+    RecordBar *recordBar(QWidget *parent, const char *name);
     // The flat "&Zatvori" button, which closes the window.
     QToolButton *closeWindowButton(QWidget *parent, const char *name);
     // The fields painted aqua while editing or inserting.
@@ -86,7 +86,7 @@ protected:
     void startNewRecord();
 
     // The shared handlers.
-    void QueryPostError(const DbError &error, DRowSet::PostErrorAction *action);
+    void QueryPostError(const DbError &error, RowSet::PostErrorAction *action);
     void InsertAfterPost();
     void InsertAfterCancel();
     void DataSourceStateChange();
@@ -98,11 +98,11 @@ protected:
     void FormClose() override;
 
     // Opens the lookup query with the integer parameter; false when no row.
-    static bool openLookup(DQuery &query, const QString &param, int id);
+    static bool openLookup(ReadQuery &query, const QString &param, int id);
 
-    DDataSource *m_dataSource;
-    DRowSet *m_insertQuery = nullptr;
-    DRowSet *m_recordQuery = nullptr;
+    BindingSource *m_dataSource;
+    RowSet *m_insertQuery = nullptr;
+    RowSet *m_recordQuery = nullptr;
 
 private:
     // Whether the stored record is still in the table.
@@ -121,7 +121,7 @@ private:
     QString m_recordParam;
     QString m_discardMessage;
     QList<QWidget *> m_lookFields;
-    DQuery m_presenceQuery;
+    ReadQuery m_presenceQuery;
     bool m_closing = false;
     bool m_recordGone = false;
     // A new record the user has typed into (or picked a date for).

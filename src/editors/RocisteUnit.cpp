@@ -17,9 +17,9 @@
 
 using namespace EditorFrame;
 
-TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
-    : DRecordEditor(context, ListViewType::Rociste, mode, id), AllRocisteQuery(new DRowSet(&context.connection, this)),
-      RocisteQuery(new DRowSet(&context.connection, this)), PredmetQuery(&context.connection),
+TRocisteForm::TRocisteForm(const EditorContext &context, quint8 mode, int id)
+    : RecordEditor(context, ListViewType::Rociste, mode, id), AllRocisteQuery(new RowSet(&context.connection, this)),
+      RocisteQuery(new RowSet(&context.connection, this)), PredmetQuery(&context.connection),
       KlijentQuery(&context.connection)
 {
     setObjectName(QStringLiteral("RocisteForm"));
@@ -50,13 +50,13 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
     // Tab passes the pickers by; their labels' mnemonics (Alt+D, Alt+V) reach them.
     DatePicker->setFocusPolicy(Qt::ClickFocus);
     TimePicker->setFocusPolicy(Qt::ClickFocus);
-    DBEdit3 = new DDBEdit(GroupBox1);
+    DBEdit3 = new BoundEdit(GroupBox1);
     DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
     DBEdit3->bind(m_dataSource, QStringLiteral("Opis"));
-    DBCheckBox1 = new DDBCheckBox(QStringLiteral("Rociste odrzano"), GroupBox1);
+    DBCheckBox1 = new BoundCheckBox(QStringLiteral("Rociste odrzano"), GroupBox1);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox1->bind(m_dataSource, QStringLiteral("Odrzano"));
-    DBMemo1 = new DDBMemo(GroupBox1);
+    DBMemo1 = new BoundMemo(GroupBox1);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setMinimumSize(325, 89);
     DBMemo1->bind(m_dataSource, QStringLiteral("Napomena"));
@@ -88,12 +88,12 @@ TRocisteForm::TRocisteForm(const DEditorContext &context, quint8 mode, int id)
 
     connect(DatePicker, &QDateEdit::dateChanged, this, guarded([this] { DatePickerChange(); }));
     connect(TimePicker, &QTimeEdit::timeChanged, this, guarded([this] { DatePickerChange(); }));
-    connect(AllRocisteQuery, &DRowSet::beforePost, this, &TRocisteForm::AllRocisteQueryBeforePost);
-    connect(RocisteQuery, &DRowSet::beforePost, this, &TRocisteForm::RocisteQueryBeforePost);
-    connect(RocisteQuery, &DRowSet::afterPost, this, &TRocisteForm::RocisteQueryAfterPost);
-    connect(RocisteQuery, &DRowSet::afterCancel, this, &TRocisteForm::RocisteQueryAfterCancel);
+    connect(AllRocisteQuery, &RowSet::beforePost, this, &TRocisteForm::AllRocisteQueryBeforePost);
+    connect(RocisteQuery, &RowSet::beforePost, this, &TRocisteForm::RocisteQueryBeforePost);
+    connect(RocisteQuery, &RowSet::afterPost, this, &TRocisteForm::RocisteQueryAfterPost);
+    connect(RocisteQuery, &RowSet::afterCancel, this, &TRocisteForm::RocisteQueryAfterCancel);
     // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
-    connect(RocisteQuery, &DRowSet::afterRebase, this, &TRocisteForm::RocisteQueryAfterCancel);
+    connect(RocisteQuery, &RowSet::afterRebase, this, &TRocisteForm::RocisteQueryAfterCancel);
 }
 
 QString TRocisteForm::loadCaseHeader()
@@ -120,7 +120,7 @@ void TRocisteForm::LoadData()
         startNewRecord();
         setWindowTitle(QStringLiteral("Dodavanje novog rocista"));
         loadCaseHeader();
-        const QDateTime now = DClock::now();
+        const QDateTime now = Clock::now();
         setPickerDate(DatePicker, now.date());
         setPickerTime(TimePicker, now.time());
         AllRocisteQuery->setValue(QStringLiteral("Odrzano"), false);

@@ -1,10 +1,10 @@
 #pragma once
 #include "RecordEditor.h"
 
-class DDBCheckBox;
-class DDBEdit;
-class DDBMemo;
-class DDBNavigator;
+class BoundCheckBox;
+class BoundEdit;
+class BoundMemo;
+class RecordBar;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -15,24 +15,24 @@ class QToolButton;
 // whether it was held, a note. A new hearing takes the alarm lead time from
 // the settings at its first save, and so does a hearing moved to another
 // date or time; otherwise the alarm window alone changes it.
-class TRocisteForm : public DRecordEditor
+class TRocisteForm : public RecordEditor
 {
     Q_OBJECT
 public:
-    TRocisteForm(const DEditorContext &context, quint8 mode, int id);
+    TRocisteForm(const EditorContext &context, quint8 mode, int id);
 
     QLabel *KlijentLabel, *PredmetLabel;
     // The record bar of RocisteQuery, or AllRocisteQuery for a new hearing.
-    DDBNavigator *DBNavigator1;
+    RecordBar *DBNavigator1;
     QToolButton *SpeedButton1; // "&Zatvori"
     QGroupBox *GroupBox1;      // "Podaci"
     QDateEdit *DatePicker;     // Datum, written before each save
     QTimeEdit *TimePicker;     // Vreme, written before each save
-    DDBEdit *DBEdit3;          // Opis
-    DDBCheckBox *DBCheckBox1;  // Odrzano ("Rociste odrzano")
-    DDBMemo *DBMemo1;          // Napomena
-    DRowSet *AllRocisteQuery, *RocisteQuery;
-    DQuery PredmetQuery, KlijentQuery;
+    BoundEdit *DBEdit3;          // Opis
+    BoundCheckBox *DBCheckBox1;  // Odrzano ("Rociste odrzano")
+    BoundMemo *DBMemo1;          // Napomena
+    RowSet *AllRocisteQuery, *RocisteQuery;
+    ReadQuery PredmetQuery, KlijentQuery;
 
     void LoadData() override;
 

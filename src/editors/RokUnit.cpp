@@ -15,9 +15,9 @@
 
 using namespace EditorFrame;
 
-TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
-    : DRecordEditor(context, ListViewType::Rok, mode, id), AllRokQuery(new DRowSet(&context.connection, this)),
-      RokQuery(new DRowSet(&context.connection, this)), PredmetQuery(&context.connection),
+TRokForm::TRokForm(const EditorContext &context, quint8 mode, int id)
+    : RecordEditor(context, ListViewType::Rok, mode, id), AllRokQuery(new RowSet(&context.connection, this)),
+      RokQuery(new RowSet(&context.connection, this)), PredmetQuery(&context.connection),
       KlijentQuery(&context.connection)
 {
     setObjectName(QStringLiteral("RokForm"));
@@ -42,10 +42,10 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
     GroupBox1 = new QGroupBox(QStringLiteral("Podaci"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     DateTimePicker = datePicker(GroupBox1, "DateTimePicker");
-    DBEdit2 = new DDBEdit(GroupBox1);
+    DBEdit2 = new BoundEdit(GroupBox1);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->bind(m_dataSource, QStringLiteral("Opis"));
-    DBCheckBox1 = new DDBCheckBox(QStringLiteral("Rok regulisan"), GroupBox1);
+    DBCheckBox1 = new BoundCheckBox(QStringLiteral("Rok regulisan"), GroupBox1);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox1->bind(m_dataSource, QStringLiteral("Status"));
     auto *fields = new QGridLayout(GroupBox1);
@@ -67,12 +67,12 @@ TRokForm::TRokForm(const DEditorContext &context, quint8 mode, int id)
     setEditingLook({DateTimePicker, DBEdit2});
 
     connect(DateTimePicker, &QDateEdit::dateChanged, this, guarded([this] { DateTimePickerChange(); }));
-    connect(AllRokQuery, &DRowSet::beforePost, this, &TRokForm::AllRokQueryBeforePost);
-    connect(RokQuery, &DRowSet::beforePost, this, &TRokForm::RokQueryBeforePost);
-    connect(RokQuery, &DRowSet::afterPost, this, &TRokForm::RokQueryAfterPost);
-    connect(RokQuery, &DRowSet::afterCancel, this, &TRokForm::RokQueryAfterCancel);
+    connect(AllRokQuery, &RowSet::beforePost, this, &TRokForm::AllRokQueryBeforePost);
+    connect(RokQuery, &RowSet::beforePost, this, &TRokForm::RokQueryBeforePost);
+    connect(RokQuery, &RowSet::afterPost, this, &TRokForm::RokQueryAfterPost);
+    connect(RokQuery, &RowSet::afterCancel, this, &TRokForm::RokQueryAfterCancel);
     // Kept values over a record changed elsewhere: the pickers show the row, as after a cancel.
-    connect(RokQuery, &DRowSet::afterRebase, this, &TRokForm::RokQueryAfterCancel);
+    connect(RokQuery, &RowSet::afterRebase, this, &TRokForm::RokQueryAfterCancel);
 }
 
 QString TRokForm::loadCaseHeader()
@@ -93,7 +93,7 @@ void TRokForm::LoadData()
         startNewRecord();
         setWindowTitle(QStringLiteral("Dodavanje novog roka"));
         loadCaseHeader();
-        setPickerDate(DateTimePicker, DClock::today());
+        setPickerDate(DateTimePicker, Clock::today());
         AllRokQuery->setValue(QStringLiteral("Status"), false);
         DataSourceStateChange();
     }

@@ -1,9 +1,9 @@
 #pragma once
 #include "RecordEditor.h"
 
-class DDBCheckBox;
-class DDBEdit;
-class DDBNavigator;
+class BoundCheckBox;
+class BoundEdit;
+class RecordBar;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -11,22 +11,22 @@ class QToolButton;
 
 // The editor of one deadline of a case: its date, description and whether
 // it is settled. An activation reloads it unless it is being edited.
-class TRokForm : public DRecordEditor
+class TRokForm : public RecordEditor
 {
     Q_OBJECT
 public:
-    TRokForm(const DEditorContext &context, quint8 mode, int id);
+    TRokForm(const EditorContext &context, quint8 mode, int id);
 
     QLabel *KlijentLabel, *PredmetLabel;
     // The record bar of RokQuery, or AllRokQuery for a new deadline.
-    DDBNavigator *DBNavigator1;
+    RecordBar *DBNavigator1;
     QToolButton *ExitButton;
     QGroupBox *GroupBox1;      // "Podaci"
     QDateEdit *DateTimePicker; // Datum, written before each save
-    DDBEdit *DBEdit2;          // Opis
-    DDBCheckBox *DBCheckBox1;  // Status ("Rok regulisan")
-    DRowSet *AllRokQuery, *RokQuery;
-    DQuery PredmetQuery, KlijentQuery;
+    BoundEdit *DBEdit2;          // Opis
+    BoundCheckBox *DBCheckBox1;  // Status ("Rok regulisan")
+    RowSet *AllRokQuery, *RokQuery;
+    ReadQuery PredmetQuery, KlijentQuery;
 
     void LoadData() override;
 

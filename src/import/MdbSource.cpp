@@ -45,7 +45,7 @@ QString takeText(char *text)
     return result;
 }
 
-class MdbTable : public DSourceTable
+class MdbTable : public SourceTable
 {
 public:
     MdbTable(MdbHandle *mdb, MdbTableDef *table) : m_mdb(mdb), m_table(table)
@@ -159,12 +159,12 @@ private:
 
 } // namespace
 
-struct DMdbSource::Handle
+struct MdbSource::Handle
 {
     MdbHandle *mdb = nullptr;
 };
 
-std::unique_ptr<DMdbSource> DMdbSource::open(const QString &path, QString *message)
+std::unique_ptr<MdbSource> MdbSource::open(const QString &path, QString *message)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
@@ -206,14 +206,14 @@ std::unique_ptr<DMdbSource> DMdbSource::open(const QString &path, QString *messa
     }
     auto handle = std::make_unique<Handle>();
     handle->mdb = mdb;
-    return std::unique_ptr<DMdbSource>(new DMdbSource(std::move(handle)));
+    return std::unique_ptr<MdbSource>(new MdbSource(std::move(handle)));
 }
 
-DMdbSource::DMdbSource(std::unique_ptr<Handle> handle) : m_handle(std::move(handle)) {}
+MdbSource::MdbSource(std::unique_ptr<Handle> handle) : m_handle(std::move(handle)) {}
 
-DMdbSource::~DMdbSource() { mdb_close(m_handle->mdb); }
+MdbSource::~MdbSource() { mdb_close(m_handle->mdb); }
 
-QStringList DMdbSource::tableNames() const
+QStringList MdbSource::tableNames() const
 {
     MdbHandle *m_mdb = m_handle->mdb;
     QStringList names;
@@ -225,7 +225,7 @@ QStringList DMdbSource::tableNames() const
     return names;
 }
 
-std::unique_ptr<DSourceTable> DMdbSource::openTable(const QString &name)
+std::unique_ptr<SourceTable> MdbSource::openTable(const QString &name)
 {
     MdbHandle *m_mdb = m_handle->mdb;
     for (unsigned i = 0; i < m_mdb->num_catalog; ++i) {

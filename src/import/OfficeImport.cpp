@@ -172,7 +172,7 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 struct OpenTable
 {
     const TargetTable *target;
-    std::unique_ptr<DSourceTable> source;
+    std::unique_ptr<SourceTable> source;
     std::vector<int> sourceIndex; // per target column, -1 when missing
     QList<SourceColumn> sourceColumns;
 };
@@ -180,7 +180,7 @@ struct OpenTable
 class Import
 {
 public:
-    Import(DAccessSource &source, const Options &options) : m_source(source), m_options(options) {}
+    Import(AccessSource &source, const Options &options) : m_source(source), m_options(options) {}
 
     Result run()
     {
@@ -608,7 +608,7 @@ private:
         return text;
     }
 
-    DAccessSource &m_source;
+    AccessSource &m_source;
     const Options &m_options;
     Result m_result;
     std::vector<OpenTable> m_tables;
@@ -652,6 +652,6 @@ QString Result::summary() const
     return lines.join(u'\n');
 }
 
-Result run(DAccessSource &source, const Options &options) { return Import(source, options).run(); }
+Result run(AccessSource &source, const Options &options) { return Import(source, options).run(); }
 
 } // namespace OfficeImport

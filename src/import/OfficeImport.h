@@ -59,6 +59,6 @@ struct Options
     const std::atomic<bool> *cancel = nullptr;
 };
 
-Result run(DAccessSource &source, const Options &options);
+Result run(AccessSource &source, const Options &options);
 
 } // namespace OfficeImport

@@ -24,10 +24,10 @@ struct SourceColumn
     SourceType type = SourceType::Text;
 };
 
-class DSourceTable
+class SourceTable
 {
 public:
-    virtual ~DSourceTable() = default;
+    virtual ~SourceTable() = default;
     virtual QString name() const = 0;
     virtual QList<SourceColumn> columns() const = 0;
     // The number of rows the table says it holds; reading fewer means a damaged file.
@@ -38,12 +38,12 @@ public:
     virtual QString error() const { return {}; }
 };
 
-class DAccessSource
+class AccessSource
 {
 public:
-    virtual ~DAccessSource() = default;
+    virtual ~AccessSource() = default;
     // The user tables, in the file's order.
     virtual QStringList tableNames() const = 0;
     // The table of that exact name, from its first row; nullptr when it cannot be read.
-    virtual std::unique_ptr<DSourceTable> openTable(const QString &name) = 0;
+    virtual std::unique_ptr<SourceTable> openTable(const QString &name) = 0;
 };

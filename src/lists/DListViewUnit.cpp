@@ -17,7 +17,7 @@ namespace {
 // Closes the query however the fill ends.
 struct QueryCloser
 {
-    DQuery &query;
+    ReadQuery &query;
     ~QueryCloser() { query.close(); }
 };
 
@@ -69,16 +69,16 @@ DListView::~DListView() = default;
 
 void DListView::fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth)
 {
-    fill([hiddenFieldSet](const DQuery &q) { return hiddenFromMask(hiddenFieldSet, q.fieldCount()); }, firstWidth,
+    fill([hiddenFieldSet](const ReadQuery &q) { return hiddenFromMask(hiddenFieldSet, q.fieldCount()); }, firstWidth,
          otherWidth);
 }
 
 void DListView::fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth)
 {
-    fill([&hiddenFieldNames](const DQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth, otherWidth);
+    fill([&hiddenFieldNames](const ReadQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth, otherWidth);
 }
 
-void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth)
+void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &hidden, int firstWidth, int otherWidth)
 {
     // The rows of the last fill are dropped; their memory is written again.
     clearList();
@@ -86,14 +86,14 @@ void DListView::fill(const std::function<std::vector<bool>(const DQuery &)> &hid
     m_spare = ListContent();
     if (!m_query)
         return;
-    DQuery &query = *m_query;
+    ReadQuery &query = *m_query;
     query.open();
     QueryCloser closer{query};
 
     ListFillOptions options;
     options.kind = m_listType;
     options.daysToWatch = m_daysToWatch;
-    options.today = DClock::today();
+    options.today = Clock::today();
     options.firstWidth = firstWidth;
     options.otherWidth = otherWidth;
     options.hidden = hidden(query);

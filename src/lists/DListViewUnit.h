@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class DQuery;
+class ReadQuery;
 class ListRowModel;
 class QToolBar;
 
@@ -38,10 +38,10 @@ public:
 
     void setListType(ListViewType type) { m_listType = type; }
     ListViewType listType() const { return m_listType; }
-    void setQuery(DQuery *query) { m_query = query; }
-    DQuery *query() const { return m_query; }
-    void setDeleteQuery(DQuery *query) { m_deleteQuery = query; }
-    DQuery *deleteQuery() const { return m_deleteQuery; }
+    void setQuery(ReadQuery *query) { m_query = query; }
+    ReadQuery *query() const { return m_query; }
+    void setDeleteQuery(ReadQuery *query) { m_deleteQuery = query; }
+    ReadQuery *deleteQuery() const { return m_deleteQuery; }
     // Leading rows that are not records: 0 or 1 (a larger value counts as 1).
     void setHeaderCounter(int count) { m_headerCounter = qBound(0, count, 1); }
     int headerCounter() const { return m_headerCounter; }
@@ -107,7 +107,7 @@ private:
     void columnResized(int column, int newWidth);
     static QString widthKey(ListViewType kind, const QString &caption);
 
-    void fill(const std::function<std::vector<bool>(const DQuery &)> &hidden, int firstWidth, int otherWidth);
+    void fill(const std::function<std::vector<bool>(const ReadQuery &)> &hidden, int firstWidth, int otherWidth);
 
     ListRowModel *m_model;
     // Buffers of the rows last shown, emptied, for the next fill to write into.
@@ -115,8 +115,8 @@ private:
     // Kept from fill to fill: switching back to a list formats no date again.
     std::unique_ptr<DisplayFormat::Formatter> m_format;
     ListViewType m_listType = ListViewType::Klijent;
-    DQuery *m_query = nullptr;
-    DQuery *m_deleteQuery = nullptr;
+    ReadQuery *m_query = nullptr;
+    ReadQuery *m_deleteQuery = nullptr;
     QToolBar *m_toolBar = nullptr;
     int m_headerCounter = 0;
     int m_daysToWatch = 0;

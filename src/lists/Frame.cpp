@@ -144,7 +144,7 @@ void TDFrame::buildPopupMenu()
         m_popupMenu->addAction(action);
 }
 
-void TDFrame::setConnection(DConnection *connection)
+void TDFrame::setConnection(DatabaseConnection *connection)
 {
     m_goQuery.setConnection(connection);
     m_deleteQuery.setConnection(connection);
@@ -247,7 +247,7 @@ void TDFrame::restoreView(const KeptView &view)
 
 void TDFrame::scrollToToday()
 {
-    const int row = m_listView->firstRowFrom(m_listView->columnOf(QStringLiteral("Datum")), DClock::today());
+    const int row = m_listView->firstRowFrom(m_listView->columnOf(QStringLiteral("Datum")), Clock::today());
     if (row < 0)
         return;
     const QModelIndex index = m_listView->model()->index(row, 0);

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-class DConnection;
+class DatabaseConnection;
 
 // What a host shows in a frame: the kind of rows, the query (its statement
 // and parameters set), the add-new row, the fields left out, the column
@@ -14,7 +14,7 @@ class DConnection;
 struct ListSetup
 {
     ListViewType kind = ListViewType::Klijent;
-    DQuery *query = nullptr;
+    ReadQuery *query = nullptr;
     int headerCounter = 1;
     QStringList hiddenFields;
     int firstWidth = 120;
@@ -53,10 +53,10 @@ public:
     DListView *listView() const { return m_listView; }
     QToolBar *toolBar() const { return m_toolBar; }
     QMenu *popupMenu() const { return m_popupMenu; }
-    DQuery *goQuery() { return &m_goQuery; }
-    DQuery *deleteQuery() { return &m_deleteQuery; }
+    ReadQuery *goQuery() { return &m_goQuery; }
+    ReadQuery *deleteQuery() { return &m_deleteQuery; }
     // Gives the lookup and delete statements the connection.
-    void setConnection(DConnection *connection);
+    void setConnection(DatabaseConnection *connection);
 
     QAction *deleteAction() const { return m_deleteAction; }
     QAction *klijentAction() const { return m_klijentAction; }
@@ -141,8 +141,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     QMenu *m_popupMenu = nullptr;
     QToolButton *m_searchButton = nullptr;
-    DQuery m_goQuery;
-    DQuery m_deleteQuery;
+    ReadQuery m_goQuery;
+    ReadQuery m_deleteQuery;
     QAction *m_deleteAction = nullptr;
     QAction *m_klijentAction = nullptr;
     QAction *m_predmetAction = nullptr;

@@ -6,7 +6,7 @@
 
 bool parseStoredMoment(QStringView text, QDate *date, QTime *time) { return DbValue::parseStored(text, date, time); }
 
-ListField ListField::read(const DQuery &query, int i) { return of(query.columnKind(i), query.cell(i)); }
+ListField ListField::read(const ReadQuery &query, int i) { return of(query.columnKind(i), query.cell(i)); }
 
 ListField ListField::of(FieldKind declared, const DbCell &cell)
 {

@@ -6,7 +6,7 @@
 
 #include "data/Statement.h"
 
-class DQuery;
+class ReadQuery;
 namespace DisplayFormat {
 class Formatter;
 }
@@ -32,7 +32,7 @@ struct ListField
     // The text of a Text or Number field.
     QString textValue() const;
 
-    static ListField read(const DQuery &query, int i);
+    static ListField read(const ReadQuery &query, int i);
     // The same from a value already read, for a column declared as `declared`.
     static ListField of(FieldKind declared, const DbCell &cell);
 

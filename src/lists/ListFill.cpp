@@ -17,7 +17,7 @@ namespace {
 
 constexpr double NoKey = std::numeric_limits<double>::quiet_NaN();
 
-bool isTimeField(const DQuery &query, int i)
+bool isTimeField(const ReadQuery &query, int i)
 {
     return query.fieldName(i).compare(QLatin1String("Vreme"), Qt::CaseInsensitive) == 0;
 }
@@ -96,7 +96,7 @@ private:
 };
 
 // A field the state rule reads: the row's shown one when a column holds it, else read for the rule.
-const ListField &ruleField(const DQuery &query, int field, const std::vector<ListField> &shown, int column,
+const ListField &ruleField(const ReadQuery &query, int field, const std::vector<ListField> &shown, int column,
                            ListField &own)
 {
     if (column >= 0)
@@ -115,7 +115,7 @@ std::vector<bool> hiddenFromMask(quint32 mask, int fieldCount)
     return hidden;
 }
 
-std::vector<bool> hiddenFromNames(const DQuery &query, const QStringList &names)
+std::vector<bool> hiddenFromNames(const ReadQuery &query, const QStringList &names)
 {
     std::vector<bool> hidden(size_t(query.fieldCount()), false);
     for (const QString &name : names) {
@@ -126,7 +126,7 @@ std::vector<bool> hiddenFromNames(const DQuery &query, const QStringList &names)
     return hidden;
 }
 
-void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &content)
+void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent &content)
 {
     const int fieldCount = query.fieldCount();
     std::vector<int> shown; // field indexes of the columns, in order

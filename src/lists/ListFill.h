@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-class DQuery;
+class ReadQuery;
 namespace DisplayFormat {
 class Formatter;
 }
@@ -28,9 +28,9 @@ struct ListFillOptions
 // Columns are made first; then rows are read from the current one to the
 // end. A field that the kind's state rule needs and the query lacks throws
 // DbError at the first row; whatever was read before stays in `content`.
-void readQueryRows(DQuery &query, const ListFillOptions &options, ListContent &content);
+void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent &content);
 
 // The hidden set as field indexes: bits 0..31 of `mask` (a field past 31 is never hidden).
 std::vector<bool> hiddenFromMask(quint32 mask, int fieldCount);
 // The hidden set from field names, compared without regard to case; unknown names are ignored.
-std::vector<bool> hiddenFromNames(const DQuery &query, const QStringList &names);
+std::vector<bool> hiddenFromNames(const ReadQuery &query, const QStringList &names);

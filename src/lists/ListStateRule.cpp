@@ -8,7 +8,7 @@
 
 namespace {
 
-int fieldIndex(const DQuery &query, const QString &name)
+int fieldIndex(const ReadQuery &query, const QString &name)
 {
     const int i = query.columnIndex(name);
     if (i < 0)
@@ -29,7 +29,7 @@ QStringList ListStateRule::requiredFields(ListViewType kind)
     }
 }
 
-ListStateRule::ListStateRule(ListViewType kind, const DQuery &query, QDate today, int daysToWatch)
+ListStateRule::ListStateRule(ListViewType kind, const ReadQuery &query, QDate today, int daysToWatch)
     : m_kind(kind), m_today(today), m_daysToWatch(daysToWatch)
 {
     const QStringList fields = requiredFields(kind);

@@ -3,7 +3,7 @@
 
 #include <QDate>
 
-class DQuery;
+class ReadQuery;
 struct ListField;
 namespace DisplayFormat {
 class Formatter;
@@ -18,7 +18,7 @@ class ListStateRule
 public:
     // Finds the fields the rule needs; throws DbError naming the first one
     // the query lacks.
-    ListStateRule(ListViewType kind, const DQuery &query, QDate today, int daysToWatch);
+    ListStateRule(ListViewType kind, const ReadQuery &query, QDate today, int daysToWatch);
 
     // The state image of a row, -1 for none, from its fields firstField() and
     // secondField() (empty fields when the rule reads none).

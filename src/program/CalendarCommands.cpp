@@ -19,14 +19,14 @@
 
 namespace Program {
 
-DCalendarPublisher *addCalendarFeed(TMain_BForm *frame, TMainForm *dashboard, DOptions &options)
+CalendarPublisher *addCalendarFeed(TMain_BForm *frame, TMainForm *dashboard, DOptions &options)
 {
-    auto *publisher = new DCalendarPublisher(dashboard->Connection(), dashboard);
+    auto *publisher = new CalendarPublisher(dashboard->Connection(), dashboard);
     // This desk's saves and, on a server, the other desks'.
-    for (auto signal : {&DTableChanges::committed, &DTableChanges::changedElsewhere})
+    for (auto signal : {&TableChanges::committed, &TableChanges::changedElsewhere})
         QObject::connect(dashboard->Connection()->changes(), signal, publisher,
                          guarded([publisher](const QStringList &tables) { publisher->tablesChanged(tables); }));
-    QObject::connect(publisher, &DCalendarPublisher::failed, dashboard,
+    QObject::connect(publisher, &CalendarPublisher::failed, dashboard,
                      [dashboard](const QString &message) { Dijalog::Greska(message, dashboard); });
     if (!options.KALENDAR_FOLDER.isEmpty()) {
         if (options.EnsureOfficeId())
@@ -78,13 +78,13 @@ void addPrintCommands(TMainForm *dashboard, DOptions &options)
                          agenda.office = options.NAZIV_KANCELARIJE;
                          agenda.title = deadlines ? QStringLiteral("Rokovi") : QStringLiteral("Rocista");
                          agenda.range = AgendaPrint::dateRangeOf(*frame->listView());
-                         agenda.fileName = agenda.title + u' ' + DClock::today().toString(Qt::ISODate);
+                         agenda.fileName = agenda.title + u' ' + Clock::today().toString(Qt::ISODate);
                          agenda.sections << AgendaPrint::sectionOf(QString(), *frame->listView());
                          AgendaPrint::preview(agenda, dashboard);
                      }));
 
     // The today view: the day's hearings and the deadlines due, on one agenda.
-    TTodayView *today = dashboard->Today;
+    TodayView *today = dashboard->Today;
     QAction *printToday = printAction("StampajDanas", today);
     for (TDFrame *list : {today->RocisteFrame, today->RokFrame}) {
         list->popupMenu()->addSeparator();
@@ -92,7 +92,7 @@ void addPrintCommands(TMainForm *dashboard, DOptions &options)
     }
     QObject::connect(
         printToday, &QAction::triggered, dashboard, guarded([dashboard, today, &options] {
-            const QDate day = DClock::today();
+            const QDate day = Clock::today();
             AgendaPrint::Agenda agenda;
             agenda.office = options.NAZIV_KANCELARIJE;
             agenda.title = QStringLiteral("Danas");

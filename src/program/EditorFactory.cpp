@@ -7,7 +7,7 @@
 #include "editors/RocisteUnit.h"
 #include "editors/RokUnit.h"
 
-DForm *MakeEditor(const DEditorContext &context, ListViewType kind, quint8 mode, int id)
+DForm *MakeEditor(const EditorContext &context, ListViewType kind, quint8 mode, int id)
 {
     switch (kind) {
     case ListViewType::Klijent: return new TKlijentForm(context, mode, id);

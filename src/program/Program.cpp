@@ -4,10 +4,10 @@
 #include "EditorFactory.h"
 #include "alarm/DAlarm.h"
 #include "backup/BackupUnit.h"
-#include "backup/DDailyBackup.h"
+#include "backup/DailyBackup.h"
 #include "calendar/CalendarPublisher.h"
 #include "chooser/ChooseUnit.h"
-#include "conflicts/DConflictWatch.h"
+#include "conflicts/ConflictWatch.h"
 #include "dashboard/main.h"
 #include "editors/DForm.h"
 #include "lists/Frame.h"
@@ -28,10 +28,10 @@ namespace {
 
 // Holds what the windows share for as long as the dashboard (and with it the
 // connection) lives.
-class DProgram : public QObject
+class CompositionRoot : public QObject
 {
 public:
-    DProgram(TMainForm *dashboard, DOptions &options, QMdiArea &area)
+    CompositionRoot(TMainForm *dashboard, DOptions &options, QMdiArea &area)
         : QObject(dashboard), m_context{options, *dashboard->Connection(), area,
                                         [this](ListViewType kind, quint8 mode, int id) {
                                             return m_conflicts.watch(MakeEditor(m_context, kind, mode, id));
@@ -39,19 +39,19 @@ public:
           m_conflicts(dashboard->Connection(), area.window())
     {
         // The conflict lists open the cases they name.
-        connect(&m_conflicts, &DConflictWatch::caseRequested, this,
+        connect(&m_conflicts, &ConflictWatch::caseRequested, this,
                 guarded([this](int id) { OpenRecordEditor(m_context, ListViewType::Predmet, id); }));
     }
 
-    const DEditorContext &context() const { return m_context; }
-    DConflictWatch &conflicts() { return m_conflicts; }
+    const EditorContext &context() const { return m_context; }
+    ConflictWatch &conflicts() { return m_conflicts; }
 
 private:
-    DEditorContext m_context;
-    DConflictWatch m_conflicts;
+    EditorContext m_context;
+    ConflictWatch m_conflicts;
 };
 
-void newRecordRequested(const DEditorContext &context, ListViewType kind)
+void newRecordRequested(const EditorContext &context, ListViewType kind)
 {
     switch (kind) {
     case ListViewType::Klijent: OpenNewRecordEditor(context, ListViewType::Klijent, 0); return;
@@ -81,7 +81,7 @@ const ChooserCommand ChooserCommands[] = {
 };
 
 // Opens the database put back from a copy; the calendar follows it.
-bool reopenDatabase(TMainForm *dashboard, DCalendarPublisher *calendar)
+bool reopenDatabase(TMainForm *dashboard, CalendarPublisher *calendar)
 {
     const bool opened = dashboard->FormCreate();
     if (opened)
@@ -90,7 +90,7 @@ bool reopenDatabase(TMainForm *dashboard, DCalendarPublisher *calendar)
 }
 
 // "Rezervna kopija..." and "Vrati iz rezervne kopije..." in the "&Dokument" menu.
-void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options, DCalendarPublisher *calendar)
+void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options, CalendarPublisher *calendar)
 {
     frame->addDocumentCommand(QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
                               QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options] {
@@ -119,7 +119,7 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
 QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
 {
     auto *dashboard = new TMainForm(options, frame->mdiArea());
-    auto *program = new DProgram(dashboard, options, *frame->mdiArea());
+    auto *program = new CompositionRoot(dashboard, options, *frame->mdiArea());
     // The alarm monitor belongs to the dashboard; its first check comes before the today view.
     const auto startAlarm = [dashboard] {
         auto *alarm = new DAlarm(dashboard->Connection(), DAlarm::DefaultSql(), 60000, dashboard);
@@ -130,7 +130,7 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return nullptr;
     }
-    const DEditorContext &context = program->context();
+    const EditorContext &context = program->context();
     QObject::connect(dashboard, &TMainForm::listCountChanged, frame, &TMain_BForm::ShowListCount);
     frame->ShowListCount(dashboard->listCountText());
     // The dashboard's lists open stored records here; an add-new row asks the dashboard for a new one.
@@ -145,7 +145,7 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
     frame->addViewCommands(dashboard->ViewCommands);
-    DCalendarPublisher *calendar = addCalendarFeed(frame, dashboard, options);
+    CalendarPublisher *calendar = addCalendarFeed(frame, dashboard, options);
     addBackupCommands(frame, dashboard, options, calendar);
     addPrintCommands(dashboard, options);
     frame->addDocumentCommand(QStringLiteral("ProveraSukoba"), QStringLiteral("Provera &sukoba interesa..."),
@@ -153,10 +153,10 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
                               [program] { program->conflicts().openCheck(); });
 
     // The daily copy of the database runs beside the program; a failure is said once.
-    auto *dailyCopy = new DDailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);
+    auto *dailyCopy = new DailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);
     dailyCopy->setServerLogin(options.DatabasePassword(),
                               QDir(options.PUTANJA_PROGRAMA).filePath(QStringLiteral("rezervne_kopije")));
-    QObject::connect(dailyCopy, &DDailyBackup::finished, dashboard, [dashboard](const QString &error) {
+    QObject::connect(dailyCopy, &DailyBackup::finished, dashboard, [dashboard](const QString &error) {
         if (!error.isEmpty())
             Dijalog::Greska(error, dashboard);
     });

@@ -101,7 +101,7 @@ qint32 fitted(qint32 value, qint32 fallback, qint32 minimum, int room)
 
 } // namespace
 
-DOptions::DOptions(const QString &keyPath, const DInstallation &installation)
+DOptions::DOptions(const QString &keyPath, const Installation &installation)
     : m_keyPath(keyPath), m_installation(installation)
 {
     Load();

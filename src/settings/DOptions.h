@@ -14,7 +14,7 @@ public:
     static QString defaultKeyPath() { return QStringLiteral("Software\\Kalvora\\Vestara 1.0"); }
 
     explicit DOptions(const QString &keyPath = defaultKeyPath(),
-                      const DInstallation &installation = DInstallation::forProgram());
+                      const Installation &installation = Installation::forProgram());
 
     void Load();
     // Writes all thirteen values at once; false when the store could not be
@@ -87,7 +87,7 @@ public:
 
 private:
     QString m_keyPath;
-    DInstallation m_installation;
+    Installation m_installation;
     QString m_pass;
     QString m_serverPassword;
     QString m_loadError;

@@ -6,7 +6,7 @@
 
 bool DatabaseLocation::isServer(const QString &setting)
 {
-    return DConnection::isServerLocation(setting.trimmed());
+    return DatabaseConnection::isServerLocation(setting.trimmed());
 }
 
 DatabaseLocation DatabaseLocation::fromSetting(const QString &setting)

@@ -11,10 +11,10 @@ QString fromEnvironment(const char *name, const QString &otherwise)
 }
 } // namespace
 
-DInstallation DInstallation::read(const QString &folder)
+Installation Installation::read(const QString &folder)
 {
     const QSettings file(QDir(folder).filePath(fileName()), QSettings::IniFormat);
-    DInstallation result;
+    Installation result;
     result.databasePassword =
         fromEnvironment("VESTARA_DB_PASSWORD", file.value(QStringLiteral("Vestara/DatabasePassword")).toString());
     result.fallbackPassword =
@@ -22,4 +22,4 @@ DInstallation DInstallation::read(const QString &folder)
     return result;
 }
 
-DInstallation DInstallation::forProgram() { return read(QCoreApplication::applicationDirPath()); }
+Installation Installation::forProgram() { return read(QCoreApplication::applicationDirPath()); }

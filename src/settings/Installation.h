@@ -9,7 +9,7 @@
 //     FallbackPassword=...   (a password record, or the password itself)
 // and an environment variable VESTARA_DB_PASSWORD / VESTARA_FALLBACK_PASSWORD
 // overrides the file's value when it is set.
-struct DInstallation
+struct Installation
 {
     QString databasePassword;
     // Empty when none is configured.
@@ -17,7 +17,7 @@ struct DInstallation
 
     static QString fileName() { return QStringLiteral("vestara.ini"); }
     // Reads `folder`/vestara.ini and the environment.
-    static DInstallation read(const QString &folder);
+    static Installation read(const QString &folder);
     // The same for the folder of the running program file.
-    static DInstallation forProgram();
+    static Installation forProgram();
 };

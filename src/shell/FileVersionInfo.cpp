@@ -13,12 +13,12 @@ namespace {
 
 constexpr quint32 FixedSignature = 0xFEEF04BD;
 
-TVSFixedFileInfo readFixed(QByteArrayView bytes)
+FixedFileInfo readFixed(QByteArrayView bytes)
 {
     std::array<quint32, 13> words{};
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = qFromLittleEndian<quint32>(bytes.data() + i * 4);
-    return TVSFixedFileInfo{words[0], words[1], words[2], words[3],  words[4],  words[5], words[6],
+    return FixedFileInfo{words[0], words[1], words[2], words[3],  words[4],  words[5], words[6],
                             words[7], words[8], words[9], words[10], words[11], words[12]};
 }
 
@@ -67,7 +67,7 @@ void fillFixed(const VersionBlock &root, TFileVersionInfo &info)
 {
     if (root.value.size() < qsizetype(sizeof(quint32) * 13))
         return;
-    const TVSFixedFileInfo fixed = readFixed(root.value);
+    const FixedFileInfo fixed = readFixed(root.value);
     if (fixed.dwSignature != FixedSignature)
         return;
     info.DebugBuild = FileFlagSet(fixed, VS_FF_DEBUG);
@@ -118,7 +118,7 @@ bool ReadFileVersionInfo(const QString &path, TFileVersionInfo &info)
     return found;
 }
 
-QString FileTypeText(const TVSFixedFileInfo &fixed)
+QString FileTypeText(const FixedFileInfo &fixed)
 {
     static const char *const drivers[] = {"Unknown Driver",  "Printer Driver",       "Keyboard Driver",
                                           "Language Driver", "Display Driver",       "Mouse Driver",
@@ -140,7 +140,7 @@ QString FileTypeText(const TVSFixedFileInfo &fixed)
     }
 }
 
-bool FileFlagSet(const TVSFixedFileInfo &fixed, quint32 flag)
+bool FileFlagSet(const FixedFileInfo &fixed, quint32 flag)
 {
     return (fixed.dwFileFlagsMask & fixed.dwFileFlags & flag) != 0;
 }

@@ -8,7 +8,7 @@
 // truncated or malformed file simply leaves fields empty.
 
 // The fixed part of the version resource, as stored in the file.
-struct TVSFixedFileInfo
+struct FixedFileInfo
 {
     quint32 dwSignature = 0;
     quint32 dwStrucVersion = 0;
@@ -64,7 +64,7 @@ bool ReadFileVersionInfo(const QString &path, TFileVersionInfo &info);
 // The same for a file already in memory (the type name stays empty).
 bool ReadVersionInfoFromImage(const QByteArray &image, TFileVersionInfo &info);
 
-QString FileTypeText(const TVSFixedFileInfo &fixed);
+QString FileTypeText(const FixedFileInfo &fixed);
 
 // True when `flag` is set both in the flags mask and in the flags.
-bool FileFlagSet(const TVSFixedFileInfo &fixed, quint32 flag);
+bool FileFlagSet(const FixedFileInfo &fixed, quint32 flag);

@@ -24,7 +24,7 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 }
 } // namespace
 
-TImportForm::TImportForm(SourceOpener opener, OfficeImport::Options options, QWidget *parent)
+ImportDialog::ImportDialog(SourceOpener opener, OfficeImport::Options options, QWidget *parent)
     : QDialog(parent), m_opener(std::move(opener)), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("ImportForm"));
@@ -64,16 +64,16 @@ TImportForm::TImportForm(SourceOpener opener, OfficeImport::Options options, QWi
     layout->addWidget(ResultText);
     layout->addLayout(buttons);
 
-    connect(CancelButton, &QPushButton::clicked, this, &TImportForm::reject);
+    connect(CancelButton, &QPushButton::clicked, this, &ImportDialog::reject);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CloseButton, &QPushButton::clicked, this, &TImportForm::reject);
-    connect(this, &TImportForm::progressed, this, [this](qint64 done, qint64 total) {
+    connect(CloseButton, &QPushButton::clicked, this, &ImportDialog::reject);
+    connect(this, &ImportDialog::progressed, this, [this](qint64 done, qint64 total) {
         ProgressBar->setRange(0, 1000);
         ProgressBar->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
     });
 }
 
-TImportForm::~TImportForm()
+ImportDialog::~ImportDialog()
 {
     if (m_thread) {
         m_cancel = true;
@@ -81,16 +81,16 @@ TImportForm::~TImportForm()
     }
 }
 
-bool TImportForm::running() const { return m_thread && !m_thread->isFinished(); }
+bool ImportDialog::running() const { return m_thread && !m_thread->isFinished(); }
 
-void TImportForm::showEvent(QShowEvent *event)
+void ImportDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_thread)
         start();
 }
 
-void TImportForm::start()
+void ImportDialog::start()
 {
     OfficeImport::Options options = m_options;
     options.cancel = &m_cancel;
@@ -100,7 +100,7 @@ void TImportForm::start()
         // Nothing may leave the thread as an exception.
         try {
             QString message;
-            std::unique_ptr<DAccessSource> source = m_opener(&message);
+            std::unique_ptr<AccessSource> source = m_opener(&message);
             if (source)
                 result = OfficeImport::run(*source, options);
             else
@@ -112,11 +112,11 @@ void TImportForm::start()
         m_result = result; // read by the window only after the thread has finished
     });
     m_thread->setParent(this);
-    connect(m_thread, &QThread::finished, this, &TImportForm::finished);
+    connect(m_thread, &QThread::finished, this, &ImportDialog::finished);
     m_thread->start();
 }
 
-void TImportForm::finished()
+void ImportDialog::finished()
 {
     if (m_result.cancelled) {
         QDialog::reject();
@@ -143,7 +143,7 @@ void TImportForm::finished()
     }
 }
 
-void TImportForm::reject()
+void ImportDialog::reject()
 {
     if (running()) {
         m_cancel = true;
@@ -156,7 +156,7 @@ void TImportForm::reject()
 
 namespace AccessImport {
 
-bool offer(DOptions &options, const TImportForm::SourceOpener &opener)
+bool offer(DOptions &options, const ImportDialog::SourceOpener &opener)
 {
     const QString access = options.PUTANJA_BAZE;
     const QString target = AccessFile::newDatabasePath(access);
@@ -182,12 +182,12 @@ bool offer(DOptions &options, const TImportForm::SourceOpener &opener)
     importOptions.target = target;
     importOptions.programFolder = options.PUTANJA_PROGRAMA;
     importOptions.sourceName = access;
-    TImportForm::SourceOpener open = opener;
+    ImportDialog::SourceOpener open = opener;
     if (!open)
-        open = [access](QString *message) -> std::unique_ptr<DAccessSource> {
-            return DMdbSource::open(access, message);
+        open = [access](QString *message) -> std::unique_ptr<AccessSource> {
+            return MdbSource::open(access, message);
         };
-    TImportForm form(open, importOptions);
+    ImportDialog form(open, importOptions);
     if (form.exec() != QDialog::Accepted || !form.result().ok)
         return false;
     options.PUTANJA_BAZE = QDir::toNativeSeparators(target);

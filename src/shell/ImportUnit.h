@@ -17,15 +17,15 @@ class QThread;
 // runs on a thread of its own, the window stays live), "&Odustani" stops it
 // and leaves nothing; at the end it shows the rows per table, the report
 // and the documents, and "&Otvori novu bazu" (or "&Zatvori" after a failure).
-class TImportForm : public QDialog
+class ImportDialog : public QDialog
 {
     Q_OBJECT
 public:
     // Opens the source on the copying thread; nullptr and a message when it cannot.
-    using SourceOpener = std::function<std::unique_ptr<DAccessSource>(QString *message)>;
+    using SourceOpener = std::function<std::unique_ptr<AccessSource>(QString *message)>;
 
-    TImportForm(SourceOpener opener, OfficeImport::Options options, QWidget *parent = nullptr);
-    ~TImportForm() override;
+    ImportDialog(SourceOpener opener, OfficeImport::Options options, QWidget *parent = nullptr);
+    ~ImportDialog() override;
 
     bool running() const;
     const OfficeImport::Result &result() const { return m_result; }
@@ -67,6 +67,6 @@ namespace AccessImport {
 // it again). False when the user declines, cancels or the transfer fails:
 // the program then ends. The file is read through libmdb unless another
 // opener is given.
-bool offer(DOptions &options, const TImportForm::SourceOpener &opener = {});
+bool offer(DOptions &options, const ImportDialog::SourceOpener &opener = {});
 
 } // namespace AccessImport

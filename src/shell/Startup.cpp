@@ -50,7 +50,7 @@ QString leftoverRestoreMessage(const QString &leftover, const QString &databaseP
 
 } // namespace
 
-int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
+int run(VestaraApplication &app, const DashboardFactory &createDashboard)
 {
     DOptions options;
     // Settings that could not be read hide the stored password: stop here,
@@ -72,10 +72,10 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
 
     // A restore that was stopped before its last step leaves the copy it
     // brought beside the database; the open-file dialog's filter would hide it.
-    for (const QString &leftover : DBackup::leftoverRestores(options.PUTANJA_BAZE))
+    for (const QString &leftover : DatabaseCopies::leftoverRestores(options.PUTANJA_BAZE))
         Dijalog::Informacija(leftoverRestoreMessage(leftover, options.PUTANJA_BAZE));
 
-    if (!DConnection::isServerLocation(options.PUTANJA_BAZE) && !QFileInfo(options.PUTANJA_BAZE).isFile()) {
+    if (!DatabaseConnection::isServerLocation(options.PUTANJA_BAZE) && !QFileInfo(options.PUTANJA_BAZE).isFile()) {
         const QString chosen =
             FileDialogs::getOpenFileName(nullptr, QStringLiteral("Pronadji bazu podataka"), options.PUTANJA_PROGRAMA,
                                          QStringLiteral("podaci (*.mdb)|*.mdb"));
@@ -89,7 +89,7 @@ int run(TVestaraApplication &app, const DashboardFactory &createDashboard)
     return RunApplication(app, options, createDashboard);
 }
 
-int RunOnServer(TVestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard)
+int RunOnServer(VestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard)
 {
     ServerPasswords &passwords = ServerPasswords::instance();
     const ServerLogin::Outcome login = ServerLogin::obtainPassword(options, passwords);

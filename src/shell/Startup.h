@@ -5,7 +5,7 @@ class DOptions;
 class QApplication;
 class QWidget;
 class TMain_BForm;
-class TVestaraApplication;
+class VestaraApplication;
 
 // The program's entry sequence: settings, login, database file, splash,
 // main frame, dashboard, message loop. Every way out before the message
@@ -19,11 +19,11 @@ namespace Startup {
 using DashboardFactory = std::function<QWidget *(TMain_BForm *frame, DOptions &options)>;
 
 // Returns the exit code of the message loop, or 0 after a silent end.
-int run(TVestaraApplication &app, const DashboardFactory &createDashboard);
+int run(VestaraApplication &app, const DashboardFactory &createDashboard);
 
 // A database on a server: the server password (asked, or from the keyring)
 // in place of the database file's checks, then RunApplication.
-int RunOnServer(TVestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard);
+int RunOnServer(VestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard);
 
 // The last step alone: splash, frame, dashboard, message loop.
 int RunApplication(QApplication &app, DOptions &options, const DashboardFactory &createDashboard);

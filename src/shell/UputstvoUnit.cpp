@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QVariant TManualBrowser::loadResource(int type, const QUrl &name)
+QVariant ManualBrowser::loadResource(int type, const QUrl &name)
 {
     if (type == QTextDocument::HtmlResource && name.isLocalFile() && !QFileInfo(name.toLocalFile()).isFile()) {
         return QStringLiteral("<h2>Stranica nije pronadjena</h2><p>Stranica uputstva <b>%1</b> ne postoji. "
@@ -55,7 +55,7 @@ TUputstvoForma::TUputstvoForma(const QString &programFolder, QWidget *owner) : Q
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
-    IE = new TManualBrowser;
+    IE = new ManualBrowser;
     IE->setObjectName(QStringLiteral("IE"));
     IE->setAccessibleName(QStringLiteral("Uputstvo"));
     ScrollBox1->setWidget(IE);

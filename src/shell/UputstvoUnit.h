@@ -9,7 +9,7 @@ class QToolButton;
 
 // The HTML view of the manual. A page that cannot be found is answered with
 // a short notice instead of an empty view.
-class TManualBrowser : public QTextBrowser
+class ManualBrowser : public QTextBrowser
 {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     QToolButton *NazadDugme = nullptr;
     QToolButton *NapredDugme = nullptr;
     QScrollArea *ScrollBox1 = nullptr; // holds the page view IE
-    TManualBrowser *IE = nullptr;
+    ManualBrowser *IE = nullptr;
 
 private:
     void ShowStartPage();

@@ -4,9 +4,9 @@
 // The application object. Errors that an event handler does not deal with
 // are caught at the handler's own boundary (SlotGuard), never here: no
 // exception may cross Qt's event loop.
-class TVestaraApplication : public QApplication
+class VestaraApplication : public QApplication
 {
     Q_OBJECT
 public:
-    TVestaraApplication(int &argc, char **argv);
+    VestaraApplication(int &argc, char **argv);
 };

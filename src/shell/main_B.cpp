@@ -369,7 +369,7 @@ bool TMain_BForm::eventFilter(QObject *watched, QEvent *event)
 bool TMain_BForm::closeWindowsWithChanges()
 {
     for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        const auto *held = dynamic_cast<const DUnconfirmedChanges *>(window->widget());
+        const auto *held = dynamic_cast<const UnconfirmedChanges *>(window->widget());
         if (!held || !held->hasUnconfirmedChanges())
             continue;
         if (window->isMinimized())

@@ -4,9 +4,9 @@
 // confirmed. Before the program ends, the frame closes each window that
 // answers yes, so that its own question ("Sacuvati izmene?") is asked, and
 // goes on only when all of them closed.
-class DUnconfirmedChanges
+class UnconfirmedChanges
 {
 public:
-    virtual ~DUnconfirmedChanges() = default;
+    virtual ~UnconfirmedChanges() = default;
     virtual bool hasUnconfirmedChanges() const = 0;
 };

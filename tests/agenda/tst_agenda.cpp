@@ -140,8 +140,8 @@ private slots:
                                 QVERIFY(fileContent(file).contains("DTSTART;TZID=Europe/Belgrade:20260310T093000"));
 
                                 // A hearing moved, through the program's connection.
-                                DConnection *connection = dashboardOf(frame)->Connection();
-                                DQuery move(connection);
+                                DatabaseConnection *connection = dashboardOf(frame)->Connection();
+                                ReadQuery move(connection);
                                 move.setSql("UPDATE Rociste SET Vreme='1899-12-30 10:45:00' WHERE ID_Rocista=1;");
                                 move.exec();
                                 QTRY_VERIFY(fileContent(file).contains("20260310T104500"));
@@ -183,7 +183,7 @@ private slots:
         QStringList shown;
         QCOMPARE(runProgram(db.path(),
                             [&](TMain_BForm *frame) {
-                                TTodayView *today = dashboardOf(frame)->Today;
+                                TodayView *today = dashboardOf(frame)->Today;
                                 TDFrame *hearings = today->RocisteFrame;
                                 hearings->listViewColumnClick(2); // "Opis"
                                 for (int row = 0; row < hearings->listView()->rowCount(); ++row)
@@ -285,7 +285,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TVestaraApplication app(argc, argv);
+    VestaraApplication app(argc, argv);
     TestAgenda test;
     return QTest::qExec(&test, argc, argv);
 }

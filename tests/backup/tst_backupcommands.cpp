@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(made.size(), 1);
         QVERIFY(made.first().startsWith("vestara-kopija-") && !made.first().endsWith(".delimicno"));
         const QDir copy(QDir(target.path()).filePath(made.first()));
-        QCOMPARE(DBackup::check(copy.filePath(QFileInfo(db.path()).fileName())), QString());
+        QCOMPARE(DatabaseCopies::check(copy.filePath(QFileInfo(db.path()).fileName())), QString());
         QCOMPARE(digest(copy.filePath("dokumenti/1/2.doc")),
                  digest(QDir(program.path()).filePath("dokumenti/1/2.doc")));
         QVERIFY(QFile::exists(copy.filePath("sabloni/0.doc")));
@@ -161,7 +161,7 @@ private slots:
         addClient(db, {.id = 1, .naziv = "stari"});
         // The copy to restore holds another client.
         const QString copy = QDir(db.folder()).filePath("kopija.mdb");
-        QCOMPARE(DBackup::copy(db.connection().handle(), copy), QString());
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), copy), QString());
         sqlite3 *other = nullptr;
         sqlite3_open(QFile::encodeName(copy).constData(), &other);
         sqlite3_exec(other, "UPDATE Klijent SET Naziv='iz kopije'", nullptr, nullptr, nullptr);
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(driver.handled());
         QCOMPARE(driver.seenTitles(), (QStringList{"Izaberite rezervnu kopiju baze", "Potvrda", "Informacija"}));
         QCOMPARE(listed, QStringList{"iz kopije"});
-        const QStringList kept = QDir(DBackup::folderFor(db.path())).entryList({"vestara-*.mdb"}, QDir::Files);
+        const QStringList kept = QDir(DatabaseCopies::folderFor(db.path())).entryList({"vestara-*.mdb"}, QDir::Files);
         QVERIFY(!kept.isEmpty());
     }
 
@@ -203,7 +203,7 @@ private slots:
         TestDatabase db;
         QTemporaryDir source;
         const QString live = QDir(source.path()).filePath("ziva.mdb");
-        QCOMPARE(DBackup::copy(db.connection().handle(), live), QString());
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), live), QString());
         sqlite3 *writer = nullptr;
         sqlite3_open(QFile::encodeName(live).constData(), &writer);
         sqlite3_exec(writer,
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(runProgram(db.path(), [](TMain_BForm *frame) { command(frame, "VratiKopiju")->trigger(); }), 0);
         QVERIFY(driver.handled());
         QVERIFY2(driver.seenText().startsWith("Podaci su vraceni"), qPrintable(driver.seenText()));
-        QCOMPARE(DBackup::check(db.path()), QString());
+        QCOMPARE(DatabaseCopies::check(db.path()), QString());
         sqlite3 *restored = nullptr;
         sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &restored, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt *stmt = nullptr;
@@ -235,7 +235,7 @@ private slots:
         sqlite3_finalize(stmt);
         sqlite3_close(restored);
         QVERIFY(!QFile::exists(db.path() + "-wal")); // one file, as the program keeps it
-        QVERIFY(DBackup::leftoverRestores(db.path()).isEmpty());
+        QVERIFY(DatabaseCopies::leftoverRestores(db.path()).isEmpty());
     }
 
     // An older copy restored while the documents of newer records stay: new
@@ -251,7 +251,7 @@ private slots:
         FixedClock clock(moment);
         addClient(db, {.id = 1, .naziv = "stari"});
         const QString copy = QDir(db.folder()).filePath("kopija.mdb");
-        QCOMPARE(DBackup::copy(db.connection().handle(), copy), QString());
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), copy), QString());
         // After the copy: client 7 with filing 40 and template 12, with their documents.
         addClient(db, {.id = 7, .naziv = "novi"});
         addCase(db, 7, {.id = 3, .naziv = "p"});
@@ -261,8 +261,8 @@ private slots:
         writeFile(QDir(program.path()).filePath("sabloni/12.doc"), "sablon");
         writeFile(QDir(program.path()).filePath("sabloni/0.doc"), "prazan");
         // The daily copy of this very second is already there.
-        const QString daily = QDir(DBackup::folderFor(db.path())).filePath(DBackup::copyName(moment));
-        QCOMPARE(DBackup::copy(db.connection().handle(), daily), QString());
+        const QString daily = QDir(DatabaseCopies::folderFor(db.path())).filePath(DatabaseCopies::copyName(moment));
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), daily), QString());
         db.connection().close();
 
         ModalDriver driver;
@@ -278,10 +278,10 @@ private slots:
         QVERIFY2(said.contains("za koje vracena baza ne zna: 2;"), qPrintable(said));
         const QString kept = said.section('"', 1, 1);
         QVERIFY2(kept != QDir::toNativeSeparators(daily) && QFile::exists(kept), qPrintable(said));
-        QCOMPARE(DBackup::check(kept), QString());
-        QCOMPARE(DBackup::check(daily), QString());
+        QCOMPARE(DatabaseCopies::check(kept), QString());
+        QCOMPARE(DatabaseCopies::check(daily), QString());
 
-        DConnection restored;
+        DatabaseConnection restored;
         QCOMPARE(restored.open(db.path(), QString()), QString());
         sqlite3 *h = restored.handle();
         QCOMPARE(sqlite3_exec(h,
@@ -313,7 +313,7 @@ private slots:
         TestDatabase db;
         TempProgramFolder program;
         const QString folder = QDir(db.folder()).filePath("vestara-kopija-2026-12-01-080000");
-        QCOMPARE(DBackup::copy(db.connection().handle(), QDir(folder).filePath("vestara.mdb")), QString());
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), QDir(folder).filePath("vestara.mdb")), QString());
         writeFile(QDir(folder).filePath("dokumenti/1/2.doc"), "iz kopije");
         writeFile(QDir(folder).filePath("sabloni/0.doc"), "prazan iz kopije");
         writeFile(QDir(program.path()).filePath("dokumenti/1/2.doc"), "trenutni");
@@ -457,7 +457,7 @@ private slots:
         } else if (kind == "empty") {
             writeFile(bad, "");
         } else if (kind == "truncated") {
-            QCOMPARE(DBackup::copy(db.connection().handle(), bad), QString());
+            QCOMPARE(DatabaseCopies::copy(db.connection().handle(), bad), QString());
             QFile f(bad);
             f.resize(f.size() / 2);
         } else if (kind == "foreign") {
@@ -485,7 +485,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TVestaraApplication app(argc, argv); // the program's own application object, as start-up expects
+    VestaraApplication app(argc, argv); // the program's own application object, as start-up expects
     TestBackupCommands test;
     return QTest::qExec(&test, argc, argv);
 }

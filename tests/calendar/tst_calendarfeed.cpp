@@ -174,7 +174,7 @@ private slots:
         SmallOffice office;
         office.db.exec(
             QStringLiteral("UPDATE Rociste SET Opis='%1' WHERE ID_Rocista=2").arg(QStringList(4, HardText).join(u' ')));
-        const QByteArray ics = CalendarFeed::build(office.db.connection(), OfficeId, {}, {}, DClock::now());
+        const QByteArray ics = CalendarFeed::build(office.db.connection(), OfficeId, {}, {}, Clock::now());
 
         QVERIFY(ics.contains("SUMMARY:Rociste: Glavna\\; rasprava\\, sala 3\\\\B\\nponeti"));
         QVERIFY(ics.endsWith("END:VCALENDAR\r\n"));
@@ -240,9 +240,9 @@ private slots:
         FixedClock clock(belgrade(QDate(2026, 3, 10), QTime(8, 0)));
         SmallOffice office;
         QTemporaryDir dir;
-        DCalendarPublisher publisher(&office.db.connection());
-        connect(office.db.connection().changes(), &DTableChanges::committed, &publisher,
-                &DCalendarPublisher::tablesChanged);
+        CalendarPublisher publisher(&office.db.connection());
+        connect(office.db.connection().changes(), &TableChanges::committed, &publisher,
+                &CalendarPublisher::tablesChanged);
         QCOMPARE(publisher.publish(), QString()); // off: nothing to do
         publisher.setFolder(dir.path());
         publisher.setOffice(OfficeId, {});
@@ -260,7 +260,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(current().value(uid("rociste", 1)).location, QStringLiteral("Viši sud"));
 
-        QSignalSpy failed(&publisher, &DCalendarPublisher::failed);
+        QSignalSpy failed(&publisher, &CalendarPublisher::failed);
         publisher.setFolder(dir.filePath("nema"));
         office.db.exec("DELETE FROM Rociste WHERE ID_Rocista=1");
         office.db.exec("DELETE FROM Rociste WHERE ID_Rocista=3");

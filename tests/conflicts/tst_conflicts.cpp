@@ -4,7 +4,7 @@
 #include "../editors/EditorFixture.h"
 #include "binding/DBControls.h"
 #include "conflicts/ConflictList.h"
-#include "conflicts/DConflictWatch.h"
+#include "conflicts/ConflictWatch.h"
 #include "conflicts/ProveraSukobaUnit.h"
 #include "conflicts/SukobUnit.h"
 #include "editors/KlijentUnit.h"
@@ -30,8 +30,8 @@ struct WatchedOffice
     FixedClock clock{Now};
     DOptions options;
     QMdiArea area;
-    DConflictWatch watch{&db.connection(), &area};
-    DEditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
+    ConflictWatch watch{&db.connection(), &area};
+    EditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
                                return watch.watch(MakeEditor(context, kind, mode, id));
                            }};
 
@@ -48,7 +48,7 @@ struct WatchedOffice
                  .zavrsen = true});
         addCase(db, 1, {.id = 11, .poslovniBroj = "P 11/2025", .naziv = "Zakup", .suprotnaStrana = "Lukić"});
         addCase(db, 2, {.id = 12, .poslovniBroj = "P 12/2025", .naziv = "Naknada", .suprotnaStrana = "Nikola Nikolić"});
-        QObject::connect(&watch, &DConflictWatch::caseRequested, &area,
+        QObject::connect(&watch, &ConflictWatch::caseRequested, &area,
                          [this](int id) { OpenRecordEditor(context, ListViewType::Predmet, id); });
         area.resize(1000, 700);
         area.show();
@@ -97,7 +97,7 @@ QStringList messagesWithin(int ms)
     return driver.seenTexts();
 }
 
-QStringList rowTexts(DConflictList *list)
+QStringList rowTexts(ConflictList *list)
 {
     QStringList out;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -140,8 +140,8 @@ private slots:
                                                          "Djordjevic Jovan), zavrsen")));
         QCOMPARE(form->Mode, 1);
 
-        TSukobForm *list = nullptr;
-        QTRY_VERIFY((list = WatchedOffice::openDialog<TSukobForm>()));
+        ConflictCasesDialog *list = nullptr;
+        QTRY_VERIFY((list = WatchedOffice::openDialog<ConflictCasesDialog>()));
         QCOMPARE(rowTexts(list->Lista),
                  QStringList{"isto ime|suprotna strana|Djordjevic Jovan|P 10/2020|Dug|Marko Ljubić|zavrsen"});
         QVERIFY(!list->PorukaLabel->text().isEmpty());
@@ -177,7 +177,7 @@ private slots:
                                                           "- P 11/2025 Zakup (klijent Marko Ljubić, suprotna strana "
                                                           "Lukić)\n")),
                  qPrintable(modal.seenText()));
-        QVERIFY(!WatchedOffice::openDialog<TSukobForm>());
+        QVERIFY(!WatchedOffice::openDialog<ConflictCasesDialog>());
         QCOMPARE(o.db.scalar("SELECT count(*) FROM Klijent WHERE Prezime='LUKIC'"), 1);
     }
 
@@ -201,8 +201,8 @@ private slots:
         QVERIFY2(modal.seenText().contains(QStringLiteral("suprotna strana \"Perić Ana\" je klijent kancelarije:\n"
                                                           "- Ana Perić: P 12/2025 Naknada")),
                  qPrintable(modal.seenText()));
-        TSukobForm *list = nullptr;
-        QTRY_VERIFY((list = WatchedOffice::openDialog<TSukobForm>()));
+        ConflictCasesDialog *list = nullptr;
+        QTRY_VERIFY((list = WatchedOffice::openDialog<ConflictCasesDialog>()));
         QCOMPARE(rowTexts(list->Lista), QStringList{"isto ime|klijent|Ana Perić|P 12/2025|Naknada|Ana Perić|u radu"});
         list->close();
     }
@@ -212,10 +212,10 @@ private slots:
     {
         WatchedOffice o;
         o.watch.openCheck();
-        auto *check = WatchedOffice::openDialog<TProveraSukobaForm>();
+        auto *check = WatchedOffice::openDialog<ConflictCheckDialog>();
         QVERIFY(check);
         o.watch.openCheck(); // one dialog only
-        QCOMPARE(WatchedOffice::openDialog<TProveraSukobaForm>(), check);
+        QCOMPARE(WatchedOffice::openDialog<ConflictCheckDialog>(), check);
 
         check->ProveriButton->click();
         QCOMPARE(check->RezultatLabel->text(), QStringLiteral("Upisite ime i prezime ili naziv."));

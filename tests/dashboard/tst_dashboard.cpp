@@ -267,7 +267,7 @@ private slots:
         d.form->ShowKlijent->trigger();
         d.form->Frame->searchButton()->click();
         QVERIFY(d.form->KlijentSearchOpen);
-        QTRY_COMPARE(d.form->Search.KlijentSearchPanel->height(), TSearchPanels::KlijentOpenHeight);
+        QTRY_COMPARE(d.form->Search.KlijentSearchPanel->height(), SearchPanels::KlijentOpenHeight);
         d.form->Search.KlijentImeEdit->setText(ime);
         d.form->Search.KlijentPrezimeEdit->setText(prezime);
         d.form->Search.AktivanKlijent->setChecked(uRadu);
@@ -349,7 +349,7 @@ private slots:
     {
         TempSettingsScope settings;
         Dashboard d;
-        TTodayView *today = d.form->Today;
+        TodayView *today = d.form->Today;
         QCOMPARE(today->splitShare(), 500);
         QVERIFY(!today->RocisteFrame->minimumHeight() || today->RocisteFrame->minimumHeight() < 100);
         auto share = [today] {
@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(d.form->Search.PredmetSearchPanel->height(), 0);
         QVERIFY(d.form->Search.PredmetSearchPanel->isHidden());
         d.form->ShowPredmet->trigger();
-        QCOMPARE(d.form->Search.PredmetSearchPanel->height(), TSearchPanels::PredmetOpenHeight);
+        QCOMPARE(d.form->Search.PredmetSearchPanel->height(), SearchPanels::PredmetOpenHeight);
         QVERIFY(d.form->Frame->searchButton()->isChecked());
         d.form->FormActivate();
         QCOMPARE(ids(d.list()).size(), 2);
@@ -545,7 +545,7 @@ private slots:
     {
         Dashboard d;
         auto limitOf = [&](const char *table, const char *column) {
-            DQuery q(&d.db.connection());
+            ReadQuery q(&d.db.connection());
             q.setSql("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :t");
             q.setParam("t", QString::fromLatin1(table));
             q.open();

@@ -2,7 +2,7 @@
 // refused when they are not a sound database of the program.
 #include "Records.h"
 #include "TestSupport.h"
-#include "backup/DDailyBackup.h"
+#include "backup/DailyBackup.h"
 #include "data/Backup.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
@@ -64,11 +64,11 @@ private slots:
         QTest::qWait(20);
         const int before = committed;
         const QString target = QDir(db.folder()).filePath("kopija.mdb");
-        const QString error = DBackup::copy(db.connection().handle(), target);
+        const QString error = DatabaseCopies::copy(db.connection().handle(), target);
         stop = true;
         writer.join();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(DBackup::check(target), QString());
+        QCOMPARE(DatabaseCopies::check(target), QString());
         const qint64 rows = scalarIn(target, "SELECT count(*) FROM Klijent");
         QVERIFY(rows >= before);
         QCOMPARE(scalarIn(target, "SELECT max(ID_Klijenta) FROM Klijent"), rows); // no gaps: a committed prefix
@@ -79,13 +79,13 @@ private slots:
     {
         TestDatabase db;
         addClient(db, {.id = 1, .naziv = "staro"});
-        DRowSet row(&db.connection());
+        RowSet row(&db.connection());
         row.setSql("SELECT ID_Klijenta, Naziv FROM Klijent WHERE ID_Klijenta=1");
         row.open();
         row.edit();
         row.setValue("Naziv", "novo, nepotvrdjeno");
         const QString target = QDir(db.folder()).filePath("kopija.mdb");
-        QCOMPARE(DBackup::copy(db.connection().handle(), target), QString());
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), target), QString());
         QCOMPARE(scalarIn(target, "SELECT count(*) FROM Klijent WHERE Naziv='staro'"), 1);
     }
 
@@ -98,23 +98,23 @@ private slots:
         QDateTime now;
         for (int day = 0; day < 45; ++day) {
             now = start.addDays(day);
-            kept << DBackup::copyName(now) << DBackup::copyName(now.addSecs(3600)); // two starts a day
-            for (const QString &gone : DBackup::expired(kept, now.addSecs(3600), 7))
+            kept << DatabaseCopies::copyName(now) << DatabaseCopies::copyName(now.addSecs(3600)); // two starts a day
+            for (const QString &gone : DatabaseCopies::expired(kept, now.addSecs(3600), 7))
                 kept.removeAll(gone);
         }
         QCOMPARE(kept.size(), 11);
-        QVERIFY(kept.contains(DBackup::copyName(now.addSecs(3600))));
-        QVERIFY(!kept.contains(DBackup::copyName(now))); // the older copy of the same day went
+        QVERIFY(kept.contains(DatabaseCopies::copyName(now.addSecs(3600))));
+        QVERIFY(!kept.contains(DatabaseCopies::copyName(now))); // the older copy of the same day went
         for (int d = 0; d < 7; ++d)
-            QVERIFY(kept.contains(DBackup::copyName(now.addDays(-d).addSecs(3600))));
-        QVERIFY(!kept.contains(DBackup::copyName(start.addSecs(3600)))); // 44 days old
+            QVERIFY(kept.contains(DatabaseCopies::copyName(now.addDays(-d).addSecs(3600))));
+        QVERIFY(!kept.contains(DatabaseCopies::copyName(start.addSecs(3600)))); // 44 days old
         // Four calendar weeks before the seven days, one copy each.
         QSet<int> weeks;
         for (const QString &name : kept)
-            if (DBackup::momentOf(name).date().daysTo(now.date()) >= 7)
-                weeks.insert(DBackup::momentOf(name).date().weekNumber());
+            if (DatabaseCopies::momentOf(name).date().daysTo(now.date()) >= 7)
+                weeks.insert(DatabaseCopies::momentOf(name).date().weekNumber());
         QCOMPARE(weeks.size(), 4);
-        QVERIFY(DBackup::expired({"nesto-drugo.mdb"}, now, 7).isEmpty()); // other files are left alone
+        QVERIFY(DatabaseCopies::expired({"nesto-drugo.mdb"}, now, 7).isEmpty()); // other files are left alone
     }
 
     // Only a sound copy taken within the day before now makes the daily copy wait.
@@ -136,14 +136,14 @@ private slots:
         QFETCH(bool, due);
         TestDatabase db;
         const QDateTime now(QDate(2026, 12, 15), QTime(9, 0));
-        const QString folder = DBackup::folderFor(db.path());
+        const QString folder = DatabaseCopies::folderFor(db.path());
         QDir().mkpath(folder);
-        const QString name = QDir(folder).filePath(DBackup::copyName(now.addSecs(-3600 * hoursAgo)));
+        const QString name = QDir(folder).filePath(DatabaseCopies::copyName(now.addSecs(-3600 * hoursAgo)));
         if (kind == "good")
-            QCOMPARE(DBackup::copy(db.connection().handle(), name), QString());
+            QCOMPARE(DatabaseCopies::copy(db.connection().handle(), name), QString());
         else if (kind == "empty")
             QFile(name).open(QIODevice::WriteOnly);
-        QCOMPARE(DBackup::dailyCopyDue(folder, now), due);
+        QCOMPARE(DatabaseCopies::dailyCopyDue(folder, now), due);
     }
 
     // Through the daily copy as the program starts it, with the program's
@@ -152,19 +152,19 @@ private slots:
     void aClockThatJumpsKeepsTheCopiesAndTheDailyCopyGoesOn()
     {
         TestDatabase db;
-        const QString folder = DBackup::folderFor(db.path());
+        const QString folder = DatabaseCopies::folderFor(db.path());
         const QDateTime today(QDate(2026, 12, 15), QTime(9, 0));
         // The copies a year of daily starts leaves: seven days and four weeks.
         const QString one = QDir(db.folder()).filePath("jedna.mdb");
-        QCOMPARE(DBackup::copy(db.connection().handle(), one), QString());
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), one), QString());
         QDir().mkpath(folder);
         QStringList before;
         for (int day = 0; day < 60; ++day) {
-            const QString name = DBackup::copyName(today.addDays(-day - 1));
+            const QString name = DatabaseCopies::copyName(today.addDays(-day - 1));
             QVERIFY(QFile::copy(one, QDir(folder).filePath(name)));
             before << name;
         }
-        for (const QString &gone : DBackup::expired(before, today.addDays(-1), 7)) {
+        for (const QString &gone : DatabaseCopies::expired(before, today.addDays(-1), 7)) {
             QFile::remove(QDir(folder).filePath(gone));
             before.removeAll(gone);
         }
@@ -173,15 +173,15 @@ private slots:
 
         const auto startAt = [&](const QDateTime &moment) {
             FixedClock clock(moment);
-            DDailyBackup daily(db.path(), 7);
-            QSignalSpy finished(&daily, &DDailyBackup::finished);
+            DailyBackup daily(db.path(), 7);
+            QSignalSpy finished(&daily, &DailyBackup::finished);
             daily.start();
             QVERIFY(finished.wait(20000));
             QCOMPARE(finished.first().first().toString(), QString());
         };
         startAt(today.addYears(1));
         const QStringList afterJump = QDir(folder).entryList({"vestara-*.mdb"}, QDir::Files);
-        QVERIFY(afterJump.contains(DBackup::copyName(today.addYears(1))));
+        QVERIFY(afterJump.contains(DatabaseCopies::copyName(today.addYears(1))));
         // One copy goes, as on any next day, and the recent days all stay
         // (without the fix, six of the eleven went).
         QCOMPARE(afterJump.size(), 11 + 2 - 1);
@@ -189,7 +189,7 @@ private slots:
             QVERIFY2(afterJump.contains(before[i]), qPrintable(before[i]));
 
         startAt(today); // the clock is right again: the copies from the future do not stop today's
-        QVERIFY(QFile::exists(QDir(folder).filePath(DBackup::copyName(today))));
+        QVERIFY(QFile::exists(QDir(folder).filePath(DatabaseCopies::copyName(today))));
         QVERIFY(QFile::exists(QDir(folder).filePath("vestara-2099-01-01-000000.mdb")));
     }
 
@@ -200,22 +200,22 @@ private slots:
         TestDatabase db;
         db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 3000) "
                 "INSERT INTO Klijent (Naziv, Napomena) SELECT 'klijent ' || i, hex(randomblob(100)) FROM n");
-        const QString target = QDir(DBackup::folderFor(db.path()))
-                                   .filePath(DBackup::copyName(QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
+        const QString target = QDir(DatabaseCopies::folderFor(db.path()))
+                                   .filePath(DatabaseCopies::copyName(QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
         QString errors[2];
-        DBackup::Outcome outcomes[2];
-        std::thread first([&] { errors[0] = DBackup::copyFile(db.path(), target, nullptr, &outcomes[0]); });
-        std::thread second([&] { errors[1] = DBackup::copyFile(db.path(), target, nullptr, &outcomes[1]); });
+        DatabaseCopies::Outcome outcomes[2];
+        std::thread first([&] { errors[0] = DatabaseCopies::copyFile(db.path(), target, nullptr, &outcomes[0]); });
+        std::thread second([&] { errors[1] = DatabaseCopies::copyFile(db.path(), target, nullptr, &outcomes[1]); });
         first.join();
         second.join();
         QCOMPARE(errors[0], QString());
         QCOMPARE(errors[1], QString());
         QVERIFY(outcomes[0].written != outcomes[1].written);
-        for (const DBackup::Outcome &outcome : outcomes) {
-            QCOMPARE(DBackup::check(outcome.written), QString());
-            QVERIFY(DBackup::momentOf(QFileInfo(outcome.written).fileName()).isValid());
+        for (const DatabaseCopies::Outcome &outcome : outcomes) {
+            QCOMPARE(DatabaseCopies::check(outcome.written), QString());
+            QVERIFY(DatabaseCopies::momentOf(QFileInfo(outcome.written).fileName()).isValid());
         }
-        QCOMPARE(QDir(DBackup::folderFor(db.path())).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(DatabaseCopies::folderFor(db.path())).entryList(QDir::Files).size(), 2);
     }
 
     // vestara-backup killed at many moments: no unsound file ever has a
@@ -240,7 +240,7 @@ private slots:
             const QStringList partial = QDir(target.path()).entryList({"vestara-*delimicno*"}, QDir::Files);
             leftBehind = std::max(leftBehind, int(partial.size()));
             for (const QString &name : QDir(target.path()).entryList({"vestara-*.mdb"}, QDir::Files))
-                QCOMPARE(DBackup::check(QDir(target.path()).filePath(name)), QString());
+                QCOMPARE(DatabaseCopies::check(QDir(target.path()).filePath(name)), QString());
         }
         QVERIFY2(leftBehind > 0, "no kill fell inside a copy");
         QProcess last;
@@ -268,11 +268,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("tudja.mdb");
         makeHostileDatabase(path, kind);
-        const QString problem = DBackup::check(path);
+        const QString problem = DatabaseCopies::check(path);
         QVERIFY2(problem.contains(says), qPrintable(problem));
-        DConnection connection;
+        DatabaseConnection connection;
         QCOMPARE(connection.open(path, QString()), problem);
-        QVERIFY(DBackup::copyFile(path, dir.filePath("kopija.mdb")).contains(says));
+        QVERIFY(DatabaseCopies::copyFile(path, dir.filePath("kopija.mdb")).contains(says));
         QVERIFY(!QFile::exists(dir.filePath("kopija.mdb")));
     }
 
@@ -294,7 +294,7 @@ private slots:
         db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 300) "
                 "INSERT INTO Klijent (Naziv) SELECT 'klijent ' || i FROM n");
         const QString path = QDir(db.folder()).filePath("ostecena.mdb");
-        QCOMPARE(DBackup::copy(db.connection().handle(), path), QString());
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), path), QString());
         // An index built with an order the engine's own comparison does not have.
         sqlite3 *raw = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &raw);
@@ -306,7 +306,7 @@ private slots:
                  SQLITE_OK);
         sqlite3_close(raw);
         QString detail;
-        const QString problem = DBackup::check(path, true, &detail);
+        const QString problem = DatabaseCopies::check(path, true, &detail);
         QVERIFY2(problem.contains("ostecena") && !problem.contains('\n'), qPrintable(problem));
         QVERIFY2(detail.count('\n') > 10, qPrintable(detail));
     }
@@ -329,7 +329,7 @@ private slots:
         addClient(db, {.naziv = "a"});
         addCase(db, 1, {.naziv = "b"});
         const QString path = QDir(db.folder()).filePath("proba.mdb");
-        QCOMPARE(DBackup::copy(db.connection().handle(), path), QString());
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), path), QString());
         if (kind == "text" || kind == "empty") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -345,7 +345,7 @@ private slots:
             sqlite3_exec(other, "CREATE TABLE Klijent (id INTEGER)", nullptr, nullptr, nullptr);
             sqlite3_close(other);
         }
-        const QString problem = DBackup::check(path);
+        const QString problem = DatabaseCopies::check(path);
         if (kind == "good")
             QCOMPARE(problem, QString());
         else
@@ -362,7 +362,7 @@ private slots:
         if (QFileInfo(folder).isWritable())
             QSKIP("this user writes into read-only folders (root)");
         const QString target = QDir(folder).filePath("kopija.mdb");
-        const QString error = DBackup::copy(db.connection().handle(), target);
+        const QString error = DatabaseCopies::copy(db.connection().handle(), target);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(error.contains("nije napravljena"));
         QVERIFY(!QFile::exists(target));
@@ -382,7 +382,7 @@ private slots:
         rlimit small = old;
         small.rlim_cur = 64 * 1024;
         setrlimit(RLIMIT_FSIZE, &small);
-        const QString error = DBackup::copy(db.connection().handle(), target);
+        const QString error = DatabaseCopies::copy(db.connection().handle(), target);
         setrlimit(RLIMIT_FSIZE, &old);
         signal(SIGXFSZ, previous);
         QVERIFY2(error.contains("nije napravljena"), qPrintable(error));
@@ -399,7 +399,7 @@ private slots:
         const QString blocker = QDir(db.folder()).filePath("nije_folder");
         QFile(blocker).open(QIODevice::WriteOnly);
         const QString target = QDir(blocker).filePath("kopija.mdb");
-        const QString error = DBackup::copy(db.connection().handle(), target);
+        const QString error = DatabaseCopies::copy(db.connection().handle(), target);
         QVERIFY(error.contains("nije napravljena"));
         QVERIFY(!QFile::exists(target));
     }

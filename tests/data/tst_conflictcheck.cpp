@@ -92,7 +92,7 @@ private slots:
         addCase(db, 3, {.id = 12, .poslovniBroj = "P 12/2025", .naziv = "Zakup", .suprotnaStrana = "Lukić Marko"});
         addCase(db, 2, {.id = 13, .poslovniBroj = "P 13/2025", .naziv = "Ugovor", .suprotnaStrana = "Dordevic"});
         addCase(db, 2, {.id = 14, .poslovniBroj = "P 14/2025", .naziv = "Prodaja"});
-        DConflictCheck check(&db.connection());
+        ConflictCheck check(&db.connection());
 
         // A client: the cases whose opposing party is that client, finished ones included.
         QCOMPARE(rows(check.forClient(1)), QStringList{"strana isto PETROVIC ANA P 11/2020 zavrsen"});

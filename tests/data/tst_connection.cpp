@@ -57,7 +57,7 @@ private slots:
             f.write(content);
         }
         const QByteArray before = checksum(path);
-        DConnection c;
+        DatabaseConnection c;
         const QString error = c.open(path, "tajna");
         QVERIFY2(error.contains(expected), qPrintable(error));
         QVERIFY(!c.isOpen());
@@ -71,7 +71,7 @@ private slots:
         TestDatabase made;
         made.connection().close();
         QFile::setPermissions(made.path(), QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup);
-        DConnection c;
+        DatabaseConnection c;
         const QString error = c.open(made.path(), QString());
         QVERIFY2(error.contains("samo za citanje"), qPrintable(error));
         QVERIFY(!c.isOpen());
@@ -101,7 +101,7 @@ private slots:
                                           QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
         const QStringList entries = QDir(made.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        DConnection c;
+        DatabaseConnection c;
         const QString error = c.open(made.path(), QString());
         QFile::setPermissions(made.folder(), folderPermissions);
         QVERIFY2(error.contains("samo za citanje"), qPrintable(error));
@@ -138,7 +138,7 @@ private slots:
             }
         }
         const QByteArray before = checksum(made.path());
-        DConnection c;
+        DatabaseConnection c;
         const QString error = c.open(made.path(), QString());
         QVERIFY2(error.contains("ostecena"), qPrintable(error));
         QVERIFY(error.contains(QDir::toNativeSeparators(QDir(made.folder()).filePath("rezervne_kopije"))));
@@ -162,9 +162,9 @@ private slots:
             f.seek((page - 1) * pageSize);
             f.write(QByteArray(int(pageSize), '\xA5'));
         }
-        DConnection c;
+        DatabaseConnection c;
         QCOMPARE(c.open(made.path(), QString()), QString());
-        DQuery query(&c);
+        ReadQuery query(&c);
         query.setSql("SELECT Ime FROM Klijent");
         try {
             query.open();
@@ -183,7 +183,7 @@ private slots:
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open(made.path().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        DConnection c;
+        DatabaseConnection c;
         const QString error = c.open(made.path(), QString());
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
@@ -226,7 +226,7 @@ private slots:
         const QByteArray openedBefore = checksum(opened);
         const QByteArray atPathBefore = checksum(path);
 
-        DQuery insert(&made.connection());
+        ReadQuery insert(&made.connection());
         insert.setSql("INSERT INTO Klijent (Ime, Prezime) VALUES ('Bora', 'Ilic')");
         try {
             insert.exec();
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(checksum(opened), openedBefore);
         QCOMPARE(checksum(path), atPathBefore);
 
-        DQuery count(&made.connection());
+        ReadQuery count(&made.connection());
         count.setSql("SELECT count(*) FROM Klijent");
         count.open();
         QCOMPARE(count.value(0).toInt(), 1);
@@ -284,7 +284,7 @@ private slots:
             sqlite3_close(raw);
         }
 
-        DRowSet row(&made.connection());
+        RowSet row(&made.connection());
         row.setSql("SELECT * FROM Klijent WHERE ID_Klijenta=1");
         row.open();
         row.edit();
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(row.value("Naziv").toString(), QString("Ana Petrovic"));
         QCOMPARE(checksum(made.path()), before);
 
-        DRowSet again(&made.connection());
+        RowSet again(&made.connection());
         again.setSql("SELECT * FROM Klijent WHERE ID_Klijenta=1");
         again.open();
         QCOMPARE(again.value("Naziv").toString(), QString("Drugi klijent"));
@@ -321,9 +321,9 @@ private slots:
     void statementMayOutliveItsConnection()
     {
         TestDatabase made;
-        auto connection = std::make_unique<DConnection>();
+        auto connection = std::make_unique<DatabaseConnection>();
         QCOMPARE(connection->open(made.path(), QString()), QString());
-        DQuery query(connection.get());
+        ReadQuery query(connection.get());
         query.setSql("SELECT count(*) FROM Klijent");
         query.open();
         connection.reset();
@@ -343,7 +343,7 @@ private slots:
         QVERIFY(again.readAllStandardError().contains("vec postoji"));
         QCOMPARE(checksum(path), before);
 
-        DConnection c;
+        DatabaseConnection c;
         QCOMPARE(c.open(path, QString()), QString());
     }
 };

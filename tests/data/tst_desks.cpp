@@ -48,10 +48,10 @@ private slots:
     void twoDesksShareOneDatabase()
     {
         TestDatabase db(currentEngine());
-        DConnection other;
+        DatabaseConnection other;
         QCOMPARE(other.open(db.path(), QString()), QString());
 
-        DRowSet klijent(&db.connection());
+        RowSet klijent(&db.connection());
         klijent.setSql("SELECT * FROM Klijent");
         klijent.open();
         klijent.insert();
@@ -60,7 +60,7 @@ private slots:
         const qint64 key = klijent.value("ID_Klijenta").toLongLong();
         QVERIFY(key > 0);
 
-        DQuery read(&other);
+        ReadQuery read(&other);
         read.setSql("SELECT Prezime FROM Klijent WHERE ID_Klijenta=:Id");
         read.setParam("Id", key);
         read.open();
@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(read.fieldByName("Prezime").toString(), QStringLiteral("Đorđević"));
         read.close(); // on a file an open read would keep the other desk from saving
 
-        DRowSet predmet(&other);
+        RowSet predmet(&other);
         predmet.setSql("SELECT * FROM Predmet");
         predmet.open();
         predmet.insert();
@@ -76,7 +76,7 @@ private slots:
         predmet.setValue("Naziv", "Spor");
         QVERIFY(predmet.post());
 
-        DQuery del(&db.connection());
+        ReadQuery del(&db.connection());
         del.setSql("DELETE ID_Klijenta FROM Klijent WHERE ID_Klijenta=:Id");
         del.setParam("Id", key);
         try {
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(db.scalar(QString("SELECT count(*) FROM Klijent WHERE ID_Klijenta=%1").arg(key)), 1);
 
         // A row the other desk deleted is told as gone, not saved into nothing.
-        DQuery gone(&other);
+        ReadQuery gone(&other);
         gone.setSql("DELETE ID_Predmeta FROM Predmet");
         gone.exec();
         klijent.edit();
@@ -112,9 +112,9 @@ private slots:
         TestDatabase db(currentEngine());
         for (int i = 1; i <= 5; ++i)
             db.exec(QString("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (%1, 'K%1')").arg(i));
-        DQuery list(&db.connection());
+        ReadQuery list(&db.connection());
         list.setSql("SELECT ID_Klijenta FROM Klijent ORDER BY ID_Klijenta");
-        DQuery single(&db.connection());
+        ReadQuery single(&db.connection());
         single.setSql("SELECT count(*) AS n FROM Klijent");
         QList<qint64> seen;
         for (list.open(); !list.eof(); list.next()) {
@@ -139,16 +139,16 @@ private slots:
                         "CREATE ROLE %2 LOGIN PASSWORD 'tajna-2';")
                     .arg(desk, outsider, QLatin1String(ServerSchema::UserRole)));
 
-        DConnection c;
+        DatabaseConnection c;
         QCOMPARE(c.open(asUser(db.path(), desk), "tajna-1"), QString());
-        DRowSet sablon(&c);
+        RowSet sablon(&c);
         sablon.setSql("SELECT * FROM Sablon");
         sablon.open();
         sablon.insert();
         sablon.setValue("Ime_sablona", "Tuzba");
         QVERIFY(sablon.post()); // a member reads and writes
         // ...searches and reckons dates with the schema's functions...
-        DQuery search(&c);
+        ReadQuery search(&c);
         search.setSql("SELECT count(*) AS n FROM Sablon WHERE Ime_sablona Like :p AND "
                       "DateDiff(\"d\", Date(), DateAdd(\"d\", 1, Now())) = 1 AND exact_like(:p, Ime_sablona)");
         search.setParam("p", "tuz%");
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(search.fieldByName("n").toLongLong(), 1);
         search.close();
         // ...and makes no tables.
-        DQuery ddl(&c);
+        ReadQuery ddl(&c);
         ddl.setSql("CREATE TABLE Racun (id integer)");
         QVERIFY_THROWS_EXCEPTION(DbError, ddl.exec());
         c.close();
@@ -188,10 +188,10 @@ private slots:
         if (!db.onServer())
             QSKIP("a file has no session");
         const qint64 pid = PQbackendPID(db.connection().server()->conn());
-        TestDatabase admin(DConnection::Engine::PostgreSQL);
+        TestDatabase admin(DatabaseConnection::Engine::PostgreSQL);
         admin.exec(QString("SELECT pg_terminate_backend(%1)").arg(pid));
 
-        DQuery insert(&db.connection());
+        ReadQuery insert(&db.connection());
         insert.setSql("INSERT INTO Klijent (Prezime) VALUES ('Ilić')");
         try {
             insert.exec();
@@ -201,7 +201,7 @@ private slots:
         }
         QCOMPARE(db.scalar("SELECT count(*) FROM Klijent"), 0); // on a session made again: nothing written
         insert.exec();
-        DQuery count(&db.connection());
+        ReadQuery count(&db.connection());
         count.setSql("SELECT count(*) AS n FROM Klijent");
         count.open();
         QCOMPARE(count.fieldByName("n").toLongLong(), 1);
@@ -215,13 +215,13 @@ private slots:
         TestDatabase db(currentEngine());
         if (!db.onServer())
             QSKIP("desks on one file are not told");
-        DConnection other;
+        DatabaseConnection other;
         QCOMPARE(other.open(db.path(), QString()), QString());
-        QSignalSpy heardHere(db.connection().changes(), &DTableChanges::changedElsewhere);
-        QSignalSpy heardThere(other.changes(), &DTableChanges::changedElsewhere);
-        QSignalSpy ownThere(other.changes(), &DTableChanges::committed);
+        QSignalSpy heardHere(db.connection().changes(), &TableChanges::changedElsewhere);
+        QSignalSpy heardThere(other.changes(), &TableChanges::changedElsewhere);
+        QSignalSpy ownThere(other.changes(), &TableChanges::committed);
 
-        DQuery write(&other);
+        ReadQuery write(&other);
         write.setSql("INSERT INTO Klijent (Prezime) VALUES ('Ilić')");
         write.exec();
         QVERIFY(heardHere.wait(5000));
@@ -247,17 +247,17 @@ private slots:
         QCOMPARE(heardHere.count(), 0);
 
         // A session made again after the server dropped it listens again.
-        TestDatabase admin(DConnection::Engine::PostgreSQL);
+        TestDatabase admin(DatabaseConnection::Engine::PostgreSQL);
         admin.exec(QString("SELECT pg_terminate_backend(%1)").arg(PQbackendPID(db.connection().server()->conn())));
         QTest::qWait(200);
         try {
-            DQuery count(&db.connection());
+            ReadQuery count(&db.connection());
             count.setSql("SELECT count(*) AS n FROM Klijent");
             count.open();
         } catch (const DbError &) {
             // told once, as any statement on a dropped session is
         }
-        DQuery count(&db.connection());
+        ReadQuery count(&db.connection());
         count.setSql("SELECT count(*) AS n FROM Klijent");
         for (count.open(); !count.eof(); count.next()) {
         }
@@ -289,7 +289,7 @@ private slots:
     }
     void serverTlsMode()
     {
-        if (currentEngine() != DConnection::Engine::SQLite)
+        if (currentEngine() != DatabaseConnection::Engine::SQLite)
             QSKIP("rules of the URI alone, checked once");
         QFETCH(QString, uri);
         QFETCH(QString, mode);
@@ -307,7 +307,7 @@ private slots:
     // a server without TLS does.
     void serverWithoutTlsIsRefused()
     {
-        if (currentEngine() != DConnection::Engine::SQLite)
+        if (currentEngine() != DatabaseConnection::Engine::SQLite)
             QSKIP("no server needed, checked once");
         const int listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -325,7 +325,7 @@ private slots:
             if (client >= 0)
                 close(client);
         });
-        DConnection c;
+        DatabaseConnection c;
         const QString message =
             c.open(QString("postgresql://127.0.0.1:%1/vestara?sslmode=disable").arg(ntohs(address.sin_port)), "x");
         server.join();
@@ -337,10 +337,10 @@ private slots:
     // A server that does not answer is named as such.
     void serverUnreachable()
     {
-        if (currentEngine() != DConnection::Engine::SQLite)
+        if (currentEngine() != DatabaseConnection::Engine::SQLite)
             QSKIP("no server needed, checked once");
         QTemporaryDir nowhere;
-        DConnection c;
+        DatabaseConnection c;
         const QString message = c.open("postgresql:///vestara?host=" + nowhere.path(), "x");
         QVERIFY2(message.contains("nije dostupan"), qPrintable(message));
         QVERIFY(!c.isOpen());

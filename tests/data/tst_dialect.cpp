@@ -17,9 +17,9 @@ class TestDialect : public QObject
     Q_OBJECT
 
 private:
-    QVariant scalar(DConnection &c, const QString &jet, const QVariantMap &params = {})
+    QVariant scalar(DatabaseConnection &c, const QString &jet, const QVariantMap &params = {})
     {
-        DQuery q(&c);
+        ReadQuery q(&c);
         q.setSql(jet);
         q.setParams(params);
         try {
@@ -57,7 +57,7 @@ private:
     }
 
     // The plans read here are SQLite's; the server plans its own way.
-    static bool onServer() { return currentEngine() == DConnection::Engine::PostgreSQL; }
+    static bool onServer() { return currentEngine() == DatabaseConnection::Engine::PostgreSQL; }
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
@@ -138,7 +138,7 @@ private slots:
         TestDatabase db(currentEngine());
         fixture(db);
         FixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(9, 0)));
-        DConnection &c = db.connection();
+        DatabaseConnection &c = db.connection();
 
         // Column comparison and Like ignore case, stored value in capitals; Like
         // also the marks of letters (ĆOSIĆ, Čolić, Cvetković), exact_like not.
@@ -170,7 +170,7 @@ private slots:
                  QVariant(1));
 
         // Names sort as a Serbian reader expects.
-        DQuery q(&c);
+        ReadQuery q(&c);
         q.setSql(QStringList{"SELECT Id_klijenta, Ime,Prezime,Naziv", "FROM klijent", "ORDER BY Prezime;"});
         QStringList order;
         for (q.open(); !q.eof(); q.next())
@@ -192,7 +192,7 @@ private slots:
     {
         TestDatabase db(currentEngine());
         fixture(db);
-        DQuery q(&db.connection());
+        ReadQuery q(&db.connection());
         q.setSql("DELETE ID_Roka FROM Rok WHERE ID_Roka=17");
         q.exec();
         QCOMPARE(db.scalar("SELECT count(*) FROM Rok WHERE ID_Roka=17"), 0);
@@ -284,7 +284,7 @@ private slots:
         addHearing(db, 10, {.id = 5, .datum = QDate(2025, 1, 31), .vreme = QTime(10, 0)});
         addHearing(db, 10, {.id = 6, .datum = "2026-12-31 10:00:00", .vreme = QTime(10, 0)});
         addHearing(db, 10, {.id = 7, .datum = QDate(2027, 1, 1), .vreme = QTime(10, 0)});
-        DQuery q(&db.connection());
+        ReadQuery q(&db.connection());
         q.setSql(jet);
         QList<int> found;
         for (q.open(); !q.eof(); q.next())
@@ -326,7 +326,7 @@ private slots:
     {
         QFETCH(QString, jet);
         TestDatabase db(currentEngine());
-        DQuery q(&db.connection());
+        ReadQuery q(&db.connection());
         q.setSql(jet);
         try {
             if (jet.startsWith("DELETE"))

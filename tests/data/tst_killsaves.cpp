@@ -19,10 +19,10 @@ namespace {
 // and prints each key once its save is confirmed.
 int writer(const QString &path)
 {
-    DConnection connection;
+    DatabaseConnection connection;
     if (!connection.open(path, QString()).isEmpty())
         return 3;
-    DRowSet row(&connection);
+    RowSet row(&connection);
     row.setSql(QStringLiteral("select * from klijent;"));
     QTextStream out(stdout);
     for (int i = 0;; ++i) {
@@ -77,12 +77,12 @@ private slots:
                 sqlite3_finalize(stmt);
                 sqlite3_close(check);
             }
-            DConnection check;
+            DatabaseConnection check;
             QCOMPARE(check.open(path, QString()), QString());
             for (const QByteArray &line : lines) {
                 if (line.trimmed().isEmpty())
                     continue;
-                DQuery saved(&check);
+                ReadQuery saved(&check);
                 saved.setSql("SELECT count(*) AS n FROM Klijent WHERE ID_Klijenta=" + line.trimmed());
                 saved.open();
                 QVERIFY2(saved.fieldByName("n").toLongLong() == 1, line.constData());

@@ -17,7 +17,7 @@ namespace {
 // How a post ended.
 enum class Outcome { Saved, Changed, Gone };
 
-Outcome postOutcome(DRowSet &rows)
+Outcome postOutcome(RowSet &rows)
 {
     try {
         rows.post();
@@ -37,7 +37,7 @@ Outcome postOutcome(DRowSet &rows)
 struct TwoDesks
 {
     TestDatabase db{currentEngine()};
-    DConnection other;
+    DatabaseConnection other;
 
     TwoDesks()
     {
@@ -54,7 +54,7 @@ struct TwoDesks
     QString otherDesk(const QStringList &statements)
     {
         try {
-            DQuery write(&other);
+            ReadQuery write(&other);
             for (const QString &sql : statements) {
                 write.setSql(sql);
                 write.exec();
@@ -70,7 +70,7 @@ struct TwoDesks
     // without a row).
     QString stored(const QString &sql)
     {
-        DQuery read(&other);
+        ReadQuery read(&other);
         read.setSql(sql);
         read.open();
         if (read.eof())
@@ -162,7 +162,7 @@ private slots:
         QFETCH(QString, expected);
 
         TwoDesks desks;
-        DRowSet rows(&desks.db.connection());
+        RowSet rows(&desks.db.connection());
         rows.setSql(rowSql);
         rows.open();
         rows.edit();
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(desks.stored(checkSql), expected);
         // A refused post keeps the row being edited, with what was entered.
         if (outcome != int(Outcome::Saved)) {
-            QCOMPARE(rows.state(), DRowSet::State::Editing);
+            QCOMPARE(rows.state(), RowSet::State::Editing);
             QCOMPARE(DbValue::toStorage(rows.value(field)), DbValue::toStorage(mine));
         }
     }
@@ -183,7 +183,7 @@ private slots:
     void keepMineOverTheNewerRow()
     {
         TwoDesks desks;
-        DRowSet rows(&desks.db.connection());
+        RowSet rows(&desks.db.connection());
         rows.setSql("SELECT Klijent.*, Predmet.Poslovni_broj FROM Klijent INNER JOIN Predmet"
                     " ON Predmet.ID_Klijenta = Klijent.ID_Klijenta WHERE Klijent.ID_Klijenta=1");
         rows.open();
@@ -193,10 +193,10 @@ private slots:
         QCOMPARE(int(postOutcome(rows)), int(Outcome::Changed));
 
         int rebased = 0;
-        connect(&rows, &DRowSet::afterRebase, this, [&] { ++rebased; });
+        connect(&rows, &RowSet::afterRebase, this, [&] { ++rebased; });
         rows.rebaseOnNewerRow();
         QCOMPARE(rebased, 1);
-        QCOMPARE(rows.state(), DRowSet::State::Editing);
+        QCOMPARE(rows.state(), RowSet::State::Editing);
         QCOMPARE(rows.value("Ime").toString(), "Jovana");
         QCOMPARE(rows.value("Telefon").toString(), "011 123");
         QCOMPARE(rows.value("Poslovni_broj").toString(), "P 1/2026"); // another table's field, as read
@@ -219,9 +219,9 @@ private slots:
     void twoRowSetsOnOneRow()
     {
         TwoDesks desks;
-        DRowSet mine(&desks.db.connection());
-        DRowSet theirs(&desks.other);
-        for (DRowSet *rows : {&mine, &theirs}) {
+        RowSet mine(&desks.db.connection());
+        RowSet theirs(&desks.other);
+        for (RowSet *rows : {&mine, &theirs}) {
             rows->setSql("SELECT * FROM Rociste WHERE ID_Rocista=30");
             rows->open();
             rows->edit();

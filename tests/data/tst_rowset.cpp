@@ -15,17 +15,17 @@ namespace {
 struct EventLog
 {
     QStringList events;
-    explicit EventLog(DRowSet &r)
+    explicit EventLog(RowSet &r)
     {
-        QObject::connect(&r, &DRowSet::beforePost, [this] { events << "beforePost"; });
-        QObject::connect(&r, &DRowSet::afterPost, [this] { events << "afterPost"; });
-        QObject::connect(&r, &DRowSet::afterCancel, [this] { events << "afterCancel"; });
-        QObject::connect(&r, &DRowSet::postError, [this](const DbError &, DRowSet::PostErrorAction *action) {
+        QObject::connect(&r, &RowSet::beforePost, [this] { events << "beforePost"; });
+        QObject::connect(&r, &RowSet::afterPost, [this] { events << "afterPost"; });
+        QObject::connect(&r, &RowSet::afterCancel, [this] { events << "afterCancel"; });
+        QObject::connect(&r, &RowSet::postError, [this](const DbError &, RowSet::PostErrorAction *action) {
             events << "postError";
-            *action = DRowSet::PostErrorAction::Abort;
+            *action = RowSet::PostErrorAction::Abort;
         });
-        QObject::connect(&r, &DRowSet::stateChanged, [this](DRowSet::State s) {
-            events << QString("state:") + QMetaEnum::fromType<DRowSet::State>().valueToKey(int(s));
+        QObject::connect(&r, &RowSet::stateChanged, [this](RowSet::State s) {
+            events << QString("state:") + QMetaEnum::fromType<RowSet::State>().valueToKey(int(s));
         });
     }
 };
@@ -43,14 +43,14 @@ private slots:
         TestDatabase db(currentEngine());
         addClient(db, {.id = 1, .prezime = "Petrović"});
         addCase(db, 1, {.id = 41});
-        DRowSet rok(&db.connection());
+        RowSet rok(&db.connection());
         rok.setSql("SELECT * from Rok;");
         EventLog log(rok);
         rok.open();
         rok.insert();
-        QCOMPARE(rok.state(), DRowSet::State::Inserting);
+        QCOMPARE(rok.state(), RowSet::State::Inserting);
         QVERIFY(rok.value("ID_Roka").isNull());
-        QObject::connect(&rok, &DRowSet::beforePost, [&] {
+        QObject::connect(&rok, &RowSet::beforePost, [&] {
             rok.setValue("ID_Predmeta", 41);
             rok.setValue("Datum", QDate(2026, 3, 1));
         });
@@ -70,7 +70,7 @@ private slots:
     void rejectedPostKeepsRowAndValues()
     {
         TestDatabase db(currentEngine());
-        DRowSet sablon(&db.connection());
+        RowSet sablon(&db.connection());
         sablon.setSql("SELECT * FROM Sablon\nWHERE Id_Sablona=-1;");
         EventLog log(sablon);
         sablon.open();
@@ -79,7 +79,7 @@ private slots:
         sablon.setValue("Ime_sablona", tooLong);
         QVERIFY(!sablon.post());
         QCOMPARE(log.events.mid(2), (QStringList{"beforePost", "postError"}));
-        QCOMPARE(sablon.state(), DRowSet::State::Inserting);
+        QCOMPARE(sablon.state(), RowSet::State::Inserting);
         QCOMPARE(sablon.value("Ime_sablona").toString(), tooLong);
         QCOMPARE(db.scalar("SELECT count(*) FROM Sablon"), 0);
 
@@ -92,19 +92,19 @@ private slots:
     void unhandledPostErrorThrows()
     {
         TestDatabase db(currentEngine());
-        DRowSet rok(&db.connection());
+        RowSet rok(&db.connection());
         rok.setSql("SELECT * from Rok;");
         rok.open();
         rok.insert();
         rok.setValue("ID_Predmeta", 999); // no such case
         QVERIFY_THROWS_EXCEPTION(DbError, rok.post());
-        QCOMPARE(rok.state(), DRowSet::State::Inserting);
+        QCOMPARE(rok.state(), RowSet::State::Inserting);
     }
 
     void cancelInsertLeavesNoRow()
     {
         TestDatabase db(currentEngine());
-        DRowSet klijent(&db.connection());
+        RowSet klijent(&db.connection());
         klijent.setSql("select * from klijent;");
         EventLog log(klijent);
         klijent.open();
@@ -120,7 +120,7 @@ private slots:
     {
         TestDatabase db(currentEngine());
         addClient(db, {.id = 5, .ime = "Ana", .prezime = "Ilić"});
-        DRowSet klijent(&db.connection());
+        RowSet klijent(&db.connection());
         klijent.setSql(QStringList{"SELECT Klijent.Id_Klijenta,Klijent.Ime, Klijent.Prezime", "FROM Klijent",
                                    "WHERE Id_Klijenta=:Klijent_id;"});
         klijent.setParam("Klijent_Id", 5);
@@ -144,7 +144,7 @@ private slots:
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Ilić"});
         addCase(db, 1, {.id = 2, .naziv = "Spor"});
         addHearing(db, 2, {.id = 3, .datum = QDate(2026, 5, 4), .vreme = QTime(10, 0), .alarm = 15});
-        DRowSet alarm(&db.connection());
+        RowSet alarm(&db.connection());
         alarm.setSql(DAlarm::DefaultSql()); // the alarm's own statement, a join that writes one column
         alarm.open();
         QVERIFY(!alarm.eof());
@@ -176,7 +176,7 @@ private slots:
         TestDatabase db(currentEngine());
         addClient(db, {.id = 1});
         addCase(db, 1, {.id = 2});
-        DRowSet r(&db.connection());
+        RowSet r(&db.connection());
         EventLog log(r);
         r.setSql("SELECT * from Rok;");
         r.open();
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(r.post(), !stored.isEmpty());
         QCOMPARE(db.scalar("SELECT count(*) FROM Rok"), stored.isEmpty() ? 0 : 1);
         if (!stored.isEmpty()) {
-            DQuery q(&db.connection());
+            ReadQuery q(&db.connection());
             q.setSql("SELECT Datum FROM Rok");
             q.open();
             QCOMPARE(q.value(0).toDateTime().toString("yyyy-MM-dd hh:mm:ss"), stored);
@@ -199,7 +199,7 @@ private slots:
         addClient(db, {.id = 1});
         addCase(db, 1, {.id = 2});
         auto run = [&](const char *sql) {
-            DQuery q(&db.connection());
+            ReadQuery q(&db.connection());
             q.setSql(QString::fromUtf8(sql));
             q.exec();
         };

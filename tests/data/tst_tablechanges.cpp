@@ -16,7 +16,7 @@ class TestTableChanges : public QObject
     // Runs a statement of the program's own kind on the connection.
     static void run(TestDatabase &db, const QString &sql)
     {
-        DQuery q(&db.connection());
+        ReadQuery q(&db.connection());
         q.setSql(sql);
         q.exec();
     }
@@ -29,21 +29,21 @@ private slots:
         TestDatabase db(currentEngine());
         addClient(db, {.id = 1, .prezime = "A"});
         addCase(db, 1, {.id = 1});
-        QSignalSpy spy(db.connection().changes(), &DTableChanges::committed);
+        QSignalSpy spy(db.connection().changes(), &TableChanges::committed);
         QCoreApplication::processEvents();
         spy.clear();
 
         // A row set's post (the editors) and a plain statement (the lists'
         // delete) in one turn of the loop come as one announcement, not
         // while the statement runs.
-        DRowSet rows(&db.connection());
+        RowSet rows(&db.connection());
         rows.setSql("SELECT * FROM Rociste;");
         rows.open();
         rows.insert();
         rows.setValue("ID_Predmeta", 1);
         rows.setValue("Datum", QDateTime(QDate(2026, 3, 10), QTime()));
         QVERIFY(rows.post());
-        DQuery del(&db.connection());
+        ReadQuery del(&db.connection());
         del.setSql("DELETE ID_Roka FROM Rok WHERE ID_Roka=5;"); // no row: nothing changes
         del.exec();
         run(db, "UPDATE Predmet SET Naziv='x' WHERE ID_Predmeta=1");

@@ -411,7 +411,7 @@ void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
     addClient(db, {.id = 3, .ime = "X%", .prezime = "Ćosić"});
     addClient(db, {.id = 4, .ime = "ć%", .prezime = "Ćosić"});
     addClient(db, {.id = 5, .ime = "10!%%", .prezime = "10% popusta"});
-    DQuery q(&db.connection());
+    ReadQuery q(&db.connection());
     q.setSql("SELECT count(*) FROM Klijent WHERE Prezime Like :p");
     const QList<std::pair<QString, int>> patterns = {
         {QStringLiteral("p%"), 1}, {QStringLiteral("%ić"), 4}, {QString(32767, u'%'), 5},
@@ -440,7 +440,7 @@ void TestTextCollation::databaseLikeWithAndWithoutMarks()
     addClient(db, {.id = 5, .prezime = "Dobrić"});
     addClient(db, {.id = 6, .prezime = "Ljubić"});
     addClient(db, {.id = 7, .prezime = "Lukić"});
-    DQuery q(&db.connection());
+    ReadQuery q(&db.connection());
     q.setSql("SELECT group_concat(ID_Klijenta) FROM (SELECT ID_Klijenta FROM Klijent WHERE Prezime Like :p "
              "ORDER BY exact_like(:p, Prezime) DESC, ID_Klijenta)");
     const QList<std::pair<QString, QString>> searches = {
@@ -465,7 +465,7 @@ void TestTextCollation::databaseOrdersAndComparesTheSameWay()
     int id = 1;
     for (auto it = words.crbegin(); it != words.crend(); ++it)
         addClient(db, {.id = id++, .prezime = *it});
-    DQuery q(&db.connection());
+    ReadQuery q(&db.connection());
     q.setSql("SELECT Prezime FROM Klijent ORDER BY Prezime");
     QStringList order;
     for (q.open(); !q.eof(); q.next())

@@ -428,7 +428,7 @@ private slots:
         f->SaveAsSablonButton->click();
         QVERIFY(driver.handled());
         QCOMPARE(driver.seenText(), QString("Nekorektni podaci!"));
-        QCOMPARE(f->NewSablonQuery->state(), DRowSet::State::Closed);
+        QCOMPARE(f->NewSablonQuery->state(), RowSet::State::Closed);
         QCOMPARE(o.count("SELECT count(*) FROM Sablon"), 2);
         QCOMPARE(o.folder.entries(), before);
     }

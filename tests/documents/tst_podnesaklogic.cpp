@@ -71,7 +71,7 @@ struct Store
 {
     TestDatabase db;
     ProgramFolder folder;
-    DQuery query{&db.connection()};
+    ReadQuery query{&db.connection()};
 
     Store()
     {

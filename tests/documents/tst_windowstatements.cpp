@@ -22,10 +22,10 @@ using namespace EditorTest;
 namespace {
 
 // Runs `jet` on `connection` as the program would; the failure names the window's query.
-void checkPrepares(DConnection &connection, const QString &window, const QString &jet)
+void checkPrepares(DatabaseConnection &connection, const QString &window, const QString &jet)
 {
     QVERIFY2(!jet.trimmed().isEmpty(), qPrintable(window + ": no statement"));
-    DQuery q(&connection);
+    ReadQuery q(&connection);
     q.setSql(jet);
     try {
         q.open();
@@ -48,7 +48,7 @@ private slots:
     {
         DocumentOffice o;
         // A second connection: the editors' own queries stay as they are.
-        DConnection other;
+        DatabaseConnection other;
         QCOMPARE(other.open(o.db.path(), QString()), QString());
         QList<QPair<QString, QString>> held;
         auto *klijent = o.open<TKlijentForm>(ListViewType::Klijent, 1);
@@ -94,7 +94,7 @@ private slots:
     void todayViewAndTemplateChoiceStatementsPrepare()
     {
         TestSupport::TestDatabase db;
-        TTodayView today(&db.connection());
+        TodayView today(&db.connection());
         TNoviForm choice(db.connection());
         checkPrepares(db.connection(), "today's hearings", today.TodayRocisteQuery.sql());
         checkPrepares(db.connection(), "today's deadlines", today.TodayRokQuery.sql());

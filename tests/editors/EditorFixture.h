@@ -28,11 +28,11 @@ struct Office
     TestSupport::FixedClock clock{Now};
     DOptions options;
     QMdiArea area;
-    DEditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
+    EditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
                                return MakeEditor(context, kind, mode, id);
                            }};
 
-    explicit Office(DConnection::Engine engine = DConnection::Engine::SQLite) : db(engine)
+    explicit Office(DatabaseConnection::Engine engine = DatabaseConnection::Engine::SQLite) : db(engine)
     {
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić", .naziv = "Agencija"});
         addClient(db, {.id = 2, .naziv = "Firma"});
@@ -49,7 +49,7 @@ struct Office
     ~Office()
     {
         // What a test left typed goes without the closing question.
-        for (DRecordEditor *editor : editors<DRecordEditor>()) {
+        for (RecordEditor *editor : editors<RecordEditor>()) {
             editor->insertQuery()->close();
             editor->recordQuery()->close();
         }
@@ -95,9 +95,9 @@ struct Office
     qint64 count(const QString &sql) { return db.scalar(sql); }
 };
 
-inline void post(DDBNavigator *bar) { bar->postButton()->click(); }
-inline void discard(DDBNavigator *bar) { bar->cancelButton()->click(); }
-inline bool barEnabled(DDBNavigator *bar) { return bar->postButton()->isEnabled() && bar->cancelButton()->isEnabled(); }
+inline void post(RecordBar *bar) { bar->postButton()->click(); }
+inline void discard(RecordBar *bar) { bar->cancelButton()->click(); }
+inline bool barEnabled(RecordBar *bar) { return bar->postButton()->isEnabled() && bar->cancelButton()->isEnabled(); }
 inline QColor baseOf(QWidget *w) { return w->palette().color(QPalette::Base); }
 inline const QColor Aqua(0, 255, 255);
 

@@ -20,7 +20,7 @@ const QString ChangedText = QStringLiteral("Zapis je u medjuvremenu izmenio drug
 
 struct Desks : Office
 {
-    DConnection other;
+    DatabaseConnection other;
 
     Desks() : Office(currentEngine())
     {
@@ -34,7 +34,7 @@ struct Desks : Office
     void otherDesk(const QString &sql)
     {
         try {
-            DQuery write(&other);
+            ReadQuery write(&other);
             write.setSql(sql);
             write.exec();
         } catch (const DbError &error) {
@@ -45,7 +45,7 @@ struct Desks : Office
     // spaces; empty without a row.
     QString stored(const QString &sql)
     {
-        DQuery query(&other);
+        ReadQuery query(&other);
         query.setSql(sql);
         query.open();
         if (query.eof())
@@ -57,18 +57,18 @@ struct Desks : Office
     }
 };
 
-DDBEdit *editOf(QWidget *form, const QString &field)
+BoundEdit *editOf(QWidget *form, const QString &field)
 {
-    for (DDBEdit *edit : form->findChildren<DDBEdit *>())
+    for (BoundEdit *edit : form->findChildren<BoundEdit *>())
         if (edit->dataField() == field)
             return edit;
     return nullptr;
 }
 
-DDBNavigator *barOf(QWidget *form) { return form->findChildren<DDBNavigator *>().value(0); }
+RecordBar *barOf(QWidget *form) { return form->findChildren<RecordBar *>().value(0); }
 
 // Replaces a field's text by typing, as a user does.
-void retype(DDBEdit *edit, const QString &text)
+void retype(BoundEdit *edit, const QString &text)
 {
     edit->setFocus();
     edit->selectAll();
@@ -109,9 +109,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, field);
         Desks o;
-        auto *f = o.open<DRecordEditor>(ListViewType(kind), id);
+        auto *f = o.open<RecordEditor>(ListViewType(kind), id);
         QVERIFY(f);
-        DDBEdit *edit = editOf(f, field);
+        BoundEdit *edit = editOf(f, field);
         QVERIFY(edit);
 
         o.otherDesk(QString("UPDATE %1 SET %2=\"njihovo\" WHERE %3=%4").arg(table, field, key).arg(id));
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(driver.handled());
         QVERIFY(driver.seenText().startsWith(ChangedText));
         QCOMPARE(edit->text(), QString("njihovo"));
-        QCOMPARE(f->recordQuery()->state(), DRowSet::State::Browsing);
+        QCOMPARE(f->recordQuery()->state(), RowSet::State::Browsing);
         QVERIFY(!f->hasUnconfirmedChanges());
         QCOMPARE(o.stored(QString("SELECT %1 FROM %2 WHERE %3=%4").arg(field, table, key).arg(id)), "njihovo");
     }
@@ -133,7 +133,7 @@ private slots:
     void keepMineThenSaveOverTheirs()
     {
         Desks o;
-        auto *f = o.open<DRecordEditor>(ListViewType::Klijent, 1);
+        auto *f = o.open<RecordEditor>(ListViewType::Klijent, 1);
         o.otherDesk("UPDATE Klijent SET Ime=\"Vera\", Prezime=\"Marić\" WHERE ID_Klijenta=1");
         retype(editOf(f, "Ime"), "Jovana");
 
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(o.stored("SELECT Ime, Prezime FROM Klijent WHERE ID_Klijenta=1"), "Vera Marić");
 
         post(barOf(f)); // no question this time
-        QCOMPARE(f->recordQuery()->state(), DRowSet::State::Browsing);
+        QCOMPARE(f->recordQuery()->state(), RowSet::State::Browsing);
         QCOMPARE(o.stored("SELECT Ime, Prezime FROM Klijent WHERE ID_Klijenta=1"), "Jovana Marić");
     }
 
@@ -184,7 +184,7 @@ private slots:
     void deletedRecordIsReportedAsGone()
     {
         Desks o;
-        auto *f = o.open<DRecordEditor>(ListViewType::Rok, 20);
+        auto *f = o.open<RecordEditor>(ListViewType::Rok, 20);
         o.otherDesk("DELETE ID_Roka FROM Rok WHERE ID_Roka=20");
         retype(editOf(f, "Opis"), "zalba na presudu");
         ModalDriver driver;

@@ -120,7 +120,7 @@ private slots:
         QVERIFY2(driver.seenText().contains("zauzeta") && driver.seenText().contains("ponovi"),
                  qPrintable(driver.seenText()));
         QCOMPARE(f->DBEdit2->text(), QString("zalba - izmenjeno"));
-        QCOMPARE(f->RokQuery->state(), DRowSet::State::Editing);
+        QCOMPARE(f->RokQuery->state(), RowSet::State::Editing);
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         post(f->DBNavigator1);
@@ -149,7 +149,7 @@ private slots:
         QVERIFY2(driver.seenText().contains("obrisana ili zamenjena") && driver.seenText().contains("ponovi"),
                  qPrintable(driver.seenText()));
         QCOMPARE(f->DBEdit2->text(), QString("zalba - izmenjeno"));
-        QCOMPARE(f->RokQuery->state(), DRowSet::State::Editing);
+        QCOMPARE(f->RokQuery->state(), RowSet::State::Editing);
         QCOMPARE(o.count("SELECT count(*) FROM Rok WHERE Opis='zalba - izmenjeno'"), 0); // the open file, unchanged
         TKlijentForm *client = o.open<TKlijentForm>(ListViewType::Klijent, 1);
         QCOMPARE(client->NazivEdit->text(), QString("Agencija"));
@@ -166,7 +166,7 @@ private slots:
         f = o.open<TRokForm>(ListViewType::Rok, 20);
         type(f->DBEdit2, " - izmenjeno");
         post(f->DBNavigator1);
-        QCOMPARE(f->RokQuery->state(), DRowSet::State::Browsing);
+        QCOMPARE(f->RokQuery->state(), RowSet::State::Browsing);
         sqlite3 *file = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(o.db.path()).constData(), &file, SQLITE_OPEN_READONLY, nullptr),
                  SQLITE_OK);

@@ -125,7 +125,7 @@ private slots:
     {
         Office o;
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 1);
-        const QList<QPair<DDBEdit *, QString>> expected{
+        const QList<QPair<BoundEdit *, QString>> expected{
             {f->ImeEdit, "Ime"},           {f->PrezimeEdit, "Prezime"},      {f->NazivEdit, "Naziv"},
             {f->TelefonEdit, "Telefon"},   {f->AdresaEdit, "Adresa"},        {f->LicnaKartaEdit, "Broj licne karte"},
             {f->PasosEdit, "Broj pasosa"}, {f->ZiroRacunEdit, "Ziro racun"}, {f->NapomenaEdit, "Napomena"}};

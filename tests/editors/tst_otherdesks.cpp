@@ -23,13 +23,13 @@ namespace {
 struct TwoDesks
 {
     TempSettingsScope settings;
-    TestDatabase db{DConnection::Engine::PostgreSQL};
+    TestDatabase db{DatabaseConnection::Engine::PostgreSQL};
     DOptions options;
     QMdiArea area;
-    DEditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
+    EditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
                                return MakeEditor(context, kind, mode, id);
                            }};
-    DConnection other; // the second desk
+    DatabaseConnection other; // the second desk
 
     TwoDesks()
     {
@@ -43,7 +43,7 @@ struct TwoDesks
     ~TwoDesks()
     {
         // What a test left typed goes without the closing question.
-        for (DRecordEditor *editor : area.findChildren<DRecordEditor *>()) {
+        for (RecordEditor *editor : area.findChildren<RecordEditor *>()) {
             editor->insertQuery()->close();
             editor->recordQuery()->close();
         }
@@ -52,7 +52,7 @@ struct TwoDesks
     }
     void atTheOtherDesk(const QString &jet)
     {
-        DQuery q(&other);
+        ReadQuery q(&other);
         q.setSql(jet);
         q.exec();
     }

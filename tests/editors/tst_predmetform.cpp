@@ -329,7 +329,7 @@ private slots:
         type(fresh->DBEdit2, "Novi");
         o.switchAwayAndBack(fresh);
         QCOMPARE(fresh->DBEdit2->text(), QString("Novi"));
-        QCOMPARE(fresh->AllPredmetQuery->state(), DRowSet::State::Inserting);
+        QCOMPARE(fresh->AllPredmetQuery->state(), RowSet::State::Inserting);
     }
 
     void tabOrderAndNames()

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(driver.seenTitle(), QString("Greska"));
         QCOMPARE(driver.seenText(), QString("Nekorektni podaci!"));
         QCOMPARE(f->DBEdit2->text(), tooLong);
-        QCOMPARE(f->AllRokQuery->state(), DRowSet::State::Inserting);
+        QCOMPARE(f->AllRokQuery->state(), RowSet::State::Inserting);
         QVERIFY(barEnabled(f->DBNavigator1));
         QCOMPARE(o.count("SELECT count(*) FROM Rok"), 1);
         // Corrected, it is stored.
@@ -206,11 +206,11 @@ private slots:
         auto frame = std::make_unique<TMain_BForm>(o.options);
         frame->resize(1000, 700);
         frame->show();
-        DEditorContext context{
+        EditorContext context{
             o.options, o.db.connection(), *frame->mdiArea(),
             [&context](ListViewType kind, quint8 mode, int id) { return MakeEditor(context, kind, mode, id); }};
         const auto active = [&] {
-            return qobject_cast<DRecordEditor *>(frame->mdiArea()->activeSubWindow()->widget());
+            return qobject_cast<RecordEditor *>(frame->mdiArea()->activeSubWindow()->widget());
         };
         OpenRecordEditor(context, ListViewType::Rok, 20);
         auto *rok = static_cast<TRokForm *>(active());

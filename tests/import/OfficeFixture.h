@@ -18,7 +18,7 @@ struct MemoryTable
     int damagedAt = -1; // the row at which reading fails, as in a damaged file
 };
 
-class MemoryReader : public DSourceTable
+class MemoryReader : public SourceTable
 {
 public:
     using RowHook = std::function<void(const QString &table, int row)>;
@@ -48,7 +48,7 @@ private:
     QString m_error;
 };
 
-class MemorySource : public DAccessSource
+class MemorySource : public AccessSource
 {
 public:
     QList<MemoryTable> tables;
@@ -60,7 +60,7 @@ public:
             names << t.name;
         return names;
     }
-    std::unique_ptr<DSourceTable> openTable(const QString &name) override
+    std::unique_ptr<SourceTable> openTable(const QString &name) override
     {
         for (const MemoryTable &t : tables)
             if (t.name == name)

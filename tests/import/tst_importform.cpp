@@ -36,9 +36,9 @@ QByteArray hashOf(const QString &path)
                                        : QByteArray();
 }
 
-TImportForm::SourceOpener memoryOpener(std::shared_ptr<MemorySource> source)
+ImportDialog::SourceOpener memoryOpener(std::shared_ptr<MemorySource> source)
 {
-    return [source](QString *) -> std::unique_ptr<DAccessSource> {
+    return [source](QString *) -> std::unique_ptr<AccessSource> {
         // The form owns what it opens; hand it a copy of the office.
         auto copy = std::make_unique<MemorySource>(*source);
         return copy;
@@ -63,7 +63,7 @@ private slots:
         OfficeImport::Options options;
         options.target = dir.filePath("vestara.sqlite");
         options.sourceName = dir.filePath("vestara.mdb");
-        TImportForm form(memoryOpener(std::make_shared<MemorySource>(office())), options);
+        ImportDialog form(memoryOpener(std::make_shared<MemorySource>(office())), options);
         QString shown;
         ModalDriver driver;
         driver.onNextModal([&](QWidget *) {
@@ -96,7 +96,7 @@ private slots:
         };
         OfficeImport::Options options;
         options.target = dir.filePath("vestara.sqlite");
-        TImportForm form(memoryOpener(source), options);
+        ImportDialog form(memoryOpener(source), options);
         ModalDriver driver;
         driver.onNextModal([&](QWidget *) {
             QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar->value() > 0, 20000);
@@ -117,8 +117,8 @@ private slots:
         QTemporaryDir dir;
         OfficeImport::Options options;
         options.target = dir.filePath("vestara.sqlite");
-        TImportForm form(
-            [](QString *message) -> std::unique_ptr<DAccessSource> {
+        ImportDialog form(
+            [](QString *message) -> std::unique_ptr<AccessSource> {
                 *message = QStringLiteral("Datoteka \"x.mdb\" nije Access baza podataka.");
                 return nullptr;
             },
@@ -164,7 +164,7 @@ private slots:
         if (accept) {
             driver.pressOnNextModal("Prenesi podatke u novu bazu");
             driver.onNextModal([&](QWidget *w) {
-                auto *form = qobject_cast<TImportForm *>(w);
+                auto *form = qobject_cast<ImportDialog *>(w);
                 QVERIFY(form);
                 QTRY_VERIFY_WITH_TIMEOUT(form->CloseButton->isVisible(), 20000);
                 result = form->ResultText->toPlainText();
@@ -174,7 +174,7 @@ private slots:
             driver.pressOnNextModal("Zatvori");
         }
         bool frameMade = false;
-        auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
+        auto *app = static_cast<VestaraApplication *>(QCoreApplication::instance());
         QCOMPARE(Startup::run(*app,
                               [&](TMain_BForm *, DOptions &) -> QWidget * {
                                   frameMade = true;
@@ -207,7 +207,7 @@ private slots:
         ModalDriver driver;
         driver.pressOnNextModal("Prenesi podatke u novu bazu");
         driver.onNextModal([](QWidget *w) {
-            auto *form = qobject_cast<TImportForm *>(w);
+            auto *form = qobject_cast<ImportDialog *>(w);
             QVERIFY(form);
             QTRY_VERIFY_WITH_TIMEOUT(form->OKButton->isVisible(), 20000);
             form->OKButton->click();
@@ -236,7 +236,7 @@ private slots:
         }
         ModalDriver driver;
         driver.pressOnNextModal("OK");
-        auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
+        auto *app = static_cast<VestaraApplication *>(QCoreApplication::instance());
         QCOMPARE(Startup::run(*app, [](TMain_BForm *, DOptions &) -> QWidget * { return nullptr; }), 0);
         QVERIFY(driver.handled());
         QCOMPARE(driver.seenTitle(), QStringLiteral("Greska"));
@@ -247,7 +247,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TVestaraApplication app(argc, argv);
+    VestaraApplication app(argc, argv);
     TstImportForm test;
     return QTest::qExec(&test, argc, argv);
 }

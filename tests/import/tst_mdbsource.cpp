@@ -82,14 +82,14 @@ private slots:
         const QString path = fixture(file);
         const QByteArray before = fileHash(path);
         QString message;
-        std::unique_ptr<DMdbSource> source = DMdbSource::open(path, &message);
+        std::unique_ptr<MdbSource> source = MdbSource::open(path, &message);
         QVERIFY2(source, qPrintable(message));
         const QStringList names = source->tableNames();
         QCOMPARE(names.size(), tables);
         int handDecoded = 0;
         for (const QString &name : names) {
             const QList<QJsonObject> reference = referenceRows(path, name);
-            std::unique_ptr<DSourceTable> table = source->openTable(name);
+            std::unique_ptr<SourceTable> table = source->openTable(name);
             QVERIFY(table);
             const QList<SourceColumn> columns = table->columns();
             QCOMPARE(table->rowCount(), reference.size());
@@ -146,7 +146,7 @@ private slots:
     void nonAsciiNamesAndText()
     {
         QString message;
-        std::unique_ptr<DMdbSource> source = DMdbSource::open(fixture("nwind.mdb"), &message);
+        std::unique_ptr<MdbSource> source = MdbSource::open(fixture("nwind.mdb"), &message);
         QVERIFY(source);
         QVERIFY(source->tableNames().contains(QStringLiteral("Ums\u00e4tze")));
     }
@@ -164,11 +164,11 @@ private slots:
         cut.write(original.read(500 * 2048));
         cut.close();
         QString message;
-        std::unique_ptr<DMdbSource> source = DMdbSource::open(path, &message);
+        std::unique_ptr<MdbSource> source = MdbSource::open(path, &message);
         QVERIFY2(source, qPrintable(message));
         QStringList damaged;
         for (const QString &name : source->tableNames()) {
-            std::unique_ptr<DSourceTable> table = source->openTable(name);
+            std::unique_ptr<SourceTable> table = source->openTable(name);
             if (!table) {
                 damaged << name;
                 continue;
@@ -252,7 +252,7 @@ private slots:
             f.write(bytes);
         }
         QString message;
-        QVERIFY(!DMdbSource::open(path, &message));
+        QVERIFY(!MdbSource::open(path, &message));
         QVERIFY2(message.contains(says), qPrintable(message));
         QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     }

@@ -98,7 +98,7 @@ private slots:
                  QStringList({"Klijent|20", "Podnesak|11", "Predmet|9", "Rociste|5", "Rok|3", "Sablon|2"}));
 
         // The program opens it as its own.
-        DConnection connection;
+        DatabaseConnection connection;
         QCOMPARE(connection.open(db, QString()), QString());
         connection.close();
 

@@ -19,7 +19,7 @@ inline QString quoted(const QString &text)
 inline QString day(const QDate &date) { return quoted(date.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))); }
 
 // Fills a frame's list from `sql` as a host does, through the frame's one call.
-inline void fillFrame(TDFrame &frame, DQuery &query, ListViewType kind, const QStringList &sql, int headerCounter)
+inline void fillFrame(TDFrame &frame, ReadQuery &query, ListViewType kind, const QStringList &sql, int headerCounter)
 {
     query.setSql(sql);
     frame.showList({kind, &query, headerCounter, {}, 120, 100, 0});

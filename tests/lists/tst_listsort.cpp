@@ -38,7 +38,7 @@ private:
     void fill(ListViewType kind, const QStringList &sql, int headerCounter = 1);
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<DQuery> m_query;
+    std::unique_ptr<ReadQuery> m_query;
     std::unique_ptr<TDFrame> m_frame;
     std::unique_ptr<FixedClock> m_clock;
 };
@@ -52,7 +52,7 @@ void TestListSort::init()
 {
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
     m_db = std::make_unique<TestDatabase>();
-    m_query = std::make_unique<DQuery>(&m_db->connection());
+    m_query = std::make_unique<ReadQuery>(&m_db->connection());
     m_frame = std::make_unique<TDFrame>();
     m_frame->setConnection(&m_db->connection());
     addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});

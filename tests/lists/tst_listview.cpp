@@ -75,8 +75,8 @@ private:
                   int daysToWatch = 0);
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<DQuery> m_query;
-    std::unique_ptr<DQuery> m_deleteQuery;
+    std::unique_ptr<ReadQuery> m_query;
+    std::unique_ptr<ReadQuery> m_deleteQuery;
     std::unique_ptr<DListView> m_list;
     std::unique_ptr<FixedClock> m_clock;
 };
@@ -91,8 +91,8 @@ void TestListView::init()
 {
     m_clock = std::make_unique<FixedClock>(QDateTime(Today, QTime(10, 0)));
     m_db = std::make_unique<TestDatabase>();
-    m_query = std::make_unique<DQuery>(&m_db->connection());
-    m_deleteQuery = std::make_unique<DQuery>(&m_db->connection());
+    m_query = std::make_unique<ReadQuery>(&m_db->connection());
+    m_deleteQuery = std::make_unique<ReadQuery>(&m_db->connection());
     m_list = std::make_unique<DListView>();
     m_list->setQuery(m_query.get());
     m_list->setDeleteQuery(m_deleteQuery.get());

@@ -46,7 +46,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, sql);
         FixedClock clock(QDateTime(m_today, QTime(9, 0)));
-        DQuery query(&m_connection);
+        ReadQuery query(&m_connection);
         query.setSql(sql);
         TDFrame frame;
         frame.setConnection(&m_connection);
@@ -90,7 +90,7 @@ private:
     const QDate m_today{2026, 3, 10};
     QTemporaryDir m_dir;
     QString m_path;
-    DConnection m_connection;
+    DatabaseConnection m_connection;
 };
 
 QTEST_MAIN(TestSortOffice)

@@ -145,7 +145,7 @@ private slots:
                                return;
                            command = check->text();
                            check->trigger();
-                           auto *dialog = frame->findChild<TProveraSukobaForm *>();
+                           auto *dialog = frame->findChild<ConflictCheckDialog *>();
                            if (!dialog)
                                return;
                            dialog->ImeEdit->setText("jovan ciric");
@@ -358,7 +358,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TVestaraApplication app(argc, argv);
+    VestaraApplication app(argc, argv);
     TestProgram test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -147,7 +147,7 @@ void TstDOptions::passMarkerAndEmpty()
 
     // Present but empty, with no fallback configured: no one is locked out.
     store(QStringLiteral("PASS"), QString());
-    DOptions options(DOptions::defaultKeyPath(), DInstallation{});
+    DOptions options(DOptions::defaultKeyPath(), Installation{});
     QVERIFY(options.NoPassword());
     QVERIFY(!options.PasswordMatches(QString()));
     QVERIFY(options.Save());
@@ -181,13 +181,13 @@ void TstDOptions::fallbackPasswordWhenPassIsEmpty()
     TempSettingsScope scope;
     store(QStringLiteral("PASS"), QString());
 
-    DOptions clear(DOptions::defaultKeyPath(), DInstallation{QString(), QStringLiteral("Rezerva-1")});
+    DOptions clear(DOptions::defaultKeyPath(), Installation{QString(), QStringLiteral("Rezerva-1")});
     QVERIFY(!clear.NoPassword());
     QVERIFY(clear.PasswordMatches(QStringLiteral("Rezerva-1")));
     QVERIFY(!clear.PasswordMatches(QStringLiteral("rezerva-1")));
     QVERIFY(!clear.PasswordMatches(QString()));
 
-    DOptions hashed(DOptions::defaultKeyPath(), DInstallation{QString(), TajnaRecord});
+    DOptions hashed(DOptions::defaultKeyPath(), Installation{QString(), TajnaRecord});
     QVERIFY(hashed.PasswordMatches(QStringLiteral("Tajna-lozinka")));
     QVERIFY(!hashed.PasswordMatches(TajnaRecord));
 
@@ -197,7 +197,7 @@ void TstDOptions::fallbackPasswordWhenPassIsEmpty()
 
     // A stored record wins over the fallback.
     store(QStringLiteral("PASS"), TajnaRecord);
-    DOptions withRecord(DOptions::defaultKeyPath(), DInstallation{QString(), QStringLiteral("Rezerva-1")});
+    DOptions withRecord(DOptions::defaultKeyPath(), Installation{QString(), QStringLiteral("Rezerva-1")});
     QVERIFY(!withRecord.PasswordMatches(QStringLiteral("Rezerva-1")));
 }
 
@@ -261,7 +261,7 @@ void TstDOptions::damagedFallbackRecordMatchesNothing()
 {
     TempSettingsScope scope;
     store(QStringLiteral("PASS"), QString());
-    DOptions options(DOptions::defaultKeyPath(), DInstallation{QString(), TajnaRecord.chopped(2)});
+    DOptions options(DOptions::defaultKeyPath(), Installation{QString(), TajnaRecord.chopped(2)});
     QVERIFY(options.PasswordDamaged());
     QVERIFY(!options.NoPassword());
     QVERIFY(!options.PasswordMatches(QStringLiteral("Tajna-lozinka")));
@@ -411,13 +411,13 @@ void TstDOptions::installationFileAndEnvironment()
     }
     qunsetenv("VESTARA_DB_PASSWORD");
     qunsetenv("VESTARA_FALLBACK_PASSWORD");
-    DInstallation fromFile = DInstallation::read(folder.path());
+    Installation fromFile = Installation::read(folder.path());
     QCOMPARE(fromFile.databasePassword, QStringLiteral("baza-tajna"));
     QCOMPARE(fromFile.fallbackPassword, QStringLiteral("rezerva"));
 
     qputenv("VESTARA_DB_PASSWORD", "iz-okruzenja");
     qputenv("VESTARA_FALLBACK_PASSWORD", "");
-    DInstallation fromEnvironment = DInstallation::read(folder.path());
+    Installation fromEnvironment = Installation::read(folder.path());
     qunsetenv("VESTARA_DB_PASSWORD");
     qunsetenv("VESTARA_FALLBACK_PASSWORD");
     QCOMPARE(fromEnvironment.databasePassword, QStringLiteral("iz-okruzenja"));
@@ -425,7 +425,7 @@ void TstDOptions::installationFileAndEnvironment()
 
     TempSettingsScope scope;
     QCOMPARE(DOptions(DOptions::defaultKeyPath(), fromFile).DatabasePassword(), QStringLiteral("baza-tajna"));
-    QCOMPARE(DInstallation::read(QDir(folder.path()).filePath("nema")).databasePassword, QString());
+    QCOMPARE(Installation::read(QDir(folder.path()).filePath("nema")).databasePassword, QString());
 }
 
 QTEST_GUILESS_MAIN(TstDOptions)

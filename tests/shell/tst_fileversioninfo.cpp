@@ -52,9 +52,9 @@ int patch(QByteArray &bytes, const QByteArray &from, const QByteArray &to)
     return count;
 }
 
-TVSFixedFileInfo fixedOf(quint32 type, quint32 subtype)
+FixedFileInfo fixedOf(quint32 type, quint32 subtype)
 {
-    TVSFixedFileInfo f;
+    FixedFileInfo f;
     f.dwFileType = type;
     f.dwFileSubtype = subtype;
     return f;
@@ -144,7 +144,7 @@ void TstFileVersionInfo::fileTypeText()
 
 void TstFileVersionInfo::flagNeedsMaskAndFlags()
 {
-    TVSFixedFileInfo f;
+    FixedFileInfo f;
     f.dwFileFlagsMask = VS_FF_DEBUG | VS_FF_PATCHED;
     f.dwFileFlags = VS_FF_DEBUG | VS_FF_PRERELEASE;
     QVERIFY(FileFlagSet(f, VS_FF_DEBUG));

@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     // As the program starts on a Serbian Latin system; set before the
     // application object reads the locale.
     qputenv("LC_ALL", "sr_RS.UTF-8@latin");
-    TVestaraApplication app(argc, argv);
+    VestaraApplication app(argc, argv);
     TestLanguage test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -119,7 +119,7 @@ void TstStartup::cleanup()
 
 int TstStartup::start(std::function<void(TMain_BForm *)> atIdle, bool withDashboard)
 {
-    auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
+    auto *app = static_cast<VestaraApplication *>(QCoreApplication::instance());
     return Startup::run(*app, [&](TMain_BForm *frame, DOptions &options) -> QWidget * {
         m_options = &options;
         m_frameMade = true;
@@ -347,7 +347,7 @@ void TstStartup::serverLogin()
         QVERIFY(pressButton(login, QStringLiteral("Prijavi se")));
     });
     QString given;
-    auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
+    auto *app = static_cast<VestaraApplication *>(QCoreApplication::instance());
     const int code = Startup::run(*app, [&](TMain_BForm *frame, DOptions &options) -> QWidget * {
         given = options.DatabasePassword();
         QTimer::singleShot(0, frame, &QWidget::close);
@@ -368,7 +368,7 @@ void TstStartup::serverLogin()
 
 int main(int argc, char **argv)
 {
-    TVestaraApplication app(argc, argv);
+    VestaraApplication app(argc, argv);
     TstStartup test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -23,7 +23,7 @@ inline int runProgram(const QString &database, std::function<void(TMain_BForm *)
     if (!programFolder.isEmpty())
         settings.setValue("PUTANJA_PROGRAMA", programFolder);
     settings.sync();
-    auto *app = static_cast<TVestaraApplication *>(QCoreApplication::instance());
+    auto *app = static_cast<VestaraApplication *>(QCoreApplication::instance());
     return Startup::run(*app, [whenUp](TMain_BForm *frame, DOptions &options) {
         QWidget *dashboard = Program::CreateWindows(frame, options);
         if (dashboard)

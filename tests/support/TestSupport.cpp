@@ -31,15 +31,15 @@ QString testServerUri() { return qEnvironmentVariable("VESTARA_TEST_PG"); }
 void addEngineRows()
 {
     QTest::addColumn<int>("engine");
-    QTest::newRow("sqlite") << int(DConnection::Engine::SQLite);
+    QTest::newRow("sqlite") << int(DatabaseConnection::Engine::SQLite);
     if (!testServerUri().isEmpty())
-        QTest::newRow("postgresql") << int(DConnection::Engine::PostgreSQL);
+        QTest::newRow("postgresql") << int(DatabaseConnection::Engine::PostgreSQL);
 }
 
-DConnection::Engine currentEngine()
+DatabaseConnection::Engine currentEngine()
 {
     QFETCH_GLOBAL(int, engine);
-    return DConnection::Engine(engine);
+    return DatabaseConnection::Engine(engine);
 }
 
 namespace {
@@ -65,7 +65,7 @@ void serverAdmin(const QString &sql)
 
 } // namespace
 
-TestDatabase::TestDatabase(DConnection::Engine engine) : m_engine(engine)
+TestDatabase::TestDatabase(DatabaseConnection::Engine engine) : m_engine(engine)
 {
     if (onServer()) {
         if (testServerUri().isEmpty())
@@ -182,9 +182,9 @@ QString TempSettingsScope::settingsFile() const
     return QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).fileName();
 }
 
-FixedClock::FixedClock(const QDateTime &moment) { DClock::setFixed(moment); }
-FixedClock::~FixedClock() { DClock::reset(); }
-void FixedClock::set(const QDateTime &moment) { DClock::setFixed(moment); }
+FixedClock::FixedClock(const QDateTime &moment) { Clock::setFixed(moment); }
+FixedClock::~FixedClock() { Clock::reset(); }
+void FixedClock::set(const QDateTime &moment) { Clock::setFixed(moment); }
 
 QString queryPlan(sqlite3 *db, const QString &sql)
 {
@@ -198,7 +198,7 @@ QString queryPlan(sqlite3 *db, const QString &sql)
     return details.join(u'\n');
 }
 
-QString jetQueryPlan(DConnection &connection, const QString &jet)
+QString jetQueryPlan(DatabaseConnection &connection, const QString &jet)
 {
     return queryPlan(connection.handle(), JetSql::translate(jet));
 }

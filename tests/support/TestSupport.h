@@ -20,7 +20,7 @@ namespace TestSupport {
 // A test class calls addEngineRows() in its initTestCase_data(); a test then
 // makes its database with TestDatabase db(currentEngine()).
 void addEngineRows();
-DConnection::Engine currentEngine();
+DatabaseConnection::Engine currentEngine();
 QString testServerUri();
 
 // A fresh office database made by the schema tool, with an open connection
@@ -29,24 +29,24 @@ QString testServerUri();
 class TestDatabase
 {
 public:
-    explicit TestDatabase(DConnection::Engine engine = DConnection::Engine::SQLite);
+    explicit TestDatabase(DatabaseConnection::Engine engine = DatabaseConnection::Engine::SQLite);
     ~TestDatabase();
-    DConnection::Engine engine() const { return m_engine; }
-    bool onServer() const { return m_engine == DConnection::Engine::PostgreSQL; }
+    DatabaseConnection::Engine engine() const { return m_engine; }
+    bool onServer() const { return m_engine == DatabaseConnection::Engine::PostgreSQL; }
     // The file, or the server database's URI.
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }
-    DConnection &connection() { return m_connection; }
+    DatabaseConnection &connection() { return m_connection; }
     // Runs plain statements of the engine (for fixtures; statements common
     // to both engines where a test runs on both); fails the test on error.
     void exec(const QString &sql);
     qint64 scalar(const QString &sql);
 
 private:
-    DConnection::Engine m_engine;
+    DatabaseConnection::Engine m_engine;
     QTemporaryDir m_dir;
     QString m_path;
-    DConnection m_connection;
+    DatabaseConnection m_connection;
 };
 
 // A database made by the schema tool at `path`, then changed as a hostile or
@@ -98,7 +98,7 @@ public:
 // as the engine reads it, jetQueryPlan one in the program's dialect,
 // translated as the program translates it.
 QString queryPlan(sqlite3 *db, const QString &sql);
-QString jetQueryPlan(DConnection &connection, const QString &jet);
+QString jetQueryPlan(DatabaseConnection &connection, const QString &jet);
 
 // Answers the modal windows that come up, in order: each onNextModal or
 // pressOnNextModal adds one step, run on the next modal window once it is

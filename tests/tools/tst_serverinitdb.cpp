@@ -54,9 +54,9 @@ struct Dropped
     }
 };
 
-QVariant one(DConnection &c, const QString &jet)
+QVariant one(DatabaseConnection &c, const QString &jet)
 {
-    DQuery q(&c);
+    ReadQuery q(&c);
     q.setSql(jet);
     q.open();
     return q.eof() ? QVariant() : q.value(0);
@@ -82,13 +82,13 @@ private slots:
         const Dropped database{freshServerDatabase()};
         const ToolRun made = runTool({database.uri});
         QVERIFY2(made.exitCode == 0, qPrintable(made.error));
-        DConnection c;
+        DatabaseConnection c;
         QCOMPARE(c.open(database.uri, QString()), QString());
 
         for (const char *refused :
              {"INSERT INTO Klijent (Ime) VALUES ('123456789012345678901234567890123456789012345678901')",
               "INSERT INTO Rok (Datum) VALUES ('2026-12-15')", "INSERT INTO Predmet (ID_Klijenta) VALUES (99)"}) {
-            DQuery q(&c);
+            ReadQuery q(&c);
             q.setSql(QString::fromUtf8(refused));
             QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
         }
@@ -97,7 +97,7 @@ private slots:
         const QStringList names{"Ćirić", "ĐORĐEVIĆ", "Ǉubić", "Šćepanović", "Žarko",
                                 "Tóth",  "Љубица",   "Ђорђе", "Müller"};
         for (const QString &name : names) {
-            DQuery q(&c);
+            ReadQuery q(&c);
             q.setSql("SELECT vestara_fold(:t) AS f");
             q.setParam("t", name);
             q.open();
@@ -124,7 +124,7 @@ private slots:
         const ToolRun copied = runTool({"--copy-from", file.path(), database.uri});
         QVERIFY2(copied.exitCode == 0, qPrintable(copied.error));
 
-        DConnection c;
+        DatabaseConnection c;
         QCOMPARE(c.open(database.uri, QString()), QString());
         QCOMPARE(one(c, "SELECT Prezime FROM Klijent WHERE ID_Klijenta=7").toString(), QString("Tab\tNovi\nred"));
         QVERIFY(one(c, "SELECT Ime FROM Klijent WHERE ID_Klijenta=7").isNull());
@@ -136,7 +136,7 @@ private slots:
         // New rows come after the copied ids, and after the file's deleted ones.
         for (const auto &[table, key, floor] :
              {std::tuple{"Klijent", "ID_Klijenta", 7}, {"Sablon", "ID_Sablona", 90}, {"Rociste", "ID_Rocista", 0}}) {
-            DRowSet rows(&c);
+            RowSet rows(&c);
             rows.setSql(QString("SELECT * FROM %1").arg(table));
             rows.open();
             rows.insert();

@@ -91,7 +91,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TVestaraApplication app(argc, argv);
+    VestaraApplication app(argc, argv);
     TestErrorDisplay test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     }
     if (args.at(1).startsWith(QLatin1String("postgres"), Qt::CaseInsensitive)) {
         QString written, detail;
-        const QString error = ServerDump::dump(args.at(1), QString(), args.at(2), DClock::now(), &written, &detail);
+        const QString error = ServerDump::dump(args.at(1), QString(), args.at(2), Clock::now(), &written, &detail);
         if (!error.isEmpty()) {
             err << error << '\n';
             if (!detail.isEmpty())
@@ -36,9 +36,9 @@ int main(int argc, char **argv)
         return 0;
     }
     // Named by the program's clock; a copy of the same second takes the next free name.
-    const QString target = QDir(args.at(2)).filePath(DBackup::copyName(DClock::now()));
-    DBackup::Outcome outcome;
-    const QString error = DBackup::copyFile(args.at(1), target, nullptr, &outcome);
+    const QString target = QDir(args.at(2)).filePath(DatabaseCopies::copyName(Clock::now()));
+    DatabaseCopies::Outcome outcome;
+    const QString error = DatabaseCopies::copyFile(args.at(1), target, nullptr, &outcome);
     if (!error.isEmpty()) {
         err << error << '\n';
         if (!outcome.detail.isEmpty())

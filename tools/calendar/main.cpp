@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         }
         officeId = options.KALENDAR_ID;
     }
-    DConnection connection;
+    DatabaseConnection connection;
     const QString refusal = connection.open(args.at(1), options.DatabasePassword());
     if (!refusal.isEmpty()) {
         err << refusal << '\n';

@@ -29,7 +29,7 @@ int usage(QTextStream &err)
 int list(const QString &path, QTextStream &out, QTextStream &err)
 {
     QString message;
-    const std::unique_ptr<DMdbSource> source = DMdbSource::open(path, &message);
+    const std::unique_ptr<MdbSource> source = MdbSource::open(path, &message);
     if (!source) {
         err << message << '\n';
         return 1;
@@ -37,7 +37,7 @@ int list(const QString &path, QTextStream &out, QTextStream &err)
     out << AccessFile::formatName(AccessFile::format(path)) << '\n';
     int status = 0;
     for (const QString &name : source->tableNames()) {
-        const std::unique_ptr<DSourceTable> table = source->openTable(name);
+        const std::unique_ptr<SourceTable> table = source->openTable(name);
         if (table) {
             out << name << '\t' << table->rowCount() << '\n';
         } else {
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
         programFolder = QFileInfo(args.at(0)).absolutePath();
 
     QString message;
-    const std::unique_ptr<DMdbSource> source = DMdbSource::open(args.at(0), &message);
+    const std::unique_ptr<MdbSource> source = MdbSource::open(args.at(0), &message);
     if (!source) {
         err << message << '\n';
         return 1;

@@ -5,11 +5,11 @@
 #include <QObject>
 #include <QPointer>
 
-class DConnection;
+class DatabaseConnection;
 class DForm;
-class DRecordEditor;
+class RecordEditor;
 class QWidget;
-class TProveraSukobaForm;
+class ConflictCheckDialog;
 
 // The conflict-of-interest check beside the editors. A client saved new or
 // renamed is compared with the cases' opposing parties, a case saved with a
@@ -17,11 +17,11 @@ class TProveraSukobaForm;
 // warned about after the save, which it never stops, and the warning opens
 // the list of the matching cases. It also opens the check dialog ("Provera
 // sukoba interesa..."). Every list asks for a case with caseRequested.
-class DConflictWatch : public QObject
+class ConflictWatch : public QObject
 {
     Q_OBJECT
 public:
-    DConflictWatch(DConnection *connection, QWidget *dialogParent, QObject *parent = nullptr);
+    ConflictWatch(DatabaseConnection *connection, QWidget *dialogParent, QObject *parent = nullptr);
 
     // Watches the saves of a client or case editor; other editors pass as they are.
     DForm *watch(DForm *editor);
@@ -32,15 +32,15 @@ signals:
     void caseRequested(int predmetId);
 
 private:
-    void recordSaved(DRecordEditor *editor);
+    void recordSaved(RecordEditor *editor);
     QString storedName(const DForm *editor);
-    void warn(DRecordEditor *editor, const QString &name, const QList<ConflictMatch> &matches);
+    void warn(RecordEditor *editor, const QString &name, const QList<ConflictMatch> &matches);
 
-    DConnection *m_connection;
+    DatabaseConnection *m_connection;
     QWidget *m_dialogParent;
-    DConflictCheck m_check;
-    DQuery m_name;
+    ConflictCheck m_check;
+    ReadQuery m_name;
     // The name each watched editor's record had when last checked (or opened).
     QHash<const DForm *, QString> m_checkedNames;
-    QPointer<TProveraSukobaForm> m_checkDialog;
+    QPointer<ConflictCheckDialog> m_checkDialog;
 };

@@ -1,4 +1,4 @@
-#include "DConflictWatch.h"
+#include "ConflictWatch.h"
 
 #include "ProveraSukobaUnit.h"
 #include "SukobUnit.h"
@@ -30,15 +30,15 @@ QString line(const ConflictMatch &m, bool client)
 
 } // namespace
 
-DConflictWatch::DConflictWatch(DConnection *connection, QWidget *dialogParent, QObject *parent)
+ConflictWatch::ConflictWatch(DatabaseConnection *connection, QWidget *dialogParent, QObject *parent)
     : QObject(parent), m_connection(connection), m_dialogParent(dialogParent), m_check(connection),
       m_name(connection)
 {
 }
 
-DForm *DConflictWatch::watch(DForm *editor)
+DForm *ConflictWatch::watch(DForm *editor)
 {
-    auto *recordEditor = qobject_cast<DRecordEditor *>(editor);
+    auto *recordEditor = qobject_cast<RecordEditor *>(editor);
     if (!recordEditor ||
         (editor->editorKind() != ListViewType::Klijent && editor->editorKind() != ListViewType::Predmet))
         return editor;
@@ -46,7 +46,7 @@ DForm *DConflictWatch::watch(DForm *editor)
         m_checkedNames.insert(editor, storedName(editor));
     connect(editor, &QObject::destroyed, this, [this, editor] { m_checkedNames.remove(editor); });
     // After the save has finished and the editor has reloaded: the warning never stands in its way.
-    connect(recordEditor, &DRecordEditor::recordSaved, this, guarded([this, saved = QPointer(recordEditor)] {
+    connect(recordEditor, &RecordEditor::recordSaved, this, guarded([this, saved = QPointer(recordEditor)] {
                 if (saved)
                     recordSaved(saved);
             }),
@@ -54,7 +54,7 @@ DForm *DConflictWatch::watch(DForm *editor)
     return editor;
 }
 
-QString DConflictWatch::storedName(const DForm *editor)
+QString ConflictWatch::storedName(const DForm *editor)
 {
     const bool client = editor->editorKind() == ListViewType::Klijent;
     m_name.setSql(client ? QStringLiteral("SELECT Ime, Prezime, Naziv FROM Klijent WHERE ID_Klijenta=:Id")
@@ -63,12 +63,12 @@ QString DConflictWatch::storedName(const DForm *editor)
     m_name.open();
     QString name;
     if (!m_name.eof())
-        name = client ? DConflictCheck::clientName(m_name.text(0), m_name.text(1), m_name.text(2)) : m_name.text(0);
+        name = client ? ConflictCheck::clientName(m_name.text(0), m_name.text(1), m_name.text(2)) : m_name.text(0);
     m_name.close();
     return name;
 }
 
-void DConflictWatch::recordSaved(DRecordEditor *editor)
+void ConflictWatch::recordSaved(RecordEditor *editor)
 {
     const QString name = storedName(editor);
     const auto last = m_checkedNames.constFind(editor);
@@ -81,7 +81,7 @@ void DConflictWatch::recordSaved(DRecordEditor *editor)
         warn(editor, name, matches);
 }
 
-void DConflictWatch::warn(DRecordEditor *editor, const QString &name, const QList<ConflictMatch> &matches)
+void ConflictWatch::warn(RecordEditor *editor, const QString &name, const QList<ConflictMatch> &matches)
 {
     const bool client = editor->editorKind() == ListViewType::Klijent;
     QString message = client ? QStringLiteral("Moguc sukob interesa: klijent \"%1\" je suprotna strana u predmetima:")
@@ -100,18 +100,18 @@ void DConflictWatch::warn(DRecordEditor *editor, const QString &name, const QLis
                                   QStringLiteral("Sukob interesa"), editor);
     if (answer != mrYes)
         return;
-    auto *list = new TSukobForm(message, matches, m_dialogParent);
-    connect(list, &TSukobForm::caseRequested, this, &DConflictWatch::caseRequested);
+    auto *list = new ConflictCasesDialog(message, matches, m_dialogParent);
+    connect(list, &ConflictCasesDialog::caseRequested, this, &ConflictWatch::caseRequested);
     list->show();
     list->raise();
     list->activateWindow();
 }
 
-void DConflictWatch::openCheck()
+void ConflictWatch::openCheck()
 {
     if (!m_checkDialog) {
-        m_checkDialog = new TProveraSukobaForm(m_connection, m_dialogParent);
-        connect(m_checkDialog, &TProveraSukobaForm::caseRequested, this, &DConflictWatch::caseRequested);
+        m_checkDialog = new ConflictCheckDialog(m_connection, m_dialogParent);
+        connect(m_checkDialog, &ConflictCheckDialog::caseRequested, this, &ConflictWatch::caseRequested);
     }
     m_checkDialog->show();
     m_checkDialog->raise();

@@ -1,4 +1,4 @@
-#include "DDailyBackup.h"
+#include "DailyBackup.h"
 
 #include "data/Backup.h"
 #include "data/Clock.h"
@@ -7,11 +7,11 @@
 
 #include <QThread>
 
-DDailyBackup::DDailyBackup(const QString &databasePath, int days, QObject *parent)
+DailyBackup::DailyBackup(const QString &databasePath, int days, QObject *parent)
     : QObject(parent), m_databasePath(databasePath), m_days(days)
 {}
 
-DDailyBackup::~DDailyBackup()
+DailyBackup::~DailyBackup()
 {
     m_cancel = true;
     if (m_thread) {
@@ -20,16 +20,16 @@ DDailyBackup::~DDailyBackup()
     }
 }
 
-void DDailyBackup::start()
+void DailyBackup::start()
 {
     if (m_thread || m_days <= 0)
         return;
-    const QDateTime now = DClock::now(); // read here: the clock belongs to this thread
+    const QDateTime now = Clock::now(); // read here: the clock belongs to this thread
     m_thread = QThread::create([this, now] {
         const QString error =
             DatabaseLocation::isServer(m_databasePath)
                 ? ServerDump::takeDailyDump(m_databasePath, m_serverPassword, m_dumpFolder, now, m_days)
-                : DBackup::takeDailyCopy(m_databasePath, now, m_days, &m_cancel);
+                : DatabaseCopies::takeDailyCopy(m_databasePath, now, m_days, &m_cancel);
         if (!m_cancel)
             QMetaObject::invokeMethod(
                 this, [this, error] { emit finished(error); }, Qt::QueuedConnection);
@@ -37,10 +37,10 @@ void DDailyBackup::start()
     m_thread->start(QThread::LowPriority);
 }
 
-void DDailyBackup::setServerLogin(const QString &password, const QString &folder)
+void DailyBackup::setServerLogin(const QString &password, const QString &folder)
 {
     m_serverPassword = password;
     m_dumpFolder = folder;
 }
 
-bool DDailyBackup::isRunning() const { return m_thread && m_thread->isRunning(); }
+bool DailyBackup::isRunning() const { return m_thread && m_thread->isRunning(); }

@@ -11,13 +11,13 @@ class QThread;
 // online backup, or the server's dump, keeps the copy consistent while the
 // user works), so the
 // start-up does not wait for it. A failure is reported once.
-class DDailyBackup : public QObject
+class DailyBackup : public QObject
 {
     Q_OBJECT
 public:
-    DDailyBackup(const QString &databasePath, int days, QObject *parent = nullptr);
+    DailyBackup(const QString &databasePath, int days, QObject *parent = nullptr);
     // Stops a copy still running (nothing is left of it) and waits for its thread.
-    ~DDailyBackup() override;
+    ~DailyBackup() override;
 
     // A database on a server is dumped with pg_dump into `folder` (the
     // program folder's "rezervne_kopije"), logged in with `password`.
