@@ -98,11 +98,14 @@ QString DatabaseConnection::open(const QString &path, const QString &password)
 {
     close();
     m_errorDetail.clear();
+    m_loginRefused = false;
     if (PgLink::isServerUri(path)) {
         auto link = std::make_unique<PgLink>();
         const QString problem = link->open(path, password, &m_errorDetail);
-        if (!problem.isEmpty())
+        if (!problem.isEmpty()) {
+            m_loginRefused = PgLink::refusesLogin(m_errorDetail.toUtf8());
             return problem;
+        }
         m_server = std::move(link);
         m_server->listenForChanges(&m_changes);
         m_path = PgLink::withoutPassword(path);

@@ -41,6 +41,9 @@ public:
     static bool isServerLocation(const QString &location);
     // The engine's own text for the last failed open, shown beneath the message; often empty.
     QString errorDetail() const { return m_errorDetail; }
+    // The last open failed because the server refused the user name or
+    // password: another password may be tried, unlike every other failure.
+    bool loginRefused() const { return m_loginRefused; }
     void close();
     bool isOpen() const;
 
@@ -94,6 +97,7 @@ private:
     QString m_name;
     QString m_path;
     QString m_errorDetail;
+    bool m_loginRefused = false;
     quint32 m_opens = 0;
     std::unique_ptr<PgLink> m_server;
     QList<class PreparedStatement *> m_statements;

@@ -63,8 +63,7 @@ QString connectFailure(const QString &uri, const QByteArray &error)
 {
     const QString server = shownServer(uri);
     const QString e = QString::fromUtf8(error).toLower();
-    if (e.contains(u"password authentication failed") || e.contains(u"no password supplied") ||
-        e.contains(u"authentication failed"))
+    if (PgLink::refusesLogin(error))
         return QStringLiteral("Korisnicko ime ili lozinka za server baze podataka \"%1\" nisu ispravni.").arg(server);
     if (e.contains(u"does not support ssl") || e.contains(u"ssl was required") || e.contains(u"ssl off") ||
         e.contains(u"no encryption"))
@@ -96,6 +95,12 @@ QString lostConnectionMessage()
 } // namespace
 
 PgLink::~PgLink() { close(); }
+
+bool PgLink::refusesLogin(const QByteArray &error)
+{
+    const QString e = QString::fromUtf8(error).toLower();
+    return e.contains(u"authentication failed") || e.contains(u"no password supplied");
+}
 
 bool PgLink::isServerUri(const QString &location)
 {

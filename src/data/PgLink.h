@@ -47,6 +47,9 @@ public:
 
     // Empty on success, else the message for the user; `detail` gets the server's text.
     QString open(const QString &uri, const QString &password, QString *detail);
+    // The server's text of a failed connection says it refused the user
+    // name or password (so another password may be tried).
+    static bool refusesLogin(const QByteArray &error);
 
     // The schema's triggers tell every desk which table a committed write
     // changed ("vestara_izmene", the table's name). Once told where, the link

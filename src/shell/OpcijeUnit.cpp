@@ -42,6 +42,8 @@ QLineEdit *field(const QString &name, QLabel *label, QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     label->setBuddy(edit);
+    // Read out as the label says it, without the colon.
+    edit->setAccessibleName(QString(label->text()).remove(u'&').remove(u':'));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return edit;
 }

@@ -3,7 +3,11 @@
 #include "settings/DOptions.h"
 #include "settings/DatabaseLocation.h"
 #include "settings/ServerPasswords.h"
+#include "data/Connection.h"
+#include "ui/DijalogUnit.h"
+#include "ui/ErrorDisplay.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -27,6 +31,7 @@ ServerLoginDialog::ServerLoginDialog(const QString &serverName, const QString &u
     PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
     PasswordEdit->setEchoMode(QLineEdit::Password);
     PasswordLabel->setBuddy(PasswordEdit);
+    PasswordEdit->setAccessibleName(QStringLiteral("Lozinka"));
     RememberBox = new QCheckBox(QStringLiteral("&Zapamti lozinku"), this);
     RememberBox->setObjectName(QStringLiteral("RememberBox"));
 
@@ -60,33 +65,70 @@ bool ServerLoginDialog::remember() const
     return RememberBox->isChecked();
 }
 
+void ServerLoginDialog::setCheck(std::function<ServerLogin::Answer(const QString &password)> check)
+{
+    m_check = std::move(check);
+}
+
+void ServerLoginDialog::accept()
+{
+    if (m_check) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_answer = m_check(password());
+        QApplication::restoreOverrideCursor();
+        if (m_answer.kind == ServerLogin::Answer::Kind::Refused) {
+            Dijalog::Greska(m_answer.message, m_answer.detail, this);
+            PasswordEdit->clear();
+            PasswordEdit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
 namespace ServerLogin {
 
-Outcome obtainPassword(DOptions &options, ServerPasswords &passwords)
+Answer checkOnServer(const QString &location, const QString &password)
 {
-    Outcome outcome;
+    DatabaseConnection connection;
+    Answer answer;
+    answer.message = connection.open(location, password);
+    if (answer.message.isEmpty())
+        return answer;
+    answer.kind = connection.loginRefused() ? Answer::Kind::Refused : Answer::Kind::Failed;
+    answer.detail = connection.errorDetail();
+    return answer;
+}
+
+Result obtainPassword(DOptions &options, ServerPasswords &passwords, const Check &check)
+{
     const QString location = options.PUTANJA_BAZE;
+    const auto failed = [](const Answer &answer) {
+        ErrorDisplay::show(answer.message, answer.detail);
+        return Result::Failed;
+    };
     if (const auto kept = passwords.read(location)) {
-        options.SetServerPassword(*kept);
-        outcome.given = outcome.fromKeyring = true;
-        return outcome;
+        const Answer answer = check(location, *kept);
+        if (answer.kind == Answer::Kind::Opened) {
+            options.SetServerPassword(*kept);
+            return Result::Given;
+        }
+        if (answer.kind == Answer::Kind::Failed)
+            return failed(answer);
+        passwords.forget(location); // refused: the login asks for the new one
     }
     const DatabaseLocation server = DatabaseLocation::fromSetting(location);
     ServerLoginDialog dialog(server.host + u'/' + server.database, server.user);
+    dialog.setCheck([&](const QString &password) { return check(location, password); });
     if (dialog.exec() != QDialog::Accepted)
-        return outcome;
+        return Result::Cancelled;
+    if (dialog.answer().kind == Answer::Kind::Failed)
+        return failed(dialog.answer());
     options.SetServerPassword(dialog.password());
-    outcome.given = true;
-    outcome.remember = dialog.remember();
-    return outcome;
-}
-
-void settle(const Outcome &outcome, bool opened, const DOptions &options, ServerPasswords &passwords)
-{
-    if (opened && outcome.remember)
-        passwords.store(options.PUTANJA_BAZE, options.DatabasePassword());
-    else if (!opened && outcome.fromKeyring)
-        passwords.forget(options.PUTANJA_BAZE);
+    // The keyring learns the password only once the server has taken it.
+    if (dialog.remember())
+        passwords.store(location, dialog.password());
+    return Result::Given;
 }
 
 } // namespace ServerLogin

@@ -1,12 +1,41 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class DOptions;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class ServerPasswords;
+
+namespace ServerLogin {
+
+// What the server said to a password.
+struct Answer
+{
+    enum class Kind { Opened, Refused, Failed };
+    Kind kind = Kind::Opened;
+    QString message; // for the user, when not opened
+    QString detail;  // the engine's own text beneath it
+};
+
+// Tries a password on the database at `location` (a connection opened and
+// closed again). Refused: the server would not take the user name or
+// password; Failed: anything else, which another password would not mend.
+using Check = std::function<Answer(const QString &location, const QString &password)>;
+Answer checkOnServer(const QString &location, const QString &password);
+
+enum class Result { Given, Cancelled, Failed };
+
+// Sets the server password on `options` once the server has taken it: the
+// keyring's, or one typed into the login, which asks again as long as the
+// server refuses what is typed. A typed password is remembered when the
+// user asks; a remembered one the server refuses is forgotten. A failure
+// other than a refused password is shown, and the start ends.
+Result obtainPassword(DOptions &options, ServerPasswords &passwords, const Check &check);
+
+} // namespace ServerLogin
 
 // The password of the user's own server role, asked before the program
 // opens a database on a server. What is typed goes to the connection only;
@@ -20,29 +49,20 @@ public:
 
     QString password() const;
     bool remember() const;
+    // Tried on "Prijavi se": a refused password is said, cleared and asked
+    // again with the dialog open; any other answer closes it.
+    void setCheck(std::function<ServerLogin::Answer(const QString &password)> check);
+    ServerLogin::Answer answer() const { return m_answer; }
 
     QLabel *ServerLabel = nullptr;
     QLabel *PasswordLabel = nullptr;
     QLineEdit *PasswordEdit = nullptr;
     QCheckBox *RememberBox = nullptr;
+
+public slots:
+    void accept() override;
+
+private:
+    std::function<ServerLogin::Answer(const QString &password)> m_check;
+    ServerLogin::Answer m_answer;
 };
-
-namespace ServerLogin {
-
-// What the login brought: a password, and whether it is to be kept or came
-// from the keyring.
-struct Outcome
-{
-    bool given = false;
-    bool remember = false;
-    bool fromKeyring = false;
-};
-
-// Sets the server password on `options` from the keyring, or from the
-// dialog when none is remembered; `given` is false when the user gave up.
-Outcome obtainPassword(DOptions &options, ServerPasswords &passwords);
-// After the first open: a typed password the server took is remembered when
-// asked; a remembered one it refused is forgotten, so the next login asks.
-void settle(const Outcome &outcome, bool opened, const DOptions &options, ServerPasswords &passwords);
-
-} // namespace ServerLogin

@@ -50,7 +50,7 @@ QString leftoverRestoreMessage(const QString &leftover, const QString &databaseP
 
 } // namespace
 
-int run(VestaraApplication &app, const DashboardFactory &createDashboard)
+int run(VestaraApplication &app, const DashboardFactory &createDashboard, const ServerLogin::Check &checkServer)
 {
     DOptions options;
     // Settings that could not be read hide the stored password: stop here,
@@ -68,7 +68,7 @@ int run(VestaraApplication &app, const DashboardFactory &createDashboard)
         return 0;
 
     if (options.DatabaseOnServer())
-        return RunOnServer(app, options, createDashboard);
+        return RunOnServer(app, options, createDashboard, checkServer);
 
     // A restore that was stopped before its last step leaves the copy it
     // brought beside the database; the open-file dialog's filter would hide it.
@@ -89,24 +89,15 @@ int run(VestaraApplication &app, const DashboardFactory &createDashboard)
     return RunApplication(app, options, createDashboard);
 }
 
-int RunOnServer(VestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard)
+int RunOnServer(VestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard,
+                const ServerLogin::Check &checkServer)
 {
-    ServerPasswords &passwords = ServerPasswords::instance();
-    const ServerLogin::Outcome login = ServerLogin::obtainPassword(options, passwords);
-    if (!login.given)
-        return 0;
-    // The keyring learns the password only once the server has taken it.
-    const DashboardFactory opening = [&](TMain_BForm *frame, DOptions &opts) -> QWidget * {
-        try {
-            QWidget *dashboard = createDashboard ? createDashboard(frame, opts) : nullptr;
-            ServerLogin::settle(login, dashboard != nullptr, opts, passwords);
-            return dashboard;
-        } catch (...) {
-            ServerLogin::settle(login, false, opts, passwords);
-            throw; // shown where every start-up error is
-        }
-    };
-    return RunApplication(app, options, opening);
+    switch (ServerLogin::obtainPassword(options, ServerPasswords::instance(), checkServer)) {
+    case ServerLogin::Result::Given: return RunApplication(app, options, createDashboard);
+    case ServerLogin::Result::Cancelled: return 0;
+    case ServerLogin::Result::Failed: return 1;
+    }
+    return 1;
 }
 
 int RunApplication(QApplication &app, DOptions &options, const DashboardFactory &createDashboard)

@@ -1,4 +1,6 @@
 #pragma once
+#include "ServerLogin.h"
+
 #include <functional>
 
 class DOptions;
@@ -19,11 +21,15 @@ namespace Startup {
 using DashboardFactory = std::function<QWidget *(TMain_BForm *frame, DOptions &options)>;
 
 // Returns the exit code of the message loop, or 0 after a silent end.
-int run(VestaraApplication &app, const DashboardFactory &createDashboard);
+// `checkServer` tries a password on a server (a test's stand-in replaces it).
+int run(VestaraApplication &app, const DashboardFactory &createDashboard,
+        const ServerLogin::Check &checkServer = ServerLogin::checkOnServer);
 
-// A database on a server: the server password (asked, or from the keyring)
-// in place of the database file's checks, then RunApplication.
-int RunOnServer(VestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard);
+// A database on a server: the server password (from the keyring, or asked
+// until the server takes it) in place of the database file's checks, then
+// RunApplication; 1 when the server cannot be used.
+int RunOnServer(VestaraApplication &app, DOptions &options, const DashboardFactory &createDashboard,
+                const ServerLogin::Check &checkServer);
 
 // The last step alone: splash, frame, dashboard, message loop.
 int RunApplication(QApplication &app, DOptions &options, const DashboardFactory &createDashboard);

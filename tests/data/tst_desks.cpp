@@ -164,9 +164,13 @@ private slots:
         QString message = c.open(asUser(db.path(), desk), "pogresna");
         QVERIFY2(message.contains("lozinka") && message.contains("nisu ispravni"), qPrintable(message));
         QVERIFY(!c.errorDetail().contains("pogresna"));
+        QVERIFY(c.loginRefused()); // the login may ask again
+        QVERIFY(c.open(asUser(db.path(), desk), QString()).contains("nisu ispravni"));
+        QVERIFY(c.loginRefused());
 
         message = c.open(asUser(db.path(), outsider), "tajna-2");
         QVERIFY2(message.contains("vestara_korisnik"), qPrintable(message));
+        QVERIFY(!c.loginRefused()); // another password would not help
 
         // A password in the URI reaches libpq, never a text of the program.
         QUrl withPassword(asUser(db.path(), desk));

@@ -315,23 +315,36 @@ void TstStartup::frameWorksWithoutDashboard()
 void TstStartup::serverLogin_data()
 {
     QTest::addColumn<QString>("remembered"); // in the keyring before the start; empty: none
-    QTest::addColumn<QString>("typed");      // into the login; empty: no login expected
+    QTest::addColumn<QStringList>("typed");  // into the login, one attempt each; empty: no login expected
     QTest::addColumn<bool>("tick");
-    QTest::addColumn<bool>("serverTakesIt");
+    QTest::addColumn<QString>("right"); // what the server takes; empty: it cannot be reached
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("given"); // what the dashboard opens with; empty: no dashboard
     QTest::addColumn<QString>("keptAfter");
-    QTest::newRow("remembered, taken") << "s3cret" << "" << false << true << "s3cret";
-    QTest::newRow("remembered, refused: forgotten") << "staro" << "" << false << false << "";
-    QTest::newRow("typed and ticked, taken: kept") << "" << "novo" << true << true << "novo";
-    QTest::newRow("typed and ticked, refused: not kept") << "" << "pogresno" << true << false << "";
-    QTest::newRow("typed, not ticked") << "" << "novo" << false << true << "";
+    const QStringList none;
+    QTest::newRow("remembered, taken") << "s3cret" << none << false << "s3cret" << 0 << "s3cret" << "s3cret";
+    QTest::newRow("remembered, refused: forgotten, asked")
+        << "staro" << QStringList{"novo"} << false << "novo" << 0 << "novo" << "";
+    QTest::newRow("typed and ticked, taken: kept") << "" << QStringList{"novo"} << true << "novo" << 0 << "novo"
+                                                   << "novo";
+    QTest::newRow("refused twice, then taken and kept")
+        << "" << QStringList{"pogresno", "", "novo"} << true << "novo" << 0 << "novo" << "novo";
+    QTest::newRow("refused, then given up") << "" << QStringList{"pogresno", "<odustani>"} << true << "novo" << 0
+                                            << "" << "";
+    QTest::newRow("typed, not ticked") << "" << QStringList{"novo"} << false << "novo" << 0 << "novo" << "";
+    QTest::newRow("server unreachable: said, ends") << "" << QStringList{"novo"} << true << "" << 1 << "" << "";
+    QTest::newRow("remembered, server unreachable: kept")
+        << "s3cret" << none << false << "" << 1 << "" << "s3cret";
 }
 
 void TstStartup::serverLogin()
 {
     QFETCH(QString, remembered);
-    QFETCH(QString, typed);
+    QFETCH(QStringList, typed);
     QFETCH(bool, tick);
-    QFETCH(bool, serverTakesIt);
+    QFETCH(QString, right);
+    QFETCH(int, exitCode);
+    QFETCH(QString, given);
     QFETCH(QString, keptAfter);
     const QString server = QStringLiteral("postgresql://ana@server.kancelarija.rs:5432/vestara");
     key().setValue("PUTANJA_BAZE", server); // no file there: the file search must not come
@@ -339,31 +352,75 @@ void TstStartup::serverLogin()
     if (!remembered.isEmpty())
         passwords.kept.insert(server, remembered);
     ServerPasswords::setInstanceForTesting(&passwords);
+    QStringList tried;
+    const auto check = [&](const QString &location, const QString &password) {
+        tried << password;
+        ServerLogin::Answer answer;
+        if (location != server || right.isEmpty()) {
+            answer.kind = ServerLogin::Answer::Kind::Failed;
+            answer.message = QStringLiteral("Server baze podataka nije dostupan.");
+        } else if (password != right) {
+            answer.kind = ServerLogin::Answer::Kind::Refused;
+            answer.message = QStringLiteral("Korisnicko ime ili lozinka nisu ispravni.");
+        }
+        return answer;
+    };
 
+    // Each attempt is typed into the login; a refused one brings the error
+    // over the login, which stays open with its field emptied and focused.
     ModalDriver driver;
-    driver.onNextModal([&](QWidget *login) {
-        QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("PasswordEdit")), typed);
-        login->findChild<QCheckBox *>(QStringLiteral("RememberBox"))->setChecked(tick);
-        QVERIFY(pressButton(login, QStringLiteral("Prijavi se")));
-    });
-    QString given;
+    QStringList loginFieldOnReturn; // what the field held, and whether it had the focus, when asked again
+    for (int i = 0; i < typed.size(); ++i) {
+        driver.onNextModal([&, i](QWidget *login) {
+            auto *edit = login->findChild<QLineEdit *>(QStringLiteral("PasswordEdit"));
+            if (i > 0)
+                loginFieldOnReturn << edit->text() + (login->focusWidget() == edit ? "|focus" : "|nofocus");
+            if (typed[i] == "<odustani>") {
+                QVERIFY(pressButton(login, QStringLiteral("Odustani")));
+                return;
+            }
+            QTest::keyClicks(edit, typed[i]);
+            login->findChild<QCheckBox *>(QStringLiteral("RememberBox"))->setChecked(tick);
+            // Pressed once this step has returned: the error it may bring is the next step's.
+            QTimer::singleShot(0, login, [login] { pressButton(login, QStringLiteral("Prijavi se")); });
+        });
+        const bool refused = typed[i] != right && typed[i] != "<odustani>" && !right.isEmpty();
+        if (refused)
+            driver.pressOnNextModal(QStringLiteral("OK"));
+    }
+    if (right.isEmpty())
+        driver.pressOnNextModal(QStringLiteral("OK")); // the failure, said once
+    QString opened;
     auto *app = static_cast<VestaraApplication *>(QCoreApplication::instance());
-    const int code = Startup::run(*app, [&](TMain_BForm *frame, DOptions &options) -> QWidget * {
-        given = options.DatabasePassword();
-        QTimer::singleShot(0, frame, &QWidget::close);
-        return serverTakesIt ? new QWidget : nullptr;
-    });
+    const int code = Startup::run(
+        *app,
+        [&](TMain_BForm *frame, DOptions &options) -> QWidget * {
+            opened = options.DatabasePassword();
+            QTimer::singleShot(0, frame, &QWidget::close);
+            return new QWidget;
+        },
+        check);
     ServerPasswords::setInstanceForTesting(nullptr);
 
-    QCOMPARE(code, 0);
-    QCOMPARE(driver.handled(), !typed.isEmpty());
-    if (driver.handled())
-        QCOMPARE(driver.seenTitle(), QStringLiteral("Prijava na server"));
-    QCOMPARE(given, typed.isEmpty() ? remembered : typed);
+    QCOMPARE(code, exitCode);
+    QVERIFY(driver.handled() || (typed.isEmpty() && right == remembered));
+    if (!typed.isEmpty())
+        QCOMPARE(driver.seenTitles().first(), QStringLiteral("Prijava na server"));
+    for (int i = 1; i < driver.seenTitles().size(); ++i) {
+        const bool errorBox = driver.seenTitles()[i] != QStringLiteral("Prijava na server");
+        if (errorBox)
+            QVERIFY2(driver.seenTexts()[i].contains(right.isEmpty() ? "nije dostupan" : "nisu ispravni"),
+                     qPrintable(driver.seenTexts()[i]));
+    }
+    for (const QString &state : loginFieldOnReturn)
+        QCOMPARE(state, QStringLiteral("|focus"));
+    QCOMPARE(opened, given);
     QCOMPARE(passwords.kept.value(server), keptAfter);
     QCOMPARE(key().value("PUTANJA_BAZE").toString(), server);
     const QString settingsText = QString::fromUtf8(fileBytes(m_scope->settingsFile()));
-    QVERIFY(!settingsText.contains(given)); // the password never reaches the settings
+    for (const QString &password : tried)
+        if (!password.isEmpty())
+            QVERIFY(!settingsText.contains(password)); // no password reaches the settings
 }
 
 int main(int argc, char **argv)
