@@ -3,6 +3,7 @@
 #include "settings/DOptions.h"
 #include "settings/DatabaseLocation.h"
 #include "ui/DijalogUnit.h"
+#include "ui/RadioArrows.h"
 #include "ui/WindowFont.h"
 
 #include <QFormLayout>
@@ -193,6 +194,7 @@ void TOpcijeForm::BuildDatabaseGroup()
     note->setObjectName(QStringLiteral("DatabaseNote"));
     note->setWordWrap(true);
 
+    new RadioArrows({FileRadio, ServerRadio}, DatabaseGroup);
     auto *kind = new QHBoxLayout;
     kind->addWidget(FileRadio);
     kind->addWidget(ServerRadio);

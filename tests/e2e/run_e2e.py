@@ -24,7 +24,7 @@ import desktop as desktop_mod  # noqa: E402
 import office as office_mod  # noqa: E402
 import program as program_mod  # noqa: E402
 import ui  # noqa: E402
-from scenario import registry  # noqa: E402
+from scenario import Skipped, registry  # noqa: E402
 
 
 class Run:
@@ -40,6 +40,7 @@ class Run:
         self.program = None
         self.app = None
         self.shots = []
+        self.cleanups = []  # run at the end, however the scenario ends
 
     def fake_desktop_opener(self, programs=None):
         """Puts stand-ins for the desktop's opener on the program's PATH:
@@ -80,9 +81,29 @@ class Run:
         self.shots.append(path)
         return path
 
+    def start_again(self, timeout=30):
+        """Starts the program once more on the same office and settings, as
+        the next start does; the run before must have ended."""
+        if self.program is not None and self.program.process.poll() is None:
+            raise ui.UiError("the program is still running")
+        self.program = program_mod.Program(self.desktop, self.office, self.build_dir, self.program.env)
+        self.app = self.program.start(timeout)
+        return self.app
+
+    def settings(self):
+        """The settings file as the program left it: {key: value}."""
+        path = os.path.join(self.desktop.env["XDG_CONFIG_HOME"], "Kalvora", "Vestara 1.0.conf")
+        with open(path, encoding="utf-8") as f:
+            return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+
     def finish(self):
-        if self.program is not None:
-            self.program.stop()
+        try:
+            if self.program is not None:
+                self.program.stop()
+        finally:
+            for cleanup in reversed(self.cleanups):
+                cleanup()
+            self.cleanups = []
 
 
 def run_group(build_dir, group, only, size=None):
@@ -116,6 +137,9 @@ def run_group(build_dir, group, only, size=None):
                     s.function(run)
                     run.finish()
                     print(f"PASS {s.name} ({time.monotonic() - started:.1f} s)", flush=True)
+                except Skipped as reason:
+                    run.finish()
+                    print(f"SKIP {s.name}: {reason}", flush=True)
                 except BaseException as error:  # noqa: BLE001 - every failure is reported, then the next runs
                     failed.append(s.name)
                     print(f"FAIL {s.name} ({time.monotonic() - started:.1f} s): {error}", flush=True)

@@ -160,3 +160,89 @@ def choose_first_client_and_case(app, editor_title):
     press_until(app, "Down", lambda: enabled(app, "push button", "Dalje>>"), 3, "a case chosen")
     ui.key("alt+l")
     wait_focus_in(app, editor_title)
+
+
+# Controls a keyboard user reaches with Tab.
+FOCUS_ROLES = {"text", "password text", "push button", "radio button", "check box", "combo box", "spin button",
+               "tree", "list", "page tab", "toggle button"}
+
+
+def _box(node):
+    e = node.queryComponent().getExtents(ui.pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def _stop(node):
+    return (ui.role_name(node), ui.name_of(node)) + _box(node)
+
+
+def _say(stop):
+    return f"[{stop[0]}] {stop[1]!r}"
+
+
+def _reads_before(a, b):
+    """Reading order of two controls: an earlier line first, then left to right."""
+    ay, ah, by, bh = a[3], a[5], b[3], b[5]
+    same_line = abs((ay + ah / 2) - (by + bh / 2)) < min(ah, bh) / 2
+    return a[2] < b[2] if same_line else ay < by
+
+
+def tab_cycle(app, window_title, presses=40):
+    """Presses Tab until the focus comes back to where it started; returns
+    the controls it stopped on, starting there: (role, name, x, y, w, h)."""
+    start = app.wait_focus(lambda n: True)
+    stops = [_stop(start)]
+    for _ in range(presses):
+        ui.key("Tab")
+        last = stops[-1]
+        focus = ui.wait_until(lambda: (lambda f: f if f is not None and _stop(f) != last else None)(app.focused()),
+                              3, f"the focus to move on from {_say(last)}", app=app)
+        wait_focus_in(app, window_title)
+        stop = _stop(focus)
+        if stop == stops[0]:
+            return stops
+        stops.append(stop)
+    raise ui.UiError(f"{presses} presses of Tab never came back: " + " -> ".join(map(_say, stops)))
+
+
+def check_keyboard_reach(app, window_title):
+    """Tab around the window: every control that takes the focus is reached
+    (a group of radio buttons once, at its checked one), in reading order,
+    each named (a field by its label, without the colon), and no control
+    shows at 0 px. Returns the stops, from the one that comes first on the
+    window, and the faults found (as lines)."""
+    window = app.wait_find(None, window_title)
+    stops = tab_cycle(app, window_title)
+    faults = []
+    labels = set()
+    reachable = []
+    for node in ui.walk(window):
+        if node is window:
+            continue
+        role = ui.role_name(node)
+        x, y, w, h = _box(node)
+        if role in FOCUS_ROLES | {"label"} and (w <= 0 or h <= 0):
+            faults.append(f"[{role}] {ui.name_of(node)!r} shows at {w}x{h} px")
+        if role == "label":
+            labels.add(ui.name_of(node).replace("&", "").rstrip(":").strip())
+        if (role in FOCUS_ROLES and ui.has_state(node, ui.pyatspi.STATE_FOCUSABLE)
+                and ui.has_state(node, ui.pyatspi.STATE_ENABLED)
+                and (role != "radio button" or ui.has_state(node, ui.pyatspi.STATE_CHECKED))):
+            reachable.append(_stop(node))
+    for stop in reachable:
+        if stop not in stops:
+            faults.append(f"Tab never reaches {_say(stop)}; it goes " + " -> ".join(map(_say, stops)))
+    for stop in stops:
+        if not stop[1].strip():
+            faults.append(f"a [{stop[0]}] at ({stop[2]},{stop[3]}) has no name")
+        elif stop[0] in ("text", "password text") and stop[1] not in labels:
+            faults.append(f"the field {stop[1]!r} is named by no label of the window")
+    # Tab goes round: read from the control that comes first on the window.
+    first = min(range(len(stops)), key=lambda i: (stops[i][3], stops[i][2]))
+    for i in range(first, first + len(stops)):
+        for j in range(i + 1, first + len(stops)):
+            a, b = stops[i % len(stops)], stops[j % len(stops)]
+            if _reads_before(b, a):
+                faults.append(f"Tab goes to {_say(a)} before {_say(b)}, which comes first on the window")
+                break
+    return stops[first:] + stops[:first], faults

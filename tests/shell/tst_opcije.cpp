@@ -45,6 +45,8 @@ private slots:
     void serverChosenForTheNextStart();
     void incompleteServerKeepsWhatWasTyped_data();
     void incompleteServerKeepsWhatWasTyped();
+    void arrowKeysChooseTheDatabaseKind_data();
+    void arrowKeysChooseTheDatabaseKind();
 
 private:
     void confirm();
@@ -365,6 +367,33 @@ void TstOpcije::serverChosenForTheNextStart()
     QTest::keyClicks(m_form->DAYS_TO_WATCH_EDIT, QStringLiteral("1"));
     confirm();
     QCOMPARE(key().value("PUTANJA_BAZE").toString(), server);
+}
+
+void TstOpcije::arrowKeysChooseTheDatabaseKind_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Right") << int(Qt::Key_Right);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+    QTest::newRow("Left") << int(Qt::Key_Left);
+}
+
+// The two kinds stand in a row; every arrow key goes to the other one, as a
+// screen reader's user presses it, and chooses it.
+void TstOpcije::arrowKeysChooseTheDatabaseKind()
+{
+    QFETCH(int, key);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    m_form->FileRadio->setFocus();
+    QTest::keyClick(m_form->FileRadio, Qt::Key(key));
+    QVERIFY(m_form->ServerRadio->isChecked());
+    QCOMPARE(m_form->focusWidget(), m_form->ServerRadio);
+    QVERIFY(m_form->HostEdit->isEnabled());
+    QVERIFY(m_form->OKButton->isEnabled());
+    QTest::keyClick(m_form->ServerRadio, Qt::Key(key));
+    QVERIFY(m_form->FileRadio->isChecked());
+    QVERIFY(!m_form->HostEdit->isEnabled());
 }
 
 void TstOpcije::incompleteServerKeepsWhatWasTyped_data()
