@@ -193,6 +193,9 @@ void TOpcijeForm::BuildDatabaseGroup()
                             DatabaseGroup);
     note->setObjectName(QStringLiteral("DatabaseNote"));
     note->setWordWrap(true);
+    // Tab passes the note by: the kinds carry it for a screen reader.
+    for (QRadioButton *radio : {FileRadio, ServerRadio})
+        radio->setAccessibleDescription(note->text());
 
     new RadioArrows({FileRadio, ServerRadio}, DatabaseGroup);
     auto *kind = new QHBoxLayout;

@@ -1,6 +1,7 @@
 """The editors by keyboard (the focus in the first field, Ctrl+S, Esc), the
 list columns, the sorted chooser and the delete question that names the
-record."""
+record; the options' database and the login to a server by keyboard, read
+as a screen reader reads them."""
 import server
 import steps
 import ui
@@ -124,6 +125,8 @@ def options_database_by_keyboard(run):
     stops, faults = steps.check_keyboard_reach(app, OPTIONS)
     assert not faults, "\n".join(faults)
     assert ("radio button", "Datoteka na ovom racunaru") in [s[:2] for s in stops], stops
+    kind = app.find("radio button", "Datoteka na ovom racunaru")
+    assert "od sledeceg pokretanja" in kind.description, kind.description  # the note Tab passes by
 
     # To the database kind, and the arrow key on to the server.
     steps.tab_to(app, lambda f: ui.role_name(f) == "radio button", 10)
@@ -140,6 +143,7 @@ def options_database_by_keyboard(run):
     stops, faults = steps.check_keyboard_reach(app, OPTIONS)
     assert not faults, "\n".join(faults)
     assert [s[1] for s in stops if s[1] in SERVER_FIELDS] == SERVER_FIELDS, stops
+    run.screenshot("server-chosen")
 
     steps.tab_to(app, lambda f: ui.name_of(f) == "Potvrdi izmene", 12)
     ui.key("space")

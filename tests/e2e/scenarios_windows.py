@@ -1,5 +1,6 @@
 """Every window at 1366x768 and at 1920x1080: nothing runs past its window
 or the screen, and a screenshot of each for a person to look at."""
+import server
 import steps
 import ui
 from scenario import scenario
@@ -92,3 +93,30 @@ def windows_at_1366x768(run):
 @scenario(size=(1920, 1080))
 def windows_at_1920x1080(run):
     look_at_every_window(run, (1920, 1080))
+
+
+def look_at_server_login(run, size):
+    """The login of a start on a server, and its message for a wrong password."""
+    database = server.ServerDatabase(run, password="Tajna-lozinka-1")
+    app = run.start(fill=False, settings={"PUTANJA_BAZE": database.setting()})
+    tag = f"{size[0]}x{size[1]}"
+    faults = []
+    for title, keys in [("Prijava na server", ("p", "o", "g", "Return")), ("Greska", ("Return",))]:
+        app.wait_active(title)
+        faults += check_inside(app, title, size)
+        run.screenshot(f"{title.replace(' ', '_')}-{tag}")
+        ui.key(*keys)
+    app.wait_active("Prijava na server")
+    ui.key("Escape")
+    ui.wait_until(lambda: run.program.process.poll() is not None, 15, "the program to end", app=None)
+    assert not faults, "\n".join(faults)
+
+
+@scenario(size=(1366, 768))
+def server_login_at_1366x768(run):
+    look_at_server_login(run, (1366, 768))
+
+
+@scenario(size=(1920, 1080))
+def server_login_at_1920x1080(run):
+    look_at_server_login(run, (1920, 1080))
