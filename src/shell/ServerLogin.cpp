@@ -115,7 +115,9 @@ Result obtainPassword(DOptions &options, ServerPasswords &passwords, const Check
         }
         if (answer.kind == Answer::Kind::Failed)
             return failed(answer);
-        passwords.forget(location); // refused: the login asks for the new one
+        // Refused (changed on the server meanwhile): said, forgotten, and the login asks.
+        passwords.forget(location);
+        Dijalog::Greska(answer.message, answer.detail, nullptr);
     }
     const DatabaseLocation server = DatabaseLocation::fromSetting(location);
     ServerLoginDialog dialog(server.host + u'/' + server.database, server.user);

@@ -3,8 +3,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
-RadioArrows::RadioArrows(const QList<QRadioButton *> &buttons, QObject *parent)
-    : QObject(parent), m_buttons(buttons)
+RadioArrows::RadioArrows(const QList<QRadioButton *> &buttons, QObject *parent) : QObject(parent), m_buttons(buttons)
 {
     for (QRadioButton *button : m_buttons)
         button->installEventFilter(this);

@@ -370,6 +370,8 @@ void TstStartup::serverLogin()
     // over the login, which stays open with its field emptied and focused.
     ModalDriver driver;
     QStringList loginFieldOnReturn; // what the field held, and whether it had the focus, when asked again
+    if (!remembered.isEmpty() && !right.isEmpty() && remembered != right)
+        driver.pressOnNextModal(QStringLiteral("OK")); // the remembered one refused, said before the login
     for (int i = 0; i < typed.size(); ++i) {
         driver.onNextModal([&, i](QWidget *login) {
             auto *edit = login->findChild<QLineEdit *>(QStringLiteral("PasswordEdit"));
@@ -405,8 +407,8 @@ void TstStartup::serverLogin()
     QCOMPARE(code, exitCode);
     QVERIFY(driver.handled() || (typed.isEmpty() && right == remembered));
     if (!typed.isEmpty())
-        QCOMPARE(driver.seenTitles().first(), QStringLiteral("Prijava na server"));
-    for (int i = 1; i < driver.seenTitles().size(); ++i) {
+        QVERIFY(driver.seenTitles().contains(QStringLiteral("Prijava na server")));
+    for (int i = 0; i < driver.seenTitles().size(); ++i) {
         const bool errorBox = driver.seenTitles()[i] != QStringLiteral("Prijava na server");
         if (errorBox)
             QVERIFY2(driver.seenTexts()[i].contains(right.isEmpty() ? "nije dostupan" : "nisu ispravni"),
