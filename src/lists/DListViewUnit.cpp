@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +114,11 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
         applyColumnWidths();
     };
     try {
+        if (m_firstScreenEarly && isVisible()) {
+            readQueryRows(query, options, content, rowsInView());
+            if (!query.eof() && opensAtTop(content))
+                showFirstScreen(content, addNew);
+        }
         readQueryRows(query, options, content);
     } catch (...) {
         // The rows read before the error stay in the list.
@@ -120,6 +126,33 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
         throw;
     }
     show();
+}
+
+// At least the record rows the viewport holds (a row is never lower than a line of text).
+int DListView::rowsInView() const { return viewport()->height() / qMax(1, fontMetrics().height()) + 1; }
+
+bool DListView::opensAtTop(const ListContent &firstRows) const
+{
+    const auto begin = firstRows.ids.begin(), end = firstRows.ids.end();
+    if (m_keptTopId >= 0 && (begin == end || *begin != m_keptTopId))
+        return false;
+    return m_keptSelectedId < 0 || std::find(begin, end, m_keptSelectedId) != end;
+}
+
+// A copy of the rows read so far is shown and painted while the fill reads
+// on without the event loop; the whole list replaces it at the end, at the
+// same place (and the host selects the kept row again there).
+void DListView::showFirstScreen(const ListContent &content, const QString &addNewCaption)
+{
+    {
+        const QScopedValueRollback<bool> own(m_settingWidths, true);
+        m_model->setContent(content.firstRows(content.recordCount()), addNewCaption);
+    }
+    applyColumnWidths();
+    if (m_keptSelectedId >= 0)
+        selectRow(rowOfId(m_keptSelectedId));
+    doItemsLayout();
+    repaint();
 }
 
 bool DListView::deleteSelected()

@@ -59,6 +59,18 @@ public:
     // takes the room that is left. A list that still holds rows is emptied first.
     void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
+    // Whether a fill of a list that is on the screen shows (lays out and
+    // paints) its first screenful as soon as those rows are read, then reads
+    // on: right only when the list opens at its top in the order read, with
+    // no sort to apply afterwards. A list shown again in place passes the
+    // rows it keeps: its top row (-1: the top) must be the first one read,
+    // and its selected row (-1: none) one of the rows shown, selected there.
+    void setFirstScreenEarly(bool early, qint64 keptTopId = -1, qint64 keptSelectedId = -1)
+    {
+        m_firstScreenEarly = early;
+        m_keptTopId = keptTopId;
+        m_keptSelectedId = keptSelectedId;
+    }
 
     // Asks (naming the record), then deletes the selected record from the
     // database and removes its row; with no record row selected it says so.
@@ -104,6 +116,9 @@ public:
 
 private:
     void applyColumnWidths();
+    int rowsInView() const;
+    bool opensAtTop(const ListContent &firstRows) const;
+    void showFirstScreen(const ListContent &content, const QString &addNewCaption);
     void columnResized(int column, int newWidth);
     static QString widthKey(ListViewType kind, const QString &caption);
 
@@ -124,4 +139,7 @@ private:
     QHash<QString, int> m_userWidths;
     // True while the list sets widths itself, so only the user's resizes are kept.
     bool m_settingWidths = false;
+    bool m_firstScreenEarly = false;
+    qint64 m_keptTopId = -1;
+    qint64 m_keptSelectedId = -1;
 };
