@@ -115,9 +115,13 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
     };
     try {
         if (m_firstScreenEarly && isVisible()) {
-            readQueryRows(query, options, content, rowsInView());
+            // A list whose rows end soon after its first screenful is painted
+            // once, at the end: reading them costs less than a second paint.
+            constexpr int RowsWorthAnEarlyPaint = 2000;
+            const int screen = rowsInView();
+            readQueryRows(query, options, content, screen + RowsWorthAnEarlyPaint);
             if (!query.eof() && opensAtTop(content))
-                showFirstScreen(content, addNew);
+                showFirstScreen(content.firstRows(screen), addNew);
         }
         readQueryRows(query, options, content);
     } catch (...) {
@@ -131,22 +135,22 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
 // At least the record rows the viewport holds (a row is never lower than a line of text).
 int DListView::rowsInView() const { return viewport()->height() / qMax(1, fontMetrics().height()) + 1; }
 
-bool DListView::opensAtTop(const ListContent &firstRows) const
+bool DListView::opensAtTop(const ListContent &read) const
 {
-    const auto begin = firstRows.ids.begin(), end = firstRows.ids.end();
+    const auto begin = read.ids.begin(), end = read.ids.begin() + qMin<qsizetype>(read.ids.size(), rowsInView());
     if (m_keptTopId >= 0 && (begin == end || *begin != m_keptTopId))
         return false;
     return m_keptSelectedId < 0 || std::find(begin, end, m_keptSelectedId) != end;
 }
 
-// A copy of the rows read so far is shown and painted while the fill reads
-// on without the event loop; the whole list replaces it at the end, at the
+// A copy of the first rows is shown and painted while the fill reads on
+// without the event loop; the whole list replaces it at the end, at the
 // same place (and the host selects the kept row again there).
-void DListView::showFirstScreen(const ListContent &content, const QString &addNewCaption)
+void DListView::showFirstScreen(ListContent firstRows, const QString &addNewCaption)
 {
     {
         const QScopedValueRollback<bool> own(m_settingWidths, true);
-        m_model->setContent(content.firstRows(content.recordCount()), addNewCaption);
+        m_model->setContent(std::move(firstRows), addNewCaption);
     }
     applyColumnWidths();
     if (m_keptSelectedId >= 0)

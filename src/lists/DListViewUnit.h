@@ -60,11 +60,12 @@ public:
     void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
     // Whether a fill of a list that is on the screen shows (lays out and
-    // paints) its first screenful as soon as those rows are read, then reads
-    // on: right only when the list opens at its top in the order read, with
-    // no sort to apply afterwards. A list shown again in place passes the
-    // rows it keeps: its top row (-1: the top) must be the first one read,
-    // and its selected row (-1: none) one of the rows shown, selected there.
+    // paints) its first screenful before it reads the rest, when a long rest
+    // follows (a list that ends within 2,000 rows after it is painted once):
+    // right only when the list opens at its top in the order read, with no
+    // sort to apply afterwards. A list shown again in place passes the rows
+    // it keeps: its top row (-1: the top) must be the first one read, and
+    // its selected row (-1: none) one of the rows shown, selected there.
     void setFirstScreenEarly(bool early, qint64 keptTopId = -1, qint64 keptSelectedId = -1)
     {
         m_firstScreenEarly = early;
@@ -117,8 +118,8 @@ public:
 private:
     void applyColumnWidths();
     int rowsInView() const;
-    bool opensAtTop(const ListContent &firstRows) const;
-    void showFirstScreen(const ListContent &content, const QString &addNewCaption);
+    bool opensAtTop(const ListContent &read) const;
+    void showFirstScreen(ListContent firstRows, const QString &addNewCaption);
     void columnResized(int column, int newWidth);
     static QString widthKey(ListViewType kind, const QString &caption);
 

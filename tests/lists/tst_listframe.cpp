@@ -532,14 +532,18 @@ private:
 void TestListFrame::firstScreenfulShowsBeforeTheRest_data()
 {
     QTest::addColumn<bool>("deadlines"); // else templates
+    QTest::addColumn<int>("records");
     QTest::addColumn<bool>("sortedBefore");
     QTest::addColumn<int>("keptScroll"); // -1: opened; else shown again, scrolled to that row
     QTest::addColumn<bool>("early");
-    QTest::newRow("opened") << false << false << -1 << true;
-    QTest::newRow("shown again at the top, selection kept") << false << false << 0 << true;
-    QTest::newRow("shown again scrolled down") << false << false << 200 << false;
-    QTest::newRow("sorted by a column") << false << true << -1 << false;
-    QTest::newRow("deadlines, opened at today") << true << false << -1 << false;
+    // Long enough that the rest is worth a paint of its own; a list that
+    // ends within 2,000 rows of its first screenful is painted once.
+    QTest::newRow("opened") << false << 3000 << false << -1 << true;
+    QTest::newRow("shown again at the top, selection kept") << false << 3000 << false << 0 << true;
+    QTest::newRow("shown again scrolled down") << false << 3000 << false << 200 << false;
+    QTest::newRow("sorted by a column") << false << 3000 << true << -1 << false;
+    QTest::newRow("deadlines, opened at today") << true << 3000 << false << -1 << false;
+    QTest::newRow("a short list") << false << 1500 << false << -1 << false;
 }
 
 // A long list that opens at its top in the order read paints its first
@@ -548,13 +552,15 @@ void TestListFrame::firstScreenfulShowsBeforeTheRest_data()
 void TestListFrame::firstScreenfulShowsBeforeTheRest()
 {
     QFETCH(bool, deadlines);
+    QFETCH(int, records);
     QFETCH(bool, sortedBefore);
     QFETCH(int, keptScroll);
     QFETCH(bool, early);
-    m_db->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
-               "INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) "
-               "SELECT 100 + i, 'Sablon ' || i, '2024-01-01 00:00:00' FROM n");
-    addDeadlineDays(*m_db, QDate(2023, 6, 1), 400);
+    m_db->exec(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) "
+                       "SELECT 100 + i, 'Sablon ' || i, '2024-01-01 00:00:00' FROM n")
+                   .arg(records - 1));
+    addDeadlineDays(*m_db, QDate(2023, 6, 1), records);
     const ListViewType kind = deadlines ? ListViewType::Rok : ListViewType::Sablon;
     m_frame->resize(500, 300);
     m_frame->show();
@@ -564,7 +570,7 @@ void TestListFrame::firstScreenfulShowsBeforeTheRest()
     m_query->setSql(deadlines ? rokSql() : sablonSql());
     m_frame->showList(setup);
     const int allRows = list->rowCount();
-    QCOMPARE(allRows, 402);
+    QCOMPARE(allRows, records + 2);
     if (sortedBefore) {
         m_frame->listViewColumnClick(0);
         m_frame->showList(setup);
