@@ -142,6 +142,27 @@ struct Bench
                                   Measure::coldAndWarm(t.rowsRead), t.rows);
     }
 
+    // The engine's own first run of a statement in a new session beside its
+    // second: on a server, what the first switch to a view pays before the
+    // program reads a row (the session's catalogue and collation caches, the
+    // server process's first use of its sort memory). The cold figure above
+    // runs first, so this falls on it and not on its limit.
+    void engineColdStart(const QString &database, const QString &name, const QString &sql)
+    {
+        DatabaseConnection fresh;
+        if (const QString error = fresh.open(database, QString()); !error.isEmpty())
+            qFatal("cannot open a second session: %s", qPrintable(error));
+        Measure::RawStatement raw(fresh, sql);
+        std::vector<double> times;
+        for (int i = 0; i < 2; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            raw.run();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        report.add("engine alone, new session: " + name, Measure::coldAndWarm(times), {}, raw.rows(), "");
+    }
+
     void today()
     {
         Measure::RawStatement hearings(connection, form.Today->TodayRocisteQuery.sql());
@@ -433,6 +454,10 @@ int main(int argc, char **argv)
     bench.paintAlone("templates", form.ShowSablon);
     if (onServer) {
         // The server's column: the dashboard's figures beside the same statements through libpq.
+        bench.engineColdStart(database, "clients", withClientStatus(KlijentSql));
+        bench.engineColdStart(database, "cases", PredmetSql);
+        bench.engineColdStart(database, "deadlines", RokSql);
+        bench.engineColdStart(database, "filings", PodnesakSql);
         bench.searchPanel("clients", form.ShowKlijent, &form.KlijentSearchOpen);
         bench.clientSearch("\"Pe\"", "Pe");
         bench.caseSearch("\"P 1\"", "P 1");

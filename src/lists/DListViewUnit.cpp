@@ -117,7 +117,7 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
         if (m_firstScreenEarly && isVisible()) {
             // A list whose rows end soon after its first screenful is painted
             // once, at the end: reading them costs less than a second paint.
-            constexpr int RowsWorthAnEarlyPaint = 2000;
+            constexpr int RowsWorthAnEarlyPaint = 10000;
             const int screen = rowsInView();
             readQueryRows(query, options, content, screen + RowsWorthAnEarlyPaint);
             if (!query.eof() && opensAtTop(content))

@@ -61,7 +61,7 @@ public:
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
     // Whether a fill of a list that is on the screen shows (lays out and
     // paints) its first screenful before it reads the rest, when a long rest
-    // follows (a list that ends within 2,000 rows after it is painted once):
+    // follows (a list that ends within 10,000 rows after it is painted once):
     // right only when the list opens at its top in the order read, with no
     // sort to apply afterwards. A list shown again in place passes the rows
     // it keeps: its top row (-1: the top) must be the first one read, and

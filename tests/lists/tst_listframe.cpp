@@ -537,13 +537,13 @@ void TestListFrame::firstScreenfulShowsBeforeTheRest_data()
     QTest::addColumn<int>("keptScroll"); // -1: opened; else shown again, scrolled to that row
     QTest::addColumn<bool>("early");
     // Long enough that the rest is worth a paint of its own; a list that
-    // ends within 2,000 rows of its first screenful is painted once.
-    QTest::newRow("opened") << false << 3000 << false << -1 << true;
-    QTest::newRow("shown again at the top, selection kept") << false << 3000 << false << 0 << true;
-    QTest::newRow("shown again scrolled down") << false << 3000 << false << 200 << false;
-    QTest::newRow("sorted by a column") << false << 3000 << true << -1 << false;
-    QTest::newRow("deadlines, opened at today") << true << 3000 << false << -1 << false;
-    QTest::newRow("a short list") << false << 1500 << false << -1 << false;
+    // ends within 10,000 rows of its first screenful is painted once.
+    QTest::newRow("opened") << false << 12000 << false << -1 << true;
+    QTest::newRow("shown again at the top, selection kept") << false << 12000 << false << 0 << true;
+    QTest::newRow("shown again scrolled down") << false << 12000 << false << 200 << false;
+    QTest::newRow("sorted by a column") << false << 12000 << true << -1 << false;
+    QTest::newRow("deadlines, opened at today") << true << 12000 << false << -1 << false;
+    QTest::newRow("a short list") << false << 9000 << false << -1 << false;
 }
 
 // A long list that opens at its top in the order read paints its first
