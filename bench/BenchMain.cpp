@@ -452,6 +452,8 @@ int main(int argc, char **argv)
     bench.today();
     bench.reportFirstScreens();
     bench.paintAlone("templates", form.ShowSablon);
+    bench.paintAlone("hearings from today on", form.ShowRociste);
+    bench.paintAlone("deadlines", form.ShowRok);
     if (onServer) {
         // The server's column: the dashboard's figures beside the same statements through libpq.
         bench.engineColdStart(database, "clients", withClientStatus(KlijentSql));
