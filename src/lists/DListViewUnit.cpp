@@ -9,6 +9,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -88,6 +89,8 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
     if (!m_query)
         return;
     ReadQuery &query = *m_query;
+    QElapsedTimer filling;
+    filling.start();
     query.open();
     QueryCloser closer{query};
 
@@ -115,11 +118,16 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
     };
     try {
         if (m_firstScreenEarly && isVisible()) {
-            // A list whose rows end soon after its first screenful is painted
-            // once, at the end: reading them costs less than a second paint.
-            constexpr int RowsWorthAnEarlyPaint = 10000;
+            // The rows after the first screenful are read on, a batch at a
+            // time, until the fill has taken the time it may take before
+            // something shows; a list that ends by then (or within its first
+            // batch) is painted once, at the end, a second paint costing more
+            // than its rest.
+            constexpr int Batch = 1000;
             const int screen = rowsInView();
-            readQueryRows(query, options, content, screen + RowsWorthAnEarlyPaint);
+            readQueryRows(query, options, content, screen + Batch);
+            while (!query.eof() && filling.elapsed() < m_earlyPaintAfterMs)
+                readQueryRows(query, options, content, Batch);
             if (!query.eof() && opensAtTop(content))
                 showFirstScreen(content.firstRows(screen), addNew);
         }

@@ -536,14 +536,14 @@ void TestListFrame::firstScreenfulShowsBeforeTheRest_data()
     QTest::addColumn<bool>("sortedBefore");
     QTest::addColumn<int>("keptScroll"); // -1: opened; else shown again, scrolled to that row
     QTest::addColumn<bool>("early");
-    // Long enough that the rest is worth a paint of its own; a list that
-    // ends within 10,000 rows of its first screenful is painted once.
-    QTest::newRow("opened") << false << 12000 << false << -1 << true;
-    QTest::newRow("shown again at the top, selection kept") << false << 12000 << false << 0 << true;
-    QTest::newRow("shown again scrolled down") << false << 12000 << false << 200 << false;
-    QTest::newRow("sorted by a column") << false << 12000 << true << -1 << false;
-    QTest::newRow("deadlines, opened at today") << true << 12000 << false << -1 << false;
-    QTest::newRow("a short list") << false << 9000 << false << -1 << false;
+    // The screenful shows as soon as it is read (no time allowed before it),
+    // unless the list ends within the 1,000 rows read after it.
+    QTest::newRow("opened") << false << 3000 << false << -1 << true;
+    QTest::newRow("shown again at the top, selection kept") << false << 3000 << false << 0 << true;
+    QTest::newRow("shown again scrolled down") << false << 3000 << false << 200 << false;
+    QTest::newRow("sorted by a column") << false << 3000 << true << -1 << false;
+    QTest::newRow("deadlines, opened at today") << true << 3000 << false << -1 << false;
+    QTest::newRow("a short list") << false << 900 << false << -1 << false;
 }
 
 // A long list that opens at its top in the order read paints its first
@@ -566,6 +566,7 @@ void TestListFrame::firstScreenfulShowsBeforeTheRest()
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     DListView *list = m_frame->listView();
+    list->setEarlyPaintAfterMs(0);
     ListSetup setup{kind, m_query.get(), 1, {}, 120, 100, 3};
     m_query->setSql(deadlines ? rokSql() : sablonSql());
     m_frame->showList(setup);
