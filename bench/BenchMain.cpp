@@ -5,6 +5,7 @@
 #include "ConflictBench.h"
 #include "CalendarBench.h"
 #include "EditorBench.h"
+#include "FirstScreen.h"
 #include "Measure.h"
 #include "Report.h"
 
@@ -32,6 +33,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <sqlite3.h>
 #include <utility>
@@ -50,6 +52,20 @@ void paint(QWidget *widget)
     widget->repaint();
 }
 
+// Offscreen too, a window is painted only once the platform has exposed it,
+// which it tells as a window-system event that the measured code never
+// reads: until then every repaint() is skipped.
+void showExposed(QWidget *window)
+{
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->windowHandle()->isExposed() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window->windowHandle()->isExposed())
+        qFatal("the window was not exposed: nothing would be painted");
+}
+
 int columnNamed(DListView *list, const QString &caption)
 {
     for (int c = 0; c < list->columnCount(); ++c)
@@ -59,6 +75,21 @@ int columnNamed(DListView *list, const QString &caption)
     return -1;
 }
 
+// A view's first screenful, gathered run by run (see FirstScreen).
+struct ScreenTimes
+{
+    QString name;
+    std::vector<double> painted, rowsRead;
+    int rows = 0;
+
+    void add(const FirstScreen &screen)
+    {
+        painted.push_back(screen.paintedMs());
+        rowsRead.push_back(screen.rowsReadMs());
+        rows = screen.visibleRows();
+    }
+};
+
 struct Bench
 {
     TMainForm &form;
@@ -67,6 +98,7 @@ struct Bench
     int runs;
     QWidget *window;
     QString tier; // added to the names of the searches
+    std::vector<ScreenTimes> screens = {};
 
     qint64 listedRows() const
     {
@@ -80,33 +112,76 @@ struct Bench
     void view(const QString &name, QAction *action, const QString &sql, const QVariantMap &params = {})
     {
         Measure::RawStatement raw(connection, sql, params);
+        FirstScreen screen({form.Frame->listView()});
+        ScreenTimes times;
+        times.name = name.section(": ", 1);
         bool shown = false;
         const auto [ms, limit] = Measure::interleaved(
             runs,
             [&] {
+                screen.start();
                 if (!std::exchange(shown, true))
                     action->trigger();
                 else
                     form.FormActivate();
+                screen.rowsRead();
                 paintList();
+                times.add(screen);
             },
             [&] { raw.run(); });
         report.add(name, ms, limit, raw.rows(), "<= 1.5x limit");
+        screens.push_back(times);
+    }
+
+    // Each view's first screenful beside the reading of its last row, as
+    // the views above measured them.
+    void reportFirstScreens()
+    {
+        for (const ScreenTimes &t : screens)
+            report.addFirstScreen("first screenful: " + t.name, Measure::coldAndWarm(t.painted),
+                                  Measure::coldAndWarm(t.rowsRead), t.rows);
+    }
+
+    // The engine's own first run of a statement in a new session beside its
+    // second: on a server, what the first switch to a view pays before the
+    // program reads a row (the session's catalogue and collation caches, the
+    // server process's first use of its sort memory). The cold figure above
+    // runs first, so this falls on it and not on its limit.
+    void engineColdStart(const QString &database, const QString &name, const QString &sql)
+    {
+        DatabaseConnection fresh;
+        if (const QString error = fresh.open(database, QString()); !error.isEmpty())
+            qFatal("cannot open a second session: %s", qPrintable(error));
+        Measure::RawStatement raw(fresh, sql);
+        std::vector<double> times;
+        for (int i = 0; i < 2; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            raw.run();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        report.add("engine alone, new session: " + name, Measure::coldAndWarm(times), {}, raw.rows(), "");
     }
 
     void today()
     {
         Measure::RawStatement hearings(connection, form.Today->TodayRocisteQuery.sql());
         Measure::RawStatement deadlines(connection, form.Today->TodayRokQuery.sql(), {{"daysToWatch", 3}});
+        FirstScreen screen({form.Today->RocisteFrame->listView(), form.Today->RokFrame->listView()});
+        ScreenTimes times;
+        times.name = "today";
         bool shown = false;
         const auto [ms, limit] = Measure::interleaved(
             runs,
             [&] {
+                screen.start();
                 if (!std::exchange(shown, true))
                     form.ShowToday->trigger();
                 else
                     form.FormActivate();
+                screen.rowsRead();
                 paint(form.Today);
+                times.add(screen);
             },
             [&] {
                 hearings.run();
@@ -114,6 +189,7 @@ struct Bench
             });
         report.add("view: today (hearings + deadlines)", ms, limit, hearings.rows() + deadlines.rows(),
                    "<= 1.5x limit");
+        screens.push_back(times);
     }
 
     // The list laid out and painted again with no row read: how much of a
@@ -274,7 +350,7 @@ struct Bench
         TDFrame frame;
         frame.setConnection(&connection);
         frame.resize(1000, 700);
-        frame.show();
+        showExposed(&frame);
         for (int n : {1000, 10000, 100000}) {
             const QString sql = QString(RokSql).trimmed().chopped(1) + QString(" LIMIT %1").arg(n);
             ReadQuery query(&connection);
@@ -362,7 +438,7 @@ int main(int argc, char **argv)
     Report report;
     QMdiArea area;
     area.resize(1280, 900);
-    area.show();
+    showExposed(&area);
     TMainForm form(options, &area);
     if (!form.FormCreate())
         return 1;
@@ -374,9 +450,16 @@ int main(int argc, char **argv)
     bench.view("view: filings", form.ShowPodnesak, PodnesakSql);
     bench.view("view: templates", form.ShowSablon, SablonSql);
     bench.today();
+    bench.reportFirstScreens();
     bench.paintAlone("templates", form.ShowSablon);
+    bench.paintAlone("hearings from today on", form.ShowRociste);
+    bench.paintAlone("deadlines", form.ShowRok);
     if (onServer) {
         // The server's column: the dashboard's figures beside the same statements through libpq.
+        bench.engineColdStart(database, "clients", withClientStatus(KlijentSql));
+        bench.engineColdStart(database, "cases", PredmetSql);
+        bench.engineColdStart(database, "deadlines", RokSql);
+        bench.engineColdStart(database, "filings", PodnesakSql);
         bench.searchPanel("clients", form.ShowKlijent, &form.KlijentSearchOpen);
         bench.clientSearch("\"Pe\"", "Pe");
         bench.caseSearch("\"P 1\"", "P 1");

@@ -31,6 +31,19 @@ double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+Timing coldAndWarm(std::vector<double> times)
+{
+    Timing t;
+    if (times.empty())
+        return t;
+    t.cold = times.front();
+    if (times.size() > 1)
+        times.erase(times.begin());
+    std::sort(times.begin(), times.end());
+    t.warm = times[times.size() / 2];
+    return t;
+}
+
 Timing timed(int runs, const std::function<void()> &work)
 {
     Timing t;
@@ -57,16 +70,7 @@ std::pair<Timing, Timing> interleaved(int runs, const std::function<void()> &wor
             w.push_back(time(work));
         }
     }
-    auto split = [](std::vector<double> v) {
-        Timing t;
-        t.cold = v.front();
-        if (v.size() > 1)
-            v.erase(v.begin());
-        std::sort(v.begin(), v.end());
-        t.warm = v[v.size() / 2];
-        return t;
-    };
-    return {split(w), split(l)};
+    return {coldAndWarm(w), coldAndWarm(l)};
 }
 
 RawStatement::RawStatement(DatabaseConnection &connection, const QString &jetSql, const QVariantMap &params)

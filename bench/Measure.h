@@ -3,6 +3,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class DatabaseConnection;
 struct sqlite3_stmt;
@@ -17,6 +18,9 @@ struct Timing
     double cold = -1;
     double warm = -1;
 };
+
+// The first of `times` apart (cold), the median of the others (warm).
+Timing coldAndWarm(std::vector<double> times);
 
 // Median wall time in milliseconds of `runs` calls of `work`.
 double medianMs(int runs, const std::function<void()> &work);

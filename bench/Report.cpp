@@ -34,6 +34,21 @@ void Report::add(const QString &what, Measure::Timing ms, Measure::Timing limit,
     m_rows.append(row);
 }
 
+void Report::addFirstScreen(const QString &what, Measure::Timing painted, Measure::Timing rowsRead, qint64 rows)
+{
+    // The table shows the rows' reading in the limit's columns, and the
+    // ratio says how far into the reading the screenful came (under 1:
+    // before the last row).
+    m_rows.append(QJsonObject{{"what", what},
+                              {"ms", painted.warm},
+                              {"cold_ms", painted.cold},
+                              {"all_rows_read_ms", rowsRead.warm},
+                              {"cold_all_rows_read_ms", rowsRead.cold},
+                              {"before_last_row", painted.warm < rowsRead.warm && painted.cold < rowsRead.cold},
+                              {"rows", rows},
+                              {"goal", "< 50 ms, before the last row"}});
+}
+
 void Report::note(const QString &what, const QString &value)
 {
     m_rows.append(QJsonObject{{"what", what}, {"value", value}});
@@ -67,14 +82,19 @@ void Report::print() const
             out << QString("| %1 | %2 |\n").arg(r["what"].toString(), -44).arg(r["value"].toString());
             continue;
         }
+        const bool firstScreen = r.contains("all_rows_read_ms");
+        auto ratio = [&](const char *ms, const char *limit) {
+            return r[limit].toDouble() > 0 ? QString::number(r[ms].toDouble() / r[limit].toDouble(), 'f', 2)
+                                           : QStringLiteral("-");
+        };
         out << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
                    .arg(r["what"].toString(), -44)
                    .arg(number(r, "cold_ms", 1), 9)
-                   .arg(number(r, "cold_limit_ms", 1), 9)
-                   .arg(number(r, "cold_ratio", 2), 6)
+                   .arg(number(r, firstScreen ? "cold_all_rows_read_ms" : "cold_limit_ms", 1), 9)
+                   .arg(firstScreen ? ratio("cold_ms", "cold_all_rows_read_ms") : number(r, "cold_ratio", 2), 6)
                    .arg(number(r, "ms", 1), 9)
-                   .arg(number(r, "limit_ms", 1), 9)
-                   .arg(number(r, "ratio", 2), 6)
+                   .arg(number(r, firstScreen ? "all_rows_read_ms" : "limit_ms", 1), 9)
+                   .arg(firstScreen ? ratio("ms", "all_rows_read_ms") : number(r, "ratio", 2), 6)
                    .arg(r["rows"].toInteger(), 8)
                    .arg(r["goal"].toString(), -12);
     }

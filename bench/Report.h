@@ -14,6 +14,9 @@ public:
     // (a negative limit: none).
     void add(const QString &what, Measure::Timing ms, Measure::Timing limit, qint64 rows,
              const QString &goal = QString());
+    // A view's first screenful: until it was painted, beside until its last
+    // row was read (both from the start of the switch); `rows` it showed.
+    void addFirstScreen(const QString &what, Measure::Timing painted, Measure::Timing rowsRead, qint64 rows);
     void note(const QString &what, const QString &value);
     void print() const;
     bool writeJson(const QString &path, const QString &database) const;

@@ -9,8 +9,10 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +89,8 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
     if (!m_query)
         return;
     ReadQuery &query = *m_query;
+    QElapsedTimer filling;
+    filling.start();
     query.open();
     QueryCloser closer{query};
 
@@ -113,6 +117,20 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
         applyColumnWidths();
     };
     try {
+        if (m_firstScreenEarly && isVisible()) {
+            // The rows after the first screenful are read on, a batch at a
+            // time, until the fill has taken the time it may take before
+            // something shows; a list that ends by then (or within its first
+            // batch) is painted once, at the end, a second paint costing more
+            // than its rest.
+            constexpr int Batch = 1000;
+            const int screen = rowsInView();
+            readQueryRows(query, options, content, screen + Batch);
+            while (!query.eof() && filling.elapsed() < m_earlyPaintAfterMs)
+                readQueryRows(query, options, content, Batch);
+            if (!query.eof() && opensAtTop(content))
+                showFirstScreen(content.firstRows(screen), addNew);
+        }
         readQueryRows(query, options, content);
     } catch (...) {
         // The rows read before the error stay in the list.
@@ -120,6 +138,33 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
         throw;
     }
     show();
+}
+
+// At least the record rows the viewport holds (a row is never lower than a line of text).
+int DListView::rowsInView() const { return viewport()->height() / qMax(1, fontMetrics().height()) + 1; }
+
+bool DListView::opensAtTop(const ListContent &read) const
+{
+    const auto begin = read.ids.begin(), end = read.ids.begin() + qMin<qsizetype>(read.ids.size(), rowsInView());
+    if (m_keptTopId >= 0 && (begin == end || *begin != m_keptTopId))
+        return false;
+    return m_keptSelectedId < 0 || std::find(begin, end, m_keptSelectedId) != end;
+}
+
+// A copy of the first rows is shown and painted while the fill reads on
+// without the event loop; the whole list replaces it at the end, at the
+// same place (and the host selects the kept row again there).
+void DListView::showFirstScreen(ListContent firstRows, const QString &addNewCaption)
+{
+    {
+        const QScopedValueRollback<bool> own(m_settingWidths, true);
+        m_model->setContent(std::move(firstRows), addNewCaption);
+    }
+    applyColumnWidths();
+    if (m_keptSelectedId >= 0)
+        selectRow(rowOfId(m_keptSelectedId));
+    doItemsLayout();
+    repaint();
 }
 
 bool DListView::deleteSelected()

@@ -59,6 +59,25 @@ public:
     // takes the room that is left. A list that still holds rows is emptied first.
     void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
+    // Whether a fill of a list that is on the screen shows (lays out and
+    // paints) its first screenful before it reads the rest, once the fill
+    // has run for earlyPaintAfterMs() and rows are still coming (a list that
+    // ends by then, or within 1,000 rows after its first screenful, is
+    // painted once): right only when the list opens at its top in the order
+    // read, with no sort to apply afterwards. A list shown again in place
+    // passes the rows it keeps: its top row (-1: the top) must be the first
+    // one read, and its selected row (-1: none) one of the rows shown,
+    // selected there.
+    void setFirstScreenEarly(bool early, qint64 keptTopId = -1, qint64 keptSelectedId = -1)
+    {
+        m_firstScreenEarly = early;
+        m_keptTopId = keptTopId;
+        m_keptSelectedId = keptSelectedId;
+    }
+    // Half the 50 ms in which a first screenful should be on the screen.
+    static constexpr int DefaultEarlyPaintAfterMs = 25;
+    void setEarlyPaintAfterMs(int ms) { m_earlyPaintAfterMs = ms; }
+    int earlyPaintAfterMs() const { return m_earlyPaintAfterMs; }
 
     // Asks (naming the record), then deletes the selected record from the
     // database and removes its row; with no record row selected it says so.
@@ -104,6 +123,9 @@ public:
 
 private:
     void applyColumnWidths();
+    int rowsInView() const;
+    bool opensAtTop(const ListContent &read) const;
+    void showFirstScreen(ListContent firstRows, const QString &addNewCaption);
     void columnResized(int column, int newWidth);
     static QString widthKey(ListViewType kind, const QString &caption);
 
@@ -124,4 +146,8 @@ private:
     QHash<QString, int> m_userWidths;
     // True while the list sets widths itself, so only the user's resizes are kept.
     bool m_settingWidths = false;
+    bool m_firstScreenEarly = false;
+    qint64 m_keptTopId = -1;
+    qint64 m_keptSelectedId = -1;
+    int m_earlyPaintAfterMs = DefaultEarlyPaintAfterMs;
 };

@@ -193,6 +193,15 @@ void TDFrame::showList(const ListSetup &setup)
     m_listView->setQuery(setup.query);
     m_listView->setHeaderCounter(setup.headerCounter);
     m_listView->setDaysToWatch(setup.daysToWatch);
+    // The first screenful shows before the rest is read when the list opens
+    // at its top in the order read: not sorted after the fill, not scrolled
+    // to today (a deadline list opened), and, shown again in place, when its
+    // kept rows are among the first.
+    const KeptView &view = kept(setup.kind);
+    if (setup.refresh)
+        m_listView->setFirstScreenEarly(view.sortCaption.isEmpty(), view.topId, view.selectedId);
+    else
+        m_listView->setFirstScreenEarly(view.sortCaption.isEmpty() && setup.kind != ListViewType::Rok);
     // Whatever the fill reads before an error is shown, sorted as the user left it.
     struct AfterFill
     {

@@ -90,6 +90,22 @@ void ListContent::addColumn(QString caption, int width)
     columns.back().recycle(std::move(caption), width);
 }
 
+ListContent ListContent::firstRows(int count) const
+{
+    count = qBound(0, count, recordCount());
+    ListContent copy;
+    copy.rowImage = rowImage;
+    for (const ListColumn &column : columns) {
+        copy.columns.emplace_back(column.caption(), column.width());
+        for (int row = 0; row < count; ++row)
+            copy.columns.back().appendUtf8(column.utf8(row), column.hasKey(row) ? column.key(row) : qQNaN(),
+                                           column.isChecked(row));
+    }
+    copy.ids.assign(ids.begin(), ids.begin() + count);
+    copy.states.assign(states.begin(), states.begin() + count);
+    return copy;
+}
+
 void ListContent::absorb(ListContent &&other)
 {
     other.recycle();

@@ -79,4 +79,6 @@ struct ListContent
     void absorb(ListContent &&other);
     // A new column, from the spare ones when there is one.
     void addColumn(QString caption, int width);
+    // A copy of the first `count` rows (the list's first screenful), columns and all.
+    ListContent firstRows(int count) const;
 };

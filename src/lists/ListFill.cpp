@@ -126,7 +126,7 @@ std::vector<bool> hiddenFromNames(const ReadQuery &query, const QStringList &nam
     return hidden;
 }
 
-void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent &content)
+void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent &content, int rowLimit)
 {
     const int fieldCount = query.fieldCount();
     std::vector<int> shown; // field indexes of the columns, in order
@@ -135,10 +135,11 @@ void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent
             continue;
         shown.push_back(i);
     }
-    const size_t firstColumn = content.columns.size();
+    const bool continuing = !content.columns.empty();
     std::vector<bool> timeField;
     for (const int i : shown) {
-        content.addColumn(query.fieldName(i), i == 1 ? options.firstWidth : options.otherWidth);
+        if (!continuing)
+            content.addColumn(query.fieldName(i), i == 1 ? options.firstWidth : options.otherWidth);
         timeField.push_back(isTimeField(query, i));
     }
 
@@ -152,7 +153,7 @@ void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent
         kinds.push_back(query.columnKind(i));
     int ruleColumn = -1;           // the shown column that holds the field the state rule reads first
     ListField ownFirst, ownSecond; // fields of the rule that no column shows
-    for (; !query.eof(); query.next()) {
+    for (int read = 0; !query.eof() && read != rowLimit; query.next(), ++read) {
         if (!rule) {
             rule.emplace(options.kind, query, options.today, options.daysToWatch);
             const auto at = std::find(shown.begin(), shown.end(), rule->firstField());
@@ -166,7 +167,7 @@ void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent
                                         ruleField(query, rule->secondField(), fields, -1, ownSecond));
         const qint64 id = query.storageType(0) == StorageType::Integer ? query.integer(0) : query.text(0).toLongLong();
         for (size_t c = 0; c < shown.size(); ++c)
-            appendCell(content.columns[firstColumn + c], fields[c], shown[c], timeField[c], format);
+            appendCell(content.columns[c], fields[c], shown[c], timeField[c], format);
         content.ids.push_back(id);
         content.states.push_back(qint8(state));
     }

@@ -25,10 +25,12 @@ struct ListFillOptions
 
 // Turns the rows of an open query into list content: field 1 becomes the
 // caption, the shown fields 2..N-1 the sub-items, field 0 the row's id.
-// Columns are made first; then rows are read from the current one to the
-// end. A field that the kind's state rule needs and the query lacks throws
-// DbError at the first row; whatever was read before stays in `content`.
-void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent &content);
+// Columns are made first (unless `content` has them from an earlier call on
+// the same query); then rows are read from the current one to the end, or
+// until `rowLimit` rows are read (-1: no limit), the query then standing on
+// the next row. A field that the kind's state rule needs and the query lacks
+// throws DbError at the first row; whatever was read before stays in `content`.
+void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent &content, int rowLimit = -1);
 
 // The hidden set as field indexes: bits 0..31 of `mask` (a field past 31 is never hidden).
 std::vector<bool> hiddenFromMask(quint32 mask, int fieldCount);

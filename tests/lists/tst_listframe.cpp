@@ -50,6 +50,8 @@ private slots:
 
     void sortStaysForTheKindAcrossFills();
     void refreshBringsBackSelectionAndRowsInView();
+    void firstScreenfulShowsBeforeTheRest_data();
+    void firstScreenfulShowsBeforeTheRest();
     void deadlineListOpensAtTodaysFirstDeadline_data();
     void deadlineListOpensAtTodaysFirstDeadline();
     void lastColumnStretchesAndUserWidthsStay();
@@ -501,6 +503,103 @@ void TestListFrame::refreshBringsBackSelectionAndRowsInView()
     m_frame->showList(setup);
     QCOMPARE(list->selectedRow(), -1);
     QVERIFY(!m_frame->deleteAction()->isEnabled());
+    m_frame->close();
+}
+
+// What the list's viewport held each time it was painted: its rows and the
+// record selected then.
+class PaintedRows : public QObject
+{
+public:
+    explicit PaintedRows(DListView *list) : m_list(list) { list->viewport()->installEventFilter(this); }
+    QList<int> rows;
+    QList<qint64> selected;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            rows << m_list->rowCount();
+            selected << (m_list->selectedRow() >= 0 ? m_list->rowId(m_list->selectedRow()) : -1);
+        }
+        return false;
+    }
+
+private:
+    DListView *m_list;
+};
+
+void TestListFrame::firstScreenfulShowsBeforeTheRest_data()
+{
+    QTest::addColumn<bool>("deadlines"); // else templates
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("sortedBefore");
+    QTest::addColumn<int>("keptScroll"); // -1: opened; else shown again, scrolled to that row
+    QTest::addColumn<bool>("early");
+    // The screenful shows as soon as it is read (no time allowed before it),
+    // unless the list ends within the 1,000 rows read after it.
+    QTest::newRow("opened") << false << 3000 << false << -1 << true;
+    QTest::newRow("shown again at the top, selection kept") << false << 3000 << false << 0 << true;
+    QTest::newRow("shown again scrolled down") << false << 3000 << false << 200 << false;
+    QTest::newRow("sorted by a column") << false << 3000 << true << -1 << false;
+    QTest::newRow("deadlines, opened at today") << true << 3000 << false << -1 << false;
+    QTest::newRow("a short list") << false << 900 << false << -1 << false;
+}
+
+// A long list that opens at its top in the order read paints its first
+// screenful before it reads the rest; a list that would then be sorted or
+// scrolled elsewhere waits for every row, so nothing jumps.
+void TestListFrame::firstScreenfulShowsBeforeTheRest()
+{
+    QFETCH(bool, deadlines);
+    QFETCH(int, records);
+    QFETCH(bool, sortedBefore);
+    QFETCH(int, keptScroll);
+    QFETCH(bool, early);
+    m_db->exec(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Sablon (ID_Sablona, Ime_sablona, Datum_kreiranja) "
+                       "SELECT 100 + i, 'Sablon ' || i, '2024-01-01 00:00:00' FROM n")
+                   .arg(records - 1));
+    addDeadlineDays(*m_db, QDate(2023, 6, 1), records);
+    const ListViewType kind = deadlines ? ListViewType::Rok : ListViewType::Sablon;
+    m_frame->resize(500, 300);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    DListView *list = m_frame->listView();
+    list->setEarlyPaintAfterMs(0);
+    ListSetup setup{kind, m_query.get(), 1, {}, 120, 100, 3};
+    m_query->setSql(deadlines ? rokSql() : sablonSql());
+    m_frame->showList(setup);
+    const int allRows = list->rowCount();
+    QCOMPARE(allRows, records + 2);
+    if (sortedBefore) {
+        m_frame->listViewColumnClick(0);
+        m_frame->showList(setup);
+    }
+    if (keptScroll >= 0) {
+        list->scrollTo(list->model()->index(keptScroll, 0), QAbstractItemView::PositionAtTop);
+        list->selectRow(keptScroll + 2);
+        setup.refresh = true;
+    }
+    const qint64 selectedId = keptScroll >= 0 ? list->rowId(keptScroll + 2) : -1;
+    const qint64 firstId = list->rowId(1);
+
+    PaintedRows painted(list);
+    m_frame->showList(setup);
+    QCOMPARE(list->rowCount(), allRows);
+    QCoreApplication::sendPostedEvents();
+    list->viewport()->repaint();
+    QVERIFY(!painted.rows.isEmpty());
+    if (early) {
+        // A screenful (the view holds a dozen rows), not the list; then the whole list.
+        QVERIFY2(painted.rows.first() > 12 && painted.rows.first() < 100, qPrintable(QString::number(painted.rows.first())));
+        QCOMPARE(painted.selected.first(), selectedId);
+    } else {
+        QCOMPARE(painted.rows.first(), allRows);
+    }
+    QCOMPARE(painted.rows.last(), allRows);
+    QCOMPARE(list->rowId(1), firstId);
+    QCOMPARE(list->selectedRow() >= 0 ? list->rowId(list->selectedRow()) : -1, selectedId);
     m_frame->close();
 }
 

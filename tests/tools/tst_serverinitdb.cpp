@@ -1,7 +1,10 @@
 // vestara-initdb on a server: the schema, its rules, and the move of an
 // office's file onto it, run as an office runs the tool.
 #include "TestSupport.h"
+#include "dashboard/SearchFilters.h"
 #include "data/DbError.h"
+#include "data/JetSql.h"
+#include "data/PgLink.h"
 #include "data/Query.h"
 #include "data/RowSet.h"
 #include "data/TextCollation.h"
@@ -54,6 +57,34 @@ struct Dropped
     }
 };
 
+// The server's plan of a search as the program sends it, with the scans of
+// a whole table or a whole index ruled out (on a table this small they cost
+// least): a plan that still has no search index means none can serve the
+// statement at all.
+QString serverPlan(DatabaseConnection &c, const SearchFilters::Statement &statement)
+{
+    const JetSql::Translation t = JetSql::translate(statement.sql, JetSql::Target::PostgreSQL);
+    QVector<QVariant> values;
+    for (const QString &name : t.parameters) {
+        QVariant value;
+        for (auto it = statement.params.begin(); it != statement.params.end(); ++it)
+            if (JetSql::parameterName(it.key()) == name)
+                value = it.value();
+        values << value;
+    }
+    pg_conn *conn = c.server()->conn();
+    PQclear(PQexec(conn, "SET enable_seqscan = off; SET enable_indexscan = off"));
+    const PgLink::Values v = PgLink::textValues(values);
+    pg_result *r = PQexecParams(conn, ("EXPLAIN " + t.sql).toUtf8().constData(), int(v.pointers.size()), nullptr,
+                                v.pointers.constData(), nullptr, nullptr, 0);
+    QString plan = QString::fromUtf8(PQresultErrorMessage(r));
+    for (int row = 0; row < PQntuples(r); ++row)
+        plan += QString::fromUtf8(PQgetvalue(r, row, 0)) + u'\n';
+    PQclear(r);
+    PQclear(PQexec(conn, "RESET enable_seqscan; RESET enable_indexscan"));
+    return plan;
+}
+
 QVariant one(DatabaseConnection &c, const QString &jet)
 {
     ReadQuery q(&c);
@@ -93,20 +124,87 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
         }
 
-        // The server's folding for Like is the program's own.
-        const QStringList names{"Ćirić", "ĐORĐEVIĆ", "Ǉubić", "Šćepanović", "Žarko",
-                                "Tóth",  "Љубица",   "Ђорђе", "Müller"};
-        for (const QString &name : names) {
-            ReadQuery q(&c);
-            q.setSql("SELECT vestara_fold(:t) AS f");
-            q.setParam("t", name);
-            q.open();
-            QCOMPARE(q.fieldByName("f").toString(), TextCollation::fold(name));
-        }
-
         const ToolRun again = runTool({database.uri});
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.error.contains("vec sadrzi"), qPrintable(again.error));
+    }
+
+    // The server's folding for Like, and its letter case for exact_like, are
+    // the program's own, character by character: every letter of the scripts
+    // folded (the common ones take a short way on the server), texts of ASCII
+    // alone, texts that mix both, and null.
+    void foldsAsTheProgram()
+    {
+        const Dropped database{freshServerDatabase()};
+        const ToolRun made = runTool({database.uri});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.error));
+        DatabaseConnection c;
+        QCOMPARE(c.open(database.uri, QString()), QString());
+
+        QStringList texts{"Ćirić", "ĐORĐEVIĆ", "Ǉubić", "Šćepanović", "Tóth", "Љубица", "Ђорђе", "Müller",
+                          "P 1234/2016", "Gž 85/2020", "NAKNADA STETE", ""};
+        for (const auto &[first, last] : {std::pair<char32_t, char32_t>{0x20, 0x2FFF}, {0xA640, 0xA7FF}, {0xFF00, 0xFFEF}}) {
+            for (char32_t ch = first; ch <= last; ++ch) {
+                if (ch == '%' || ch == '_' || ch == '\\' || (QChar::isMark(ch) && (ch < 0x300 || ch > 0x36F)))
+                    continue; // Like's own signs; marks the server keeps, which fold() drops when alone
+                texts << QString::fromUcs4(&ch, 1);
+            }
+        }
+        // A statement reads a hundred texts, each beside its upper case.
+        for (qsizetype from = 0; from < texts.size(); from += 100) {
+            const QStringList batch = texts.mid(from, 100);
+            QStringList columns;
+            ReadQuery q(&c);
+            for (qsizetype i = 0; i < batch.size(); ++i)
+                columns << QString("vestara_fold(:t%1) AS f%1, exact_like(:t%1, :u%1) AS s%1").arg(i);
+            q.setSql("SELECT " + columns.join(", "));
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                q.setParam(QString("t%1").arg(i), batch[i]);
+                q.setParam(QString("u%1").arg(i), batch[i].toUpper());
+            }
+            q.open();
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                const QString &text = batch[i];
+                QCOMPARE(q.fieldByName(QString("f%1").arg(i)).toString(), TextCollation::fold(text));
+                // (An upper case written with a combining mark, as J̌ of ǰ, is
+                // one letter on the file alone: the server does not compose.)
+                const TextCollation::LikePattern exact(text, 0, TextCollation::Marks::Matched);
+                if (text.toUpper().size() == text.size())
+                    QVERIFY2(q.fieldByName(QString("s%1").arg(i)).toBool() == exact.matches(text.toUpper()),
+                             qPrintable(text));
+            }
+        }
+        ReadQuery null(&c);
+        null.setSql("SELECT vestara_fold(:t) AS f, exact_like(:t, 'x') AS s");
+        null.setParam("t", QVariant());
+        null.open();
+        QVERIFY(null.fieldByName("f").isNull());
+        QVERIFY(null.fieldByName("s").isNull());
+    }
+
+    // Each search field's statement, as the program sends it, can read its
+    // rows through a trigram index of its folded column, whatever the
+    // letters typed and wherever a % stands.
+    void searchesUseTheirIndexes()
+    {
+        using namespace SearchFilters;
+        const Dropped database{freshServerDatabase()};
+        const ToolRun made = runTool({database.uri});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.error));
+        DatabaseConnection c;
+        QCOMPARE(c.open(database.uri, QString()), QString());
+        const std::tuple<const char *, Statement, const char *> searches[] = {
+            {"case number", BuildPredmetFilter("P 1", QString()), "predmet_poslovni_broj_pretraga"},
+            {"case number inside", BuildPredmetFilter("%/2016", QString()), "predmet_poslovni_broj_pretraga"},
+            {"case title", BuildPredmetFilter(QString(), "Naknada štete"), "predmet_naziv_pretraga"},
+            {"surname", BuildKlijentFilter(QString(), "Ćir", QString(), false), "klijent_prezime_pretraga"},
+            {"first name", BuildKlijentFilter("Đorđe", QString(), QString(), true), "klijent_ime_pretraga"},
+            {"client name", BuildKlijentFilter(QString(), QString(), "Preduzeće", false), "klijent_naziv_pretraga"},
+        };
+        for (const auto &[what, statement, index] : searches) {
+            const QString plan = serverPlan(c, statement);
+            QVERIFY2(plan.contains(QLatin1String(index)), qPrintable(QString("%1:\n%2").arg(what, plan)));
+        }
     }
 
     // Every row of the file, ids kept, the counters past them; the program

@@ -188,6 +188,11 @@ QString copyFromFile(const QString &file, const QString &uri, const QString &pas
     }
     if (!exec(conn.get(), "COMMIT", &error))
         return QStringLiteral("Prenos nije uspeo, na serveru nije nista upisano (%1).").arg(error);
+    // The planner's figures of the full tables at once, so the first searches
+    // already read through their indexes (the server's own analysis would
+    // come a minute later); the rows are in place whatever this answers.
+    QString ignored;
+    exec(conn.get(), "ANALYZE", &ignored);
     return QString();
 }
 

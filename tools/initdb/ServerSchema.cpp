@@ -5,6 +5,8 @@
 #include "data/SchemaCheck.h"
 #include "data/TextCollation.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <libpq-fe.h>
 #include <memory>
@@ -14,57 +16,111 @@ namespace ServerSchema {
 
 namespace {
 
-// The program's folding for Like (TextCollation::fold) as one SQL function:
-// each character of the scripts the office writes in, folded by the
-// program itself, becomes a step of translate() (one character for one, or
-// none) or of replace() (a character for several, as đ for "dj").
-QString foldFunction()
+// translate() looks each character up in its list from the front, so the
+// characters an office's texts are mostly made of stand first (each as
+// itself or its lower case): a digit or a letter is found in a few steps
+// instead of a walk through all the characters of every script folded.
+const char16_t CommonFirst[] = u"0123456789 /aeionrstjluvkmdpgzbchfčćšžPSKMJNDBRVTLGAZCOEIHUFČĆŠŽ.,-qwxyQWXY";
+
+QString sqlLiteral(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// One character for one (or for none: `mapped` shorter than `from`) as
+// translate() takes it, the common characters first.
+struct CharacterMap
 {
-    QString from, to, dropped, replaces = QStringLiteral("t");
-    const std::pair<char32_t, char32_t> ranges[] = {{0x41, 0x5A},   {0xC0, 0x24F},  {0x300, 0x36F},
-                                                    {0x370, 0x3FF}, {0x400, 0x52F}, {0x1E00, 0x1EFF}};
-    auto literal = [](const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; };
-    for (const auto &[first, last] : ranges) {
-        for (char32_t c = first; c <= last; ++c) {
-            const QString ch = QString::fromUcs4(&c, 1);
-            // A lone combining mark is a mark of the letter before it: dropped, as fold() drops marks.
-            const QString folded = (c >= 0x300 && c <= 0x36F) ? QString() : TextCollation::fold(ch);
-            if (folded == ch)
-                continue;
-            if (folded.isEmpty())
+    QList<std::pair<QString, QString>> pairs; // character, what it becomes (empty: dropped)
+
+    QString translateOf(const QString &text) const
+    {
+        QString from, to, dropped;
+        QSet<QString> placed;
+        auto place = [&](const QString &ch, const QString &mapped) {
+            if (placed.contains(ch))
+                return;
+            placed.insert(ch);
+            if (mapped.isEmpty()) {
                 dropped += ch;
-            else if (folded.size() == 1) {
-                from += ch;
-                to += folded;
             } else {
-                replaces = QStringLiteral("replace(%1, %2, %3)").arg(replaces, literal(ch), literal(folded));
+                from += ch;
+                to += mapped;
             }
+        };
+        QHash<QString, QString> byCharacter;
+        for (const auto &[ch, mapped] : pairs)
+            byCharacter.insert(ch, mapped);
+        for (const char16_t *c = CommonFirst; *c; ++c) {
+            const QString ch = QChar(*c);
+            place(ch, byCharacter.value(ch, ch));
         }
+        for (const auto &[ch, mapped] : pairs)
+            place(ch, mapped);
+        // The dropped characters last: translate() removes those of `from` past the end of `to`.
+        return QStringLiteral("translate(%1, %2, %3)").arg(text, sqlLiteral(from + dropped), sqlLiteral(to));
     }
-    return QStringLiteral("CREATE FUNCTION vestara_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
-                          "PARALLEL SAFE\n  RETURN translate(%1, %2, %3);\n")
-        .arg(replaces, literal(from + dropped), literal(to));
+};
+
+// A text of ASCII characters alone (as many bytes as characters), as most
+// case numbers are, only changes its letter case: lower() in the "C"
+// collation does that for A-Z alone, as the full translation would. Not
+// STRICT, so that the server writes the body into each statement (and into
+// the search indexes) instead of calling a function per row; a null still
+// gives null.
+QString asciiOrAll(const QString &name, const QString &all)
+{
+    return QStringLiteral("CREATE FUNCTION %1(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE\n"
+                          "  RETURN CASE WHEN octet_length(t) = char_length(t) THEN lower(t COLLATE \"C\")\n"
+                          "  ELSE %2 END;\n")
+        .arg(name, all);
 }
 
-// Letter case alone, for exact_like (the marks count there).
+// The characters the server's folding and letter case know: the Basic
+// Multilingual Plane, every script an office writes in.
+constexpr char32_t FoldedFrom = 0x41, FoldedTo = 0xFFFD;
+
+// The program's folding for Like (TextCollation::fold) as one SQL function:
+// each character of those scripts, folded by the program itself, becomes a
+// step of translate() (one character for one, or none) or of replace() (a
+// character for several, as đ for "dj").
+QString foldFunction()
+{
+    CharacterMap map;
+    QList<std::pair<QString, QString>> longer; // a character folded into several
+    for (char32_t c = FoldedFrom; c <= FoldedTo; ++c) {
+        const QString ch = QString::fromUcs4(&c, 1);
+        // The marks of Latin letters are dropped, as fold() drops them (a
+        // mark alone too; only the Greek iota below becomes its letter).
+        // Other marks and characters nobody writes stay.
+        const bool latinMark = c >= 0x300 && c <= 0x36F;
+        if (!latinMark && (QChar::isMark(c) || QChar::isSurrogate(c) || QChar::category(c) == QChar::Other_NotAssigned))
+            continue;
+        const QString folded = TextCollation::fold(ch);
+        if (folded == ch)
+            continue;
+        if (folded.size() <= 1)
+            map.pairs.append({ch, folded});
+        else
+            longer.append({ch, folded});
+    }
+    // The longer ones after translate(), so that what they become (a mark
+    // among it) is not translated again.
+    QString all = map.translateOf(QStringLiteral("t"));
+    for (const auto &[ch, folded] : longer)
+        all = QStringLiteral("replace(%1, %2, %3)").arg(all, sqlLiteral(ch), sqlLiteral(folded));
+    return asciiOrAll(QStringLiteral("vestara_fold"), all);
+}
+
+// Letter case alone, for exact_like (the marks count there): case folded as
+// the program compares letters (µ and Μ are one letter, as σ and ς).
 QString lowerFunction()
 {
-    QString from, to;
-    const std::pair<char32_t, char32_t> ranges[] = {
-        {0x41, 0x5A}, {0xC0, 0x24F}, {0x370, 0x3FF}, {0x400, 0x52F}, {0x1E00, 0x1EFF}};
-    for (const auto &[first, last] : ranges) {
-        for (char32_t c = first; c <= last; ++c) {
-            const QString ch = QString::fromUcs4(&c, 1);
-            const QString lower = ch.toLower();
-            if (lower != ch && lower.size() == 1) {
-                from += ch;
-                to += lower;
-            }
-        }
+    CharacterMap map;
+    for (char32_t c = FoldedFrom; c <= FoldedTo; ++c) {
+        const QString ch = QString::fromUcs4(&c, 1);
+        const char32_t folded = QChar::toCaseFolded(c);
+        if (folded != c && !QChar::isSurrogate(c))
+            map.pairs.append({ch, QString::fromUcs4(&folded, 1)});
     }
-    return QStringLiteral("CREATE FUNCTION vestara_lower(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
-                          "PARALLEL SAFE\n  RETURN translate(t, '%1', '%2');\n")
-        .arg(from, to);
+    return asciiOrAll(QStringLiteral("vestara_lower"), map.translateOf(QStringLiteral("t")));
 }
 
 // The dialect's date functions on the stored text "yyyy-MM-dd hh:mm:ss", as
@@ -164,8 +220,9 @@ END $$;
 
 -- Like with the marks counted (letter case still ignored). A condition as
 -- the server's conditions are; the rows that match as typed are put first by
--- a sum of such conditions, as on the file, where they are 1 and 0.
-CREATE FUNCTION exact_like(p text, t text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+-- a sum of such conditions, as on the file, where they are 1 and 0. Not
+-- STRICT, so that it is written into the statement like vestara_lower.
+CREATE FUNCTION exact_like(p text, t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
   RETURN vestara_lower(t) COLLATE "C" LIKE vestara_lower(p);
 CREATE FUNCTION vestara_sum(a boolean, b boolean) RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE
   RETURN a::integer + b::integer;
@@ -267,6 +324,21 @@ CREATE TRIGGER Sablon_izmena AFTER INSERT OR UPDATE OR DELETE ON Sablon
   FOR EACH STATEMENT EXECUTE FUNCTION vestara_javi_izmenu();
 )SQL";
 
+// The search fields' Like reads vestara_fold(column) LIKE vestara_fold(typed)
+// in the "C" collation (JetSql): a trigram index on that folded text serves
+// it wherever the % stand, so a search reads the rows that match and not the
+// whole table. The index's collation must be the statement's for the server
+// to take it. pg_trgm is a trusted extension of the server's own package.
+const char *const SearchIndexes = R"SQL(
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+CREATE INDEX Klijent_Ime_pretraga ON Klijent USING gin ((vestara_fold(Ime)) COLLATE "C" gin_trgm_ops);
+CREATE INDEX Klijent_Prezime_pretraga ON Klijent USING gin ((vestara_fold(Prezime)) COLLATE "C" gin_trgm_ops);
+CREATE INDEX Klijent_Naziv_pretraga ON Klijent USING gin ((vestara_fold(Naziv)) COLLATE "C" gin_trgm_ops);
+CREATE INDEX Predmet_Poslovni_broj_pretraga ON Predmet
+  USING gin ((vestara_fold(Poslovni_broj)) COLLATE "C" gin_trgm_ops);
+CREATE INDEX Predmet_Naziv_pretraga ON Predmet USING gin ((vestara_fold(Naziv)) COLLATE "C" gin_trgm_ops);
+)SQL";
+
 struct ConnDeleter
 {
     void operator()(pg_conn *c) const { PQfinish(c); }
@@ -341,7 +413,11 @@ bool hasOfficeTables(pg_conn *conn)
 
 } // namespace
 
-QString ddl() { return QLatin1String(Tables) + foldFunction() + lowerFunction() + QLatin1String(DateFunctions); }
+QString ddl()
+{
+    return QLatin1String(Tables) + foldFunction() + lowerFunction() + QLatin1String(DateFunctions) +
+           QLatin1String(SearchIndexes);
+}
 
 QString grants(const QString &database)
 {

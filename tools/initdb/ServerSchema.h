@@ -3,7 +3,8 @@
 
 // The office database on a PostgreSQL server: the same tables, columns,
 // lengths, checks, relations and indexes as the file (Schema::ddl()), the
-// dialect's functions, and the group role the program's users belong to.
+// dialect's functions, trigram indexes for the searches' accent-free Like,
+// and the group role the program's users belong to.
 namespace ServerSchema {
 
 // The group role whose members may use the program: read and write the six
