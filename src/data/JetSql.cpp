@@ -382,6 +382,11 @@ void foldLikeOperands(QVector<Token> &t)
         t[leftEnd].after.append(u')');
         t[rightStart].before.prepend(QStringLiteral("vestara_fold("));
         t[rightEnd].after.append(u')');
+        // The dialect's Like has no escape character; the server's takes a
+        // backslash unless told otherwise, so "12\" would fail and "a\%" miss.
+        const qsizetype afterRight = nextSolid(t, rightEnd + 1);
+        if (afterRight >= t.size() || !isWord(t[afterRight], "Escape"))
+            t[rightEnd].after.append(QStringLiteral(" ESCAPE ''"));
         // The folded text in plain character order: LIKE takes no collation that ignores case.
         t[leftEnd].after.append(QStringLiteral(" COLLATE \"C\""));
         t[i].text = QStringLiteral("LIKE");

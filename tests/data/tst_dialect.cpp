@@ -108,6 +108,10 @@ private slots:
         QTest::newRow("Like prefix with c-acute") << eve << "SELECT \"Ćosić\" Like \"ćo%\"" << QVariant(1);
         QTest::newRow("Like finds c-acute typed as c") << eve << "SELECT \"Ćosić\" Like \"co%\"" << QVariant(1);
         QTest::newRow("exact_like tells c from c-acute") << eve << "SELECT exact_like(\"co%\", \"Ćosić\")" << QVariant(0);
+        // The dialect's Like knows no escape character: a backslash is a letter.
+        QTest::newRow("Like with a backslash before %") << eve << "SELECT \"a\\b\" Like \"a\\%\"" << QVariant(1);
+        QTest::newRow("Like ending in a backslash") << eve << "SELECT \"P 12\\\" Like \"p 12\\\"" << QVariant(1);
+        QTest::newRow("exact_like with a backslash") << eve << "SELECT exact_like(\"a\\%\", \"a\\b\")" << QVariant(1);
         QTest::newRow("= ignores case for every letter")
             << eve << "SELECT \"ŠARIĆ\" = \"šarić\" COLLATE NOCASE" << QVariant(1);
         QTest::newRow("quote inside a literal") << eve << "SELECT \"O'Brien\" & \"\"\"\"" << QVariant("O'Brien\"");

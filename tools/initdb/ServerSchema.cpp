@@ -223,7 +223,7 @@ END $$;
 -- a sum of such conditions, as on the file, where they are 1 and 0. Not
 -- STRICT, so that it is written into the statement like vestara_lower.
 CREATE FUNCTION exact_like(p text, t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  RETURN vestara_lower(t) COLLATE "C" LIKE vestara_lower(p);
+  RETURN vestara_lower(t) COLLATE "C" LIKE vestara_lower(p) ESCAPE '';
 CREATE FUNCTION vestara_sum(a boolean, b boolean) RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE
   RETURN a::integer + b::integer;
 CREATE OPERATOR + (LEFTARG = boolean, RIGHTARG = boolean, FUNCTION = vestara_sum);
