@@ -150,7 +150,13 @@ pg_conn *PgLink::connectWith(const QList<QPair<QByteArray, QByteArray>> &params)
 QString PgLink::open(const QString &uri, const QString &password, QString *detail)
 {
     close();
-    const auto params = parameters(uri, password);
+    auto params = parameters(uri, password);
+    // A statement waits for another desk's lock (a restore, a copy in
+    // progress) as long as a file's engine waits for its lock, then fails as
+    // busy; without it the window would hang until the other desk is done.
+    const QString own = conninfo(uri).value(QStringLiteral("options"));
+    params.append(qMakePair(QByteArray("options"),
+                            (own + QStringLiteral(" -c lock_timeout=%1").arg(LockWaitMs)).trimmed().toUtf8()));
     pg_conn *conn = connectWith(params);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QByteArray error = PQerrorMessage(conn);

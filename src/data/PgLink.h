@@ -45,6 +45,9 @@ public:
     // A libpq connection made with those parameters (check its status).
     static pg_conn *connectWith(const QList<QPair<QByteArray, QByteArray>> &params);
 
+    // How long a statement of the program waits for a lock another session
+    // holds before it fails as busy (the file engine's wait, likewise).
+    static constexpr int LockWaitMs = 2000;
     // Empty on success, else the message for the user; `detail` gets the server's text.
     QString open(const QString &uri, const QString &password, QString *detail);
 
