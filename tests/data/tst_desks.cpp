@@ -3,6 +3,7 @@
 #include "ServerSchema.h"
 #include "TestSupport.h"
 #include "data/DbError.h"
+#include "data/DbNames.h"
 #include "data/PgLink.h"
 #include "data/Query.h"
 #include "data/RowSet.h"
@@ -246,21 +247,19 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(heardHere.count(), 0);
 
-        // A session made again after the server dropped it listens again.
+        // A session made again after the server dropped it listens again. The
+        // drop is seen before the next statement is sent, so that statement
+        // goes to the new session; what other desks wrote in between was told
+        // to no one, so every table is announced as changed elsewhere.
         TestDatabase admin(DatabaseConnection::Engine::PostgreSQL);
         admin.exec(QString("SELECT pg_terminate_backend(%1)").arg(PQbackendPID(db.connection().server()->conn())));
         QTest::qWait(200);
-        try {
-            ReadQuery count(&db.connection());
-            count.setSql("SELECT count(*) AS n FROM Klijent");
-            count.open();
-        } catch (const DbError &) {
-            // told once, as any statement on a dropped session is
-        }
         ReadQuery count(&db.connection());
         count.setSql("SELECT count(*) AS n FROM Klijent");
         for (count.open(); !count.eof(); count.next()) {
         }
+        QTRY_COMPARE(heardHere.count(), 1);
+        QCOMPARE(heardHere.takeFirst().at(0).toStringList().size(), DbNames::TableCount);
         write.setSql("INSERT INTO Sablon (Ime_sablona) VALUES ('Punomocje')");
         write.exec();
         QTRY_COMPARE(heardHere.count(), 1);
