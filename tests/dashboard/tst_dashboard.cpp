@@ -87,7 +87,7 @@ void office(TestDatabase &db)
 struct Dashboard
 {
     TempSettingsScope settings;
-    TestDatabase db;
+    TestDatabase db{currentEngine()};
     FixedClock clock{March10};
     DOptions options;
     QMdiArea area;
@@ -118,6 +118,7 @@ class TestDashboard : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QCOMPARE(visibleTopLevelCount(), 0); }
 
     void startsOnTodayWithStoredWindowState()
@@ -225,7 +226,7 @@ private slots:
         QCOMPARE(stateOf(1), 0);  // finished, obligations not settled
         QCOMPARE(stateOf(2), -1); // not finished
         QCOMPARE(stateOf(3), -1); // finished and settled
-        d.db.exec("UPDATE Predmet SET Izmirene_obaveze=1 WHERE ID_Predmeta=10");
+        d.db.exec("UPDATE Predmet SET Izmirene_obaveze=true WHERE ID_Predmeta=10");
         d.form->FormActivate();
         QCOMPARE(stateOf(1), -1);
     }

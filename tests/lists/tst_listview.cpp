@@ -27,6 +27,7 @@ class TestListView : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void initTestCase();
     void init();
     void cleanup();
@@ -90,7 +91,7 @@ void TestListView::initTestCase()
 void TestListView::init()
 {
     m_clock = std::make_unique<FixedClock>(QDateTime(Today, QTime(10, 0)));
-    m_db = std::make_unique<TestDatabase>();
+    m_db = std::make_unique<TestDatabase>(currentEngine());
     m_query = std::make_unique<ReadQuery>(&m_db->connection());
     m_deleteQuery = std::make_unique<ReadQuery>(&m_db->connection());
     m_list = std::make_unique<DListView>();

@@ -240,11 +240,13 @@ CREATE TABLE Sablon (
 );
 CREATE INDEX Predmet_Klijent_Status ON Predmet (ID_Klijenta, Zavrsen, Izmirene_obaveze);
 CREATE INDEX Rok_ID_Predmeta ON Rok (ID_Predmeta);
-CREATE INDEX Rok_Datum ON Rok (Datum);
+-- The dates in the order the program's statements ask for (an empty date
+-- first), so that a list ordered by date is read from the index.
+CREATE INDEX Rok_Datum ON Rok (Datum NULLS FIRST);
 CREATE INDEX Rociste_ID_Predmeta ON Rociste (ID_Predmeta);
-CREATE INDEX Rociste_Datum ON Rociste (Datum, Vreme);
+CREATE INDEX Rociste_Datum ON Rociste (Datum NULLS FIRST, Vreme NULLS FIRST);
 CREATE INDEX Podnesak_ID_Predmeta ON Podnesak (ID_Predmeta);
-CREATE INDEX Podnesak_Datum_kreiranja ON Podnesak (Datum_kreiranja);
+CREATE INDEX Podnesak_Datum_kreiranja ON Podnesak (Datum_kreiranja NULLS FIRST);
 
 -- Every desk hears which table another desk's committed write changed
 -- (LISTEN vestara_izmene), so its lists are read again without a restart.
