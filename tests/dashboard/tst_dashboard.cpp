@@ -332,9 +332,10 @@ private slots:
     void deadlineViewOpensAtTodaysFirstDeadline()
     {
         Dashboard d;
-        d.db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
-                  "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 1000 + i, 10, "
-                  "strftime('%Y-%m-%d 00:00:00', '2024-01-01', '+' || i || ' days'), 'stari' FROM n");
+        d.db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+                                 "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 1000 + i, 10, %1, "
+                                 "'stari' FROM n")
+                      .arg(d.db.daysAfter("'2024-01-01'", "i")));
         d.form->ShowRok->trigger();
         DListView *list = d.list();
         const QModelIndex current = list->currentIndex();
@@ -546,6 +547,12 @@ private slots:
     {
         Dashboard d;
         auto limitOf = [&](const char *table, const char *column) {
+            // The column's length as the schema tool made it: the server's
+            // catalogue, or the file's CHECK in the table's text.
+            if (d.db.onServer())
+                return int(d.db.scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                                      "WHERE table_name = lower('%1') AND column_name = lower('%2')")
+                                           .arg(QLatin1String(table), QLatin1String(column))));
             ReadQuery q(&d.db.connection());
             q.setSql("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :t");
             q.setParam("t", QString::fromLatin1(table));

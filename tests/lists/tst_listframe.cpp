@@ -321,7 +321,7 @@ void TestListFrame::filingWhoseCaseWasDeleted()
     fill(ListViewType::Podnesak, {"SELECT ID_Podneska, Ime_podneska FROM Podnesak"});
     m_frame->listView()->selectRow(1);
     // A dangling key, as an older database may hold.
-    m_db->exec("PRAGMA foreign_keys = OFF; DELETE FROM Predmet WHERE ID_Predmeta = 5; PRAGMA foreign_keys = ON;");
+    m_db->execWithoutForeignKeys("DELETE FROM Predmet WHERE ID_Predmeta = 5");
     ModalDriver boxes;
     boxes.answerEveryMessageBox();
     m_frame->findChild<QAction *>(action)->trigger();
@@ -433,11 +433,11 @@ void TestListFrame::realDoubleClickAndHeaderClick()
 // Deadlines 100.. on the days from `first`, one a day, in the frame's case.
 static void addDeadlineDays(TestDatabase &db, const QDate &first, int count)
 {
-    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 100 + i, 5, "
-                           "strftime('%Y-%m-%d 00:00:00', '%2', '+' || i || ' days'), 'Rok ' || i FROM n")
-                .arg(count - 1)
-                .arg(first.toString(Qt::ISODate)));
+    db.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 100 + i, 5, %2, 'Rok ' || i FROM n")
+            .arg(count - 1)
+            .arg(db.daysAfter(u'\'' + first.toString(Qt::ISODate) + u'\'', "i")));
 }
 
 void TestListFrame::sortStaysForTheKindAcrossFills()

@@ -114,6 +114,24 @@ void TestDatabase::exec(const QString &sql)
     }
 }
 
+void TestDatabase::execWithoutForeignKeys(const QString &sql)
+{
+    // The server's foreign keys are triggers that a superuser's session may
+    // leave unfired; the test server's role is one.
+    if (onServer())
+        exec(QStringLiteral("SET session_replication_role = replica; ") + sql +
+             QStringLiteral("; SET session_replication_role = DEFAULT;"));
+    else
+        exec(QStringLiteral("PRAGMA foreign_keys = OFF; ") + sql + QStringLiteral("; PRAGMA foreign_keys = ON;"));
+}
+
+QString TestDatabase::daysAfter(const QString &day, const QString &days) const
+{
+    if (onServer())
+        return QStringLiteral("to_char(CAST(%1 AS date) + CAST(%2 AS integer), 'YYYY-MM-DD 00:00:00')").arg(day, days);
+    return QStringLiteral("strftime('%Y-%m-%d 00:00:00', %1, (%2) || ' days')").arg(day, days);
+}
+
 QList<QByteArray> hostileKinds() { return {"trigger", "view", "table as view", "extra table"}; }
 
 void makeHostileDatabase(const QString &path, const QByteArray &kind)

@@ -41,6 +41,14 @@ public:
     // to both engines where a test runs on both); fails the test on error.
     void exec(const QString &sql);
     qint64 scalar(const QString &sql);
+    // Runs plain statements with the foreign keys not enforced (a fixture
+    // that leaves a row without its parent, as an older file might).
+    void execWithoutForeignKeys(const QString &sql);
+    // An expression of the engine for the day `days` (an SQL integer
+    // expression) after `day` (an SQL literal such as '2024-03-15'), as the
+    // program stores days ("2024-03-16 00:00:00"); for fixtures that make
+    // many rows in one statement.
+    QString daysAfter(const QString &day, const QString &days) const;
 
 private:
     DatabaseConnection::Engine m_engine;
