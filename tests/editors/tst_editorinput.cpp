@@ -7,52 +7,11 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
-#include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
 
 using namespace EditorTest;
 using namespace TestSupport;
-
-namespace {
-
-// Another program's connection holding the whole table Rok until it is
-// released: an exclusive transaction on the file, a table lock in an open
-// transaction on the server.
-class BusyHolder
-{
-public:
-    static std::unique_ptr<BusyHolder> hold(TestDatabase &db)
-    {
-        auto holder = std::make_unique<BusyHolder>();
-        if (db.onServer()) {
-            holder->m_server = PQconnectdb(db.path().toUtf8().constData());
-            pg_result *r = PQexec(holder->m_server, "BEGIN; LOCK TABLE rok IN EXCLUSIVE MODE");
-            const bool held = PQresultStatus(r) == PGRES_COMMAND_OK;
-            PQclear(r);
-            return held ? std::move(holder) : nullptr;
-        }
-        sqlite3_open(QFile::encodeName(db.path()).constData(), &holder->m_file);
-        if (sqlite3_exec(holder->m_file, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return nullptr;
-        return holder;
-    }
-    ~BusyHolder()
-    {
-        if (m_file) {
-            sqlite3_exec(m_file, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(m_file);
-        }
-        if (m_server)
-            PQfinish(m_server); // ends the transaction and its lock
-    }
-
-private:
-    sqlite3 *m_file = nullptr;
-    pg_conn *m_server = nullptr;
-};
-
-} // namespace
 
 class TestEditorInput : public QObject
 {
@@ -155,8 +114,8 @@ private slots:
         Office o(currentEngine());
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
         type(f->DBEdit2, " - izmenjeno");
-        std::unique_ptr<BusyHolder> other = BusyHolder::hold(o.db);
-        QVERIFY(other);
+        auto other = std::make_unique<HeldDatabase>(o.db, "Rok", false);
+        QVERIFY(other->isHeld());
         ModalDriver driver;
         driver.pressOnNextModal("OK");
         post(f->DBNavigator1);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QWidget;
+struct pg_conn;
 struct sqlite3;
 
 namespace TestSupport {
@@ -55,6 +56,25 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     DatabaseConnection m_connection;
+};
+
+// Another program holding the database until the object ends: on a file an
+// exclusive transaction of a connection of its own (reads wait too); on a
+// server an open transaction that holds `table`, against writes, or against
+// reads too when `readsWait`.
+class HeldDatabase
+{
+public:
+    HeldDatabase(TestDatabase &db, const QString &table, bool readsWait);
+    ~HeldDatabase();
+    HeldDatabase(const HeldDatabase &) = delete;
+    HeldDatabase &operator=(const HeldDatabase &) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    sqlite3 *m_file = nullptr;
+    pg_conn *m_server = nullptr;
+    bool m_held = false;
 };
 
 // A database made by the schema tool at `path`, then changed as a hostile or
