@@ -10,14 +10,12 @@
 #include "data/LinkState.h"
 #include "data/Query.h"
 #include "editors/RokUnit.h"
-#include "settings/ServerPasswords.h"
 #include "shell/main_B.h"
 
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <optional>
 
 using namespace EditorTest;
 using namespace TestSupport;
@@ -73,15 +71,6 @@ QString storedOpis(const QString &database, int deadline)
     query.open();
     return query.eof() ? QString() : query.value(0).toString();
 }
-
-// Stands for the desktop's keyring: the server's login needs no password here.
-class KeptPassword final : public ServerPasswords
-{
-public:
-    std::optional<QString> read(const QString &) override { return QStringLiteral("-"); }
-    bool store(const QString &, const QString &) override { return true; }
-    void forget(const QString &) override {}
-};
 
 } // namespace
 
@@ -210,8 +199,6 @@ private slots:
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Peric"});
         // No daily copy: its dump would meet the stop too, a story of its own.
         QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).setValue("BACKUP_DAYS", "0");
-        KeptPassword keyring;
-        ServerPasswords::setInstanceForTesting(&keyring);
         QStringList seen;
         const int code = runProgram(
             db.path(),
@@ -241,7 +228,6 @@ private slots:
                 QCOMPARE(frame->ListCountLabel->text(), QString("Prikazano redova: 1"));
             },
             folder.path());
-        ServerPasswords::setInstanceForTesting(nullptr);
         QCOMPARE(code, 0);
         QCOMPARE(seen.size(), 1);
         QVERIFY2(seen.constFirst().startsWith(LostText), qPrintable(seen.join('\n')));
