@@ -162,11 +162,12 @@ BEGIN
   RETURN o;
 END $$;
 
--- Like with the marks counted (letter case still ignored). A condition as
+-- Like with the marks counted (letter case still ignored, a letter written
+-- with a combining mark the same as the composed one). A condition as
 -- the server's conditions are; the rows that match as typed are put first by
 -- a sum of such conditions, as on the file, where they are 1 and 0.
 CREATE FUNCTION exact_like(p text, t text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  RETURN vestara_lower(t) COLLATE "C" LIKE vestara_lower(p);
+  RETURN normalize(vestara_lower(t), NFC) COLLATE "C" LIKE normalize(vestara_lower(p), NFC);
 CREATE FUNCTION vestara_sum(a boolean, b boolean) RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE
   RETURN a::integer + b::integer;
 CREATE OPERATOR + (LEFTARG = boolean, RIGHTARG = boolean, FUNCTION = vestara_sum);
