@@ -338,9 +338,16 @@ void PgLink::makeReady(PreparedStatement *next)
     m_streaming = nullptr;
     if (!m_conn)
         throw DbError(QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    const bool inTransaction = m_inTransaction;
     readIdleInput();
-    if (PQstatus(m_conn) == CONNECTION_BAD)
+    if (PQstatus(m_conn) == CONNECTION_BAD) {
         reconnect();
+        // The statements before this one in the lost transaction are gone:
+        // this one must not go on alone in the new session as if they were
+        // not. It fails, and the caller's ROLLBACK finds the new session.
+        if (inTransaction)
+            throw lostConnection(QStringLiteral("transaction lost with the session"));
+    }
     takeNotifications();
 }
 
@@ -382,6 +389,7 @@ void PgLink::reconnect()
         noteFailure();
         throw lostConnection(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
     }
+    m_inTransaction = false;
     startListening(); // a new session, a new socket
     if (m_linkState)
         m_linkState->noteRestored();
@@ -501,6 +509,7 @@ int PgLink::sqliteCode(const char *sqlState)
 
 void PgLink::noteWrite(const QByteArray &sql, pg_result *result, TableChanges *changes)
 {
+    m_inTransaction = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
     if (!changes || !result)
         return;
     static const QRegularExpression target(QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+))"),

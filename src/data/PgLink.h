@@ -136,6 +136,7 @@ private:
     TableChanges *m_listener = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
     LinkState *m_linkState = nullptr;
+    bool m_inTransaction = false; // after the last command that completed
     // A try to connect again that waited long (a host that does not answer
     // waits for libpq's connect_timeout) is not repeated before this: each
     // statement of a window's refresh would wait as long again.

@@ -8,6 +8,7 @@
 #include "binding/DBControls.h"
 #include "data/DbError.h"
 #include "data/LinkState.h"
+#include "data/PgLink.h"
 #include "data/Query.h"
 #include "editors/RokUnit.h"
 #include "shell/main_B.h"
@@ -161,6 +162,33 @@ private slots:
         QCOMPARE(read.value(0).toInt(), 2);
         QTRY_VERIFY(!elsewhere.isEmpty());
         QVERIFY(elsewhere.constLast().constFirst().toStringList().contains("Rok"));
+    }
+
+    // A transaction whose session was lost is not carried on in the new
+    // session: its next statement fails, the rollback finds the new session,
+    // and no part of the transaction is on the server.
+    void aTransactionCutByTheStopIsNotFinishedHalf()
+    {
+        TestDatabase db(DatabaseConnection::Engine::PostgreSQL);
+        addClient(db, {.id = 1, .naziv = "Firma"});
+        addCase(db, 1, {.id = 10, .naziv = "Spor"});
+        PgLink *link = db.connection().server();
+        TableChanges *changes = db.connection().changes();
+        link->execute("BEGIN", {}, changes);
+        link->execute("UPDATE Klijent SET Naziv = 'prvi deo' WHERE ID_Klijenta = 1", {}, changes);
+        QVERIFY(m_cluster.down());
+        QVERIFY(m_cluster.up());
+        try {
+            link->execute("UPDATE Predmet SET Naziv = 'drugi deo' WHERE ID_Predmeta = 10", {}, changes);
+            QFAIL("the second half ran alone in a new session");
+        } catch (const DbError &error) {
+            QVERIFY(error.isLinkLost());
+        }
+        link->execute("ROLLBACK", {}, changes);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Klijent WHERE Naziv = 'prvi deo'"), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Predmet WHERE Naziv = 'drugi deo'"), 0);
+        link->execute("UPDATE Predmet SET Naziv = 'posle' WHERE ID_Predmeta = 10", {}, changes);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Predmet WHERE Naziv = 'posle'"), 1);
     }
 
     // The alarm's minute check says a lost server once, not each minute;
