@@ -1,6 +1,7 @@
 #include "DAlarm.h"
 
 #include "AlarmUnit.h"
+#include "data/DbError.h"
 #include "data/RowSet.h"
 #include "ui/SlotGuard.h"
 
@@ -59,8 +60,21 @@ void DAlarm::CheckAlarms()
     // A failure is reported here, with the timer still off (an unreadable
     // database must not pile up one message a minute while the first is
     // open), and the timer goes on afterwards.
+    // A server that is not reached is said once, however many minutes it
+    // stays away (the status bar says it meanwhile); said again after it
+    // was back.
     SlotGuard::run([this] {
-        for (AlarmQuery->open(); !AlarmQuery->eof(); AlarmQuery->next()) {
+        try {
+            AlarmQuery->open();
+            m_linkLostSaid = false;
+        } catch (const DbError &error) {
+            if (!error.isLinkLost() || !m_linkLostSaid) {
+                m_linkLostSaid = error.isLinkLost();
+                throw;
+            }
+            return;
+        }
+        for (; !AlarmQuery->eof(); AlarmQuery->next()) {
             TAlarmForm form(AlarmQuery);
             form.exec();
         }

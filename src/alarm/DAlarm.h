@@ -30,7 +30,8 @@ public:
 
     // The timer's handler. The timer is off while the alarm windows of a
     // check are open, so checks never overlap; it is on again afterwards,
-    // also after a failed check, which is reported and retried a period later.
+    // also after a failed check, which is reported and retried a period later
+    // (a lost server once, until a check reaches it again).
     void CheckAlarms();
 
     QTimer *AlarmTimer;
@@ -39,4 +40,5 @@ public:
 
 private:
     bool m_checking = false;
+    bool m_linkLostSaid = false;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -135,7 +136,12 @@ void TodayView::DisableActions()
 
 void TodayView::TodayRokQueryBeforeOpen(int daysToWatch)
 {
-    TodayRokQuery.setParam(QStringLiteral("daysToWatch"), daysToWatch);
+    // A window wider than a few thousand years watches every deadline there
+    // is (or none, when negative). Bounded, 1 + days stays within a server's
+    // integer and the last day within the four-digit years that stored dates
+    // compare with as text, on both engines alike.
+    constexpr int Widest = 1000000;
+    TodayRokQuery.setParam(QStringLiteral("daysToWatch"), std::clamp(daysToWatch, -Widest, Widest));
 }
 
 void TodayView::LoadTodayLists(int daysToWatch, bool refresh)

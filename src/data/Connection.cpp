@@ -108,6 +108,8 @@ QString DatabaseConnection::open(const QString &path, const QString &password)
         }
         m_server = std::move(link);
         m_server->listenForChanges(&m_changes);
+        m_server->reportLinkTo(&m_linkState);
+        m_linkState.noteRestored(); // opened anew, after a restore for instance
         m_path = PgLink::withoutPassword(path);
         ++m_opens;
         return QString();

@@ -1,4 +1,5 @@
 #pragma once
+#include "LinkState.h"
 #include "TableChanges.h"
 
 #include <QList>
@@ -85,6 +86,8 @@ public:
     // Announces the tables each committed write changed, on this
     // connection and on the file it moves onto.
     TableChanges *changes() { return &m_changes; }
+    // Whether a server's session is reached (always, on a file); see LinkState.
+    LinkState *linkState() { return &m_linkState; }
 
     // Statements prepared on this connection register here, so that close()
     // can finalize them before the engine lets go of the file.
@@ -102,4 +105,5 @@ private:
     std::unique_ptr<PgLink> m_server;
     QList<class PreparedStatement *> m_statements;
     TableChanges m_changes;
+    LinkState m_linkState;
 };

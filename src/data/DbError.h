@@ -26,6 +26,10 @@ public:
     // The code of that refusal: the program's own, beyond the engine's codes.
     static constexpr int RowChangedCode = 0x10000;
     bool isForeignKey() const;
+    // The server's session was lost (the server stopped, the network
+    // dropped) and could not be made again: nothing of the statement was done.
+    bool isLinkLost() const { return m_code == LinkLostCode; }
+    static constexpr int LinkLostCode = 0x20000;
 
 private:
     QString m_message;

@@ -430,6 +430,47 @@ void translateTextPlus(QVector<Token> &t)
     }
 }
 
+// An empty value (a null) comes first in an ascending order and last in a
+// descending one, in the dialect as on the file's engine (and in the lists'
+// own sort); the server's default is the opposite, so each item of an
+// ORDER BY says it.
+void orderNullsAsTheDialect(QVector<Token> &t)
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const qsizetype by = nextSolid(t, i + 1);
+        if (!isWord(t[i], "ORDER") || by >= t.size() || !isWord(t[by], "BY"))
+            continue;
+        qsizetype last = -1; // the current item's last token
+        const auto endItem = [&t, &last] {
+            if (last >= 0 && !isWord(t[last], "FIRST") && !isWord(t[last], "LAST"))
+                t[last].after.append(isWord(t[last], "DESC") ? QStringLiteral(" NULLS LAST")
+                                                             : QStringLiteral(" NULLS FIRST"));
+            last = -1;
+        };
+        int depth = 0;
+        qsizetype j = by + 1;
+        for (; j < t.size(); ++j) {
+            const Token &tok = t[j];
+            if (tok.kind == Kind::Space)
+                continue;
+            if (depth == 0 && (isSymbol(tok, ")") || isWord(tok, "LIMIT") || isWord(tok, "OFFSET") ||
+                               isWord(tok, "UNION") || isSymbol(tok, ";")))
+                break; // the end of a subquery's order, or of the statement's
+            if (depth == 0 && isSymbol(tok, ",")) {
+                endItem();
+                continue;
+            }
+            if (isSymbol(tok, "("))
+                ++depth;
+            else if (isSymbol(tok, ")"))
+                --depth;
+            last = j;
+        }
+        endItem();
+        i = j - 1;
+    }
+}
+
 Translation translateTo(const QString &jet, Target target)
 {
     const bool server = target == Target::PostgreSQL;
@@ -452,8 +493,10 @@ Translation translateTo(const QString &jet, Target target)
         }
     }
 
-    if (server)
+    if (server) {
         foldLikeOperands(t);
+        orderNullsAsTheDialect(t);
+    }
     translateTextPlus(t);
 
     for (qsizetype i = 0; i < t.size(); ++i) {

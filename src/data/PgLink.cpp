@@ -5,9 +5,11 @@
 #include "DbError.h"
 #include "DbNames.h"
 #include "DbValue.h"
+#include "LinkState.h"
 #include "TableChanges.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,6 +17,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace {
@@ -92,6 +95,16 @@ QString lostConnectionMessage()
                           "Proverite mrezu i server i pokusajte ponovo; program se ponovo povezuje sam.");
 }
 
+DbError lostConnection(const QString &detail)
+{
+    return DbError(lostConnectionMessage(), detail, DbError::LinkLostCode);
+}
+
+// A try to connect again that took longer than this waited for a host that
+// does not answer; the next one comes no sooner than the pause after it.
+constexpr qint64 SlowTryMs = 1000;
+constexpr qint64 RetryPauseMs = 15000;
+
 } // namespace
 
 PgLink::~PgLink() { close(); }
@@ -155,7 +168,13 @@ pg_conn *PgLink::connectWith(const QList<QPair<QByteArray, QByteArray>> &params)
 QString PgLink::open(const QString &uri, const QString &password, QString *detail)
 {
     close();
-    const auto params = parameters(uri, password);
+    auto params = parameters(uri, password);
+    // A statement waits for another desk's lock (a restore, a copy in
+    // progress) as long as a file's engine waits for its lock, then fails as
+    // busy; without it the window would hang until the other desk is done.
+    const QString own = conninfo(uri).value(QStringLiteral("options"));
+    params.append(qMakePair(QByteArray("options"),
+                            (own + QStringLiteral(" -c lock_timeout=%1").arg(LockWaitMs)).trimmed().toUtf8()));
     pg_conn *conn = connectWith(params);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QByteArray error = PQerrorMessage(conn);
@@ -206,6 +225,7 @@ void PgLink::takeNotifications()
         // loop for nothing. The next statement connects again and listens.
         if (m_notifier)
             m_notifier->setEnabled(false);
+        noteFailure();
         return;
     }
     QStringList tables;
@@ -323,15 +343,67 @@ void PgLink::makeReady(PreparedStatement *next)
     m_streaming = nullptr;
     if (!m_conn)
         throw DbError(QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    const bool inTransaction = m_inTransaction;
+    readIdleInput();
     if (PQstatus(m_conn) == CONNECTION_BAD) {
-        // The server went away (restarted, the network dropped): one try to
-        // connect again, with the parameters the connection was made with.
-        PQreset(m_conn);
-        if (PQstatus(m_conn) != CONNECTION_OK)
-            throw DbError(lostConnectionMessage(), QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), SQLITE_IOERR);
-        startListening(); // a new session, a new socket
+        reconnect();
+        // The statements before this one in the lost transaction are gone:
+        // this one must not go on alone in the new session as if they were
+        // not. It fails, and the caller's ROLLBACK finds the new session.
+        if (inTransaction)
+            throw lostConnection(QStringLiteral("transaction lost with the session"));
     }
     takeNotifications();
+}
+
+// A session the server ended while it sat idle (a stop, a restart) shows
+// only once its socket is read: its last message, then the close, which
+// libpq sees on the read after the message. Both are read before a
+// statement, so that it goes to a new session rather than into the lost one.
+void PgLink::readIdleInput()
+{
+    for (int reads = 0; reads < 2 && PQstatus(m_conn) == CONNECTION_OK; ++reads) {
+        if (!PQconsumeInput(m_conn)) {
+            noteFailure();
+            return;
+        }
+        pollfd waiting{PQsocket(m_conn), POLLIN, 0};
+        if (::poll(&waiting, 1, 0) <= 0)
+            return; // nothing more has arrived
+    }
+}
+
+void PgLink::noteFailure()
+{
+    if (m_conn && PQstatus(m_conn) == CONNECTION_BAD && m_linkState)
+        m_linkState->noteLost();
+}
+
+// One try to connect again, with the parameters the connection was made with.
+void PgLink::reconnect()
+{
+    if (!m_nextTry.hasExpired()) {
+        noteFailure();
+        throw lostConnection(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+    }
+    QElapsedTimer tried;
+    tried.start();
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        m_nextTry = QDeadlineTimer(tried.elapsed() > SlowTryMs ? RetryPauseMs : 0);
+        noteFailure();
+        throw lostConnection(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+    }
+    m_inTransaction = false;
+    startListening(); // a new session, a new socket
+    if (m_linkState)
+        m_linkState->noteRestored();
+    if (m_listener) {
+        QStringList tables;
+        for (int t = 0; t < DbNames::TableCount; ++t)
+            tables << QLatin1String(DbNames::tables()[t]);
+        m_listener->noteElsewhere(tables);
+    }
 }
 
 void PgLink::setStreaming(PreparedStatement *statement)
@@ -380,8 +452,10 @@ int PgLink::execute(const QByteArray &sql, const QVector<QVariant> &values, Tabl
     pg_result *r = PQexecParams(m_conn, sql.constData(), int(v.pointers.size()), nullptr, v.pointers.constData(),
                                 nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        noteFailure();
         check(r, m_conn);
+    }
     noteWrite(sql, r, changes);
     const int changed = QByteArray(PQcmdTuples(r)).toInt();
     m_lastKey = (status == PGRES_TUPLES_OK && PQntuples(r) > 0) ? QByteArray(PQgetvalue(r, 0, 0)).toLongLong() : 0;
@@ -407,7 +481,7 @@ DbError PgLink::errorOf(pg_result *result, pg_conn *conn)
         detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     const QByteArray s(state ? state : "");
     if (s.isEmpty() || s.startsWith("08") || s.startsWith("57P"))
-        return DbError(lostConnectionMessage(), detail, SQLITE_IOERR);
+        return lostConnection(detail);
     const int code = sqliteCode(state);
     return DbError(dbErrorMessage(code), detail, code);
 }
@@ -440,6 +514,7 @@ int PgLink::sqliteCode(const char *sqlState)
 
 void PgLink::noteWrite(const QByteArray &sql, pg_result *result, TableChanges *changes)
 {
+    m_inTransaction = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
     if (!changes || !result)
         return;
     static const QRegularExpression target(QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+))"),

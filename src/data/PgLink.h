@@ -3,6 +3,7 @@
 #include "Statement.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -12,6 +13,7 @@ class QSocketNotifier;
 
 struct pg_conn;
 struct pg_result;
+class LinkState;
 class PreparedStatement;
 class TableChanges;
 
@@ -45,6 +47,9 @@ public:
     // A libpq connection made with those parameters (check its status).
     static pg_conn *connectWith(const QList<QPair<QByteArray, QByteArray>> &params);
 
+    // How long a statement of the program waits for a lock another session
+    // holds before it fails as busy (the file engine's wait, likewise).
+    static constexpr int LockWaitMs = 2000;
     // Empty on success, else the message for the user; `detail` gets the server's text.
     QString open(const QString &uri, const QString &password, QString *detail);
     // The server's text of a failed connection says it refused the user
@@ -59,6 +64,8 @@ public:
     void listenForChanges(TableChanges *changes);
     // Reads what arrived; called by the socket's notifier and before each statement.
     void takeNotifications();
+    // Where the link tells that its session is lost and made again (see LinkState).
+    void reportLinkTo(LinkState *state) { m_linkState = state; }
     void close();
     bool isOpen() const { return m_conn != nullptr; }
     pg_conn *conn() const { return m_conn; }
@@ -78,8 +85,13 @@ public:
     static QString schemaSpelling(const QString &name);
 
     // Before a statement is sent: the statement still streaming rows reads
-    // them to their end; a connection the server dropped is made again.
+    // them to their end; a connection the server dropped is made again (or
+    // DbError::isLinkLost() is thrown). After it is made again every table
+    // counts as changed elsewhere: other desks' messages sent meanwhile went
+    // to no one.
     void makeReady(PreparedStatement *next);
+    // After a statement failed: notes a session that is gone.
+    void noteFailure();
     void setStreaming(PreparedStatement *statement);
     void statementGone(PreparedStatement *statement);
 
@@ -115,6 +127,8 @@ public:
 private:
     QString readCatalogue();
     void startListening();
+    void readIdleInput();
+    void reconnect();
     QString checkSchema();
 
     pg_conn *m_conn = nullptr;
@@ -124,4 +138,10 @@ private:
     QHash<quint64, Column> m_columns; // (table oid << 16) | column number
     TableChanges *m_listener = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    LinkState *m_linkState = nullptr;
+    bool m_inTransaction = false; // after the last command that completed
+    // A try to connect again that waited long (a host that does not answer
+    // waits for libpq's connect_timeout) is not repeated before this: each
+    // statement of a window's refresh would wait as long again.
+    QDeadlineTimer m_nextTry;
 };

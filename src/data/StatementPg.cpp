@@ -57,8 +57,10 @@ bool PreparedStatement::pgStart()
     const PgLink::Values v = PgLink::textValues(values);
     pg_conn *conn = link->conn();
     if (!PQsendQueryParams(conn, m_pgSql.constData(), int(v.pointers.size()), nullptr, v.pointers.constData(), nullptr,
-                           nullptr, 0))
+                           nullptr, 0)) {
+        link->noteFailure();
         throw PgLink::errorOf(nullptr, conn);
+    }
     PQsetSingleRowMode(conn);
     m_pgStreaming = true;
     link->setStreaming(this);
@@ -129,6 +131,7 @@ bool PreparedStatement::pgStep()
         const DbError error = PgLink::errorOf(r, conn);
         PQclear(r);
         pgFinish();
+        link->noteFailure();
         throw error;
     }
     }

@@ -132,6 +132,10 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     }
     const EditorContext &context = program->context();
     QObject::connect(dashboard, &TMainForm::listCountChanged, frame, &TMain_BForm::ShowListCount);
+    // A lost server is said in the status bar until it is reached again.
+    LinkState *link = dashboard->Connection()->linkState();
+    QObject::connect(link, &LinkState::lost, frame, [frame] { frame->ShowDatabaseReached(false); });
+    QObject::connect(link, &LinkState::restored, frame, [frame] { frame->ShowDatabaseReached(true); });
     frame->ShowListCount(dashboard->listCountText());
     // The dashboard's lists open stored records here; an add-new row asks the dashboard for a new one.
     for (TDFrame *list : dashboard->listFrames())

@@ -86,6 +86,12 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
     ListCountLabel = new QLabel(statusBar());
     ListCountLabel->setObjectName(QStringLiteral("ListCountLabel"));
     statusBar()->addPermanentWidget(ListCountLabel);
+    ServerLostLabel = new QLabel(QStringLiteral("Nema veze sa serverom baze podataka; program se ponovo povezuje "
+                                                "pri sledecoj radnji."),
+                                 statusBar());
+    ServerLostLabel->setObjectName(QStringLiteral("ServerLostLabel"));
+    statusBar()->insertPermanentWidget(0, ServerLostLabel);
+    ServerLostLabel->hide();
 
     FileNew1 = command(QStringLiteral("FileNew1"), QStringLiteral("&Novi..."), QStringLiteral("Kreiraj novi..."),
                        QStringLiteral("new"));
@@ -294,6 +300,15 @@ void TMain_BForm::FillWindowList()
 }
 
 void TMain_BForm::ShowListCount(const QString &text) { ListCountLabel->setText(text); }
+
+void TMain_BForm::ShowDatabaseReached(bool reached)
+{
+    if (reached == ServerLostLabel->isHidden())
+        return; // said already
+    ServerLostLabel->setVisible(!reached);
+    if (reached)
+        statusBar()->showMessage(QStringLiteral("Veza sa serverom baze podataka je ponovo uspostavljena."), 10000);
+}
 // A child window that becomes active gets the keyboard focus: where the user
 // left it, or else its first control. Without this the focus stays where it
 // was (the dashboard's list, or the menu bar that gives it back there when a

@@ -54,6 +54,11 @@ public:
     // Shows how many rows the dashboard's list holds, at the right of the status bar.
     void ShowListCount(const QString &text);
     QLabel *ListCountLabel = nullptr;
+    // Whether the database server is reached: while it is not, the status
+    // bar says so (a label of its own, hidden otherwise); once it is again,
+    // a passing message says that.
+    void ShowDatabaseReached(bool reached);
+    QLabel *ServerLostLabel = nullptr;
 
     QToolBar *ToolBar2 = nullptr; // "Komande"
     QMenu *NoviMenu = nullptr;    // the toolbar's drop-down

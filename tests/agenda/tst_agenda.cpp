@@ -107,6 +107,7 @@ class TestAgenda : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -119,7 +120,7 @@ private slots:
     {
         TempSettingsScope settings;
         FixedClock clock(QDateTime(Day, QTime(7, 0)));
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         fillOffice(db);
         QTemporaryDir folder;
         const QString file = QDir(folder.path()).filePath(CalendarFeed::fileName());
@@ -174,7 +175,7 @@ private slots:
         TempSettingsScope settings;
         setSetting("NAZIV_KANCELARIJE", "Advokatska kancelarija Jovanović");
         FixedClock clock(QDateTime(Day, QTime(7, 0)));
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         fillOffice(db);
         QTemporaryDir folder;
         const QString pdf = QDir(folder.path()).filePath("danas.pdf");
@@ -220,7 +221,7 @@ private slots:
     {
         TempSettingsScope settings;
         FixedClock clock(QDateTime(Day, QTime(7, 0)));
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         fillOffice(db);
         for (int i = 0; i < 150; ++i)
             addHearing(db, 7,

@@ -20,6 +20,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <atomic>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <thread>
 
@@ -111,7 +112,7 @@ AlarmWindows::Answer cancelAlarm()
 // One client with one case; each test adds its hearings.
 struct Office
 {
-    TestDatabase db;
+    TestDatabase db{currentEngine()};
     FixedClock clock{at(9, 30)};
     DAlarm alarm{&db.connection(), DAlarm::DefaultSql(), 60000};
     QStringList sounds;
@@ -165,6 +166,7 @@ class TestAlarm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QCOMPARE(visibleTopLevelCount(), 0); }
 
     void selectionRule_data()
@@ -458,7 +460,12 @@ private slots:
         Office o;
         o.today(1, "10:00", 30);
         o.db.exec(
-            "CREATE TRIGGER Rociste_locked BEFORE UPDATE ON Rociste BEGIN SELECT RAISE(ABORT, 'zakljucano'); END;");
+            o.db.onServer()
+                ? "CREATE FUNCTION zakljucano() RETURNS trigger LANGUAGE plpgsql AS "
+                  "$$BEGIN RAISE EXCEPTION 'zakljucano'; END$$; "
+                  "CREATE TRIGGER Rociste_locked BEFORE UPDATE ON Rociste FOR EACH ROW EXECUTE FUNCTION zakljucano()"
+                : "CREATE TRIGGER Rociste_locked BEFORE UPDATE ON Rociste BEGIN SELECT RAISE(ABORT, 'zakljucano'); "
+                  "END;");
         ModalDriver errorBox;
         QCOMPARE(o.checkAt(at(9, 30), {[&](TAlarmForm *form) {
                                errorBox.pressOnNextModal("OK");
@@ -471,7 +478,7 @@ private slots:
         QCOMPARE(o.alarmOf(1), QVariant(30));
         QVERIFY(o.alarm.AlarmTimer->isActive());
         // Nothing was stored, so the reminder comes again at the next check.
-        o.db.exec("DROP TRIGGER Rociste_locked");
+        o.db.exec(o.db.onServer() ? "DROP TRIGGER Rociste_locked ON Rociste" : "DROP TRIGGER Rociste_locked");
         QCOMPARE(o.checkAt(at(9, 31), {cancelAlarm()}).size(), 1);
         QCOMPARE(o.alarmOf(1), QVariant(0));
     }
@@ -503,18 +510,35 @@ private slots:
         Office o;
         o.today(1, "10:00", 30);
         o.today(2, "10:10", 30);
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(o.db.path()).constData(), &other), SQLITE_OK);
-        sqlite3_busy_timeout(other, 10000);
-        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Klijent SET Naziv='druga izmena' WHERE ID_Klijenta=1",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        std::atomic<int> committed{-1};
-        std::thread writer([other, &committed] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        });
+        // On a server the other program's open transaction holds its row of
+        // Klijent and the case's row against a change of key (the foreign key).
+        std::atomic<bool> committed{false};
+        std::thread writer;
+        if (o.db.onServer()) {
+            pg_conn *other = PQconnectdb(o.db.path().toUtf8().constData());
+            pg_result *r = PQexec(other, "BEGIN; UPDATE Klijent SET Naziv='druga izmena' WHERE ID_Klijenta=1");
+            QCOMPARE(PQresultStatus(r), PGRES_COMMAND_OK);
+            PQclear(r);
+            writer = std::thread([other, &committed] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                pg_result *done = PQexec(other, "COMMIT");
+                committed = PQresultStatus(done) == PGRES_COMMAND_OK;
+                PQclear(done);
+                PQfinish(other);
+            });
+        } else {
+            sqlite3 *other = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(o.db.path()).constData(), &other), SQLITE_OK);
+            sqlite3_busy_timeout(other, 10000);
+            QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Klijent SET Naziv='druga izmena' WHERE ID_Klijenta=1",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            writer = std::thread([other, &committed] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+                sqlite3_close(other);
+            });
+        }
         const auto join = qScopeGuard([&] {
             if (writer.joinable())
                 writer.join();
@@ -532,7 +556,7 @@ private slots:
         };
         QCOMPARE(o.checkAt(at(9, 45), {counted(cancelAlarm()), counted(snooze("5"))}).size(), 2);
         writer.join();
-        QCOMPARE(committed.load(), SQLITE_OK);
+        QVERIFY(committed.load());
         QCOMPARE(errors, QStringList());
         QList<int> stored{o.alarmOf(1).toInt(), o.alarmOf(2).toInt()};
         std::sort(stored.begin(), stored.end());
@@ -547,17 +571,15 @@ private slots:
         DAlarm alarm(&o.db.connection(), DAlarm::DefaultSql(), 50);
 
         // Another program holds the database for a moment.
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open_v2(o.db.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto other = std::make_unique<HeldDatabase>(o.db, "Rociste", true);
+        QVERIFY(other->isHeld());
         ModalDriver errorBox;
         errorBox.pressOnNextModal("OK");
         alarm.start();
         QVERIFY(errorBox.handled());
         QCOMPARE(errorBox.seenTitle(), QString("Greska"));
         QVERIFY(alarm.AlarmTimer->isActive());
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.reset();
 
         // The next tick checks again and raises the hearing.
         AlarmWindows windows(alarm, {snooze()});
@@ -567,6 +589,9 @@ private slots:
 
     void statementFindsTodayThroughTheDateIndex()
     {
+        // The plan read here is SQLite's; the server plans its own way.
+        if (currentEngine() != DatabaseConnection::Engine::SQLite)
+            QSKIP("a plan of the file's engine");
         TestDatabase db;
         const QString plan = jetQueryPlan(db.connection(), DAlarm::DefaultSql().join('\n'));
         QVERIFY2(plan.contains("SEARCH Rociste USING INDEX Rociste_Datum (Datum>? AND Datum<?)"), qPrintable(plan));

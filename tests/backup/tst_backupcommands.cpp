@@ -1,4 +1,5 @@
 // "Rezervna kopija..." and "Vrati iz rezervne kopije..." through the real program.
+// The copies here are of the file (SQLite alone); a server's dumps are tst_serverdump's.
 #include "ProgramRun.h"
 #include "Records.h"
 #include "TestSupport.h"

@@ -4,6 +4,7 @@
 #include "calendar/CalendarFeed.h"
 #include "calendar/CalendarPublisher.h"
 #include "data/Clock.h"
+#include "data/Query.h"
 
 #include <QSignalSpy>
 #include <QStringDecoder>
@@ -82,7 +83,7 @@ QString uid(const char *kind, int id)
 // One client, one case and the hearings and deadlines around 10 March 2026.
 struct SmallOffice
 {
-    TestDatabase db;
+    TestDatabase db{currentEngine()};
     SmallOffice()
     {
         addClient(db, {.id = 1, .ime = "Đorđe", .prezime = "Šćepanović"});
@@ -115,6 +116,7 @@ class TestCalendarFeed : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void eventsMatchTheDatabase()
     {
         FixedClock clock(belgrade(QDate(2026, 3, 10), QTime(8, 0)));
@@ -252,20 +254,27 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? parse(file.readAll()) : QMap<QString, Event>();
         };
         QVERIFY(current().contains(uid("rok", 1)));
+        // Writes of the program's own statements, which the connection
+        // announces on either engine.
+        const auto write = [&office](const QString &sql) {
+            ReadQuery statement(&office.db.connection());
+            statement.setSql(sql);
+            statement.exec();
+        };
 
-        office.db.exec("UPDATE Rok SET Status=1 WHERE ID_Roka=1");
+        write("UPDATE Rok SET Status=True WHERE ID_Roka=1");
         QCoreApplication::processEvents();
         QVERIFY(!current().contains(uid("rok", 1)));
-        office.db.exec("UPDATE Predmet SET Nadlezni_sud='Viši sud' WHERE ID_Predmeta=7");
+        write("UPDATE Predmet SET Nadlezni_sud='Viši sud' WHERE ID_Predmeta=7");
         QCoreApplication::processEvents();
         QCOMPARE(current().value(uid("rociste", 1)).location, QStringLiteral("Viši sud"));
 
         QSignalSpy failed(&publisher, &CalendarPublisher::failed);
         publisher.setFolder(dir.filePath("nema"));
-        office.db.exec("DELETE FROM Rociste WHERE ID_Rocista=1");
-        office.db.exec("DELETE FROM Rociste WHERE ID_Rocista=3");
+        write("DELETE FROM Rociste WHERE ID_Rocista=1");
+        write("DELETE FROM Rociste WHERE ID_Rocista=3");
         QCoreApplication::processEvents();
-        office.db.exec("DELETE FROM Rociste WHERE ID_Rocista=5");
+        write("DELETE FROM Rociste WHERE ID_Rocista=5");
         QCoreApplication::processEvents();
         QCOMPARE(failed.size(), 1);
         QVERIFY(failed.at(0).at(0).toString().contains("ne postoji"));

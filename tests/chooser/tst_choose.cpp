@@ -91,12 +91,13 @@ class TestChoose : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     // A new case needs only the client: the case list is never shown.
     void caseTargetOpensTheNewCaseUnderTheClient()
     {
-        Office o;
+        Office o(currentEngine());
         addClients(o);
         TChooseForm *c = OpenChooser(o.context, ListViewType::Predmet);
         QCOMPARE(c->subWindow()->windowTitle(), QString("Izbor klijenta"));
@@ -149,7 +150,7 @@ private slots:
     void lastStageOpensTheTargetUnderTheCase()
     {
         QFETCH(ListViewType, target);
-        Office o;
+        Office o(currentEngine());
         TChooseForm *c = OpenChooser(o.context, target);
         choose(c, 1);
         c->NextButton->click();
@@ -195,7 +196,7 @@ private slots:
     // list; the row chosen stays selected and chosen.
     void activationReloadsTheListAndKeepsTheChoice()
     {
-        Office o;
+        Office o(currentEngine());
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
         choose(c, 1);
         addClient(o.db, {.id = 6, .naziv = "Novi"});
@@ -230,7 +231,7 @@ private slots:
     // name (Serbian order), a client's cases by number.
     void stagesAreSorted()
     {
-        Office o;
+        Office o(currentEngine());
         addClients(o);
         addClient(o.db, {.id = 6, .ime = "Zoran", .prezime = "Čolić"});
         addClient(o.db, {.id = 7, .ime = "Ana", .prezime = "Čolić"});
@@ -262,7 +263,7 @@ private slots:
     // client or a new case under the chosen client; the chooser stays.
     void doubleClicksOpenEditorsAndKeepTheChooser()
     {
-        Office o;
+        Office o(currentEngine());
         addClients(o);
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rociste);
         c->Frame->listView()->selectRow(-1);
@@ -292,7 +293,7 @@ private slots:
 
     void aSecondChooserReplacesTheFirst()
     {
-        Office o;
+        Office o(currentEngine());
         OpenChooser(o.context, ListViewType::Rok);
         TChooseForm *second = OpenChooser(o.context, ListViewType::Predmet);
         QTRY_COMPARE(o.editors<TChooseForm>(), QList<TChooseForm *>{second});
@@ -341,7 +342,7 @@ private slots:
         QFETCH(QString, naziv);
         QFETCH(bool, aktivan);
         QFETCH(QList<int>, expected);
-        Office o;
+        Office o(currentEngine());
         addClients(o);
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
         c->Frame->searchButton()->click();
@@ -360,7 +361,7 @@ private slots:
     // The search holds across the stages and activations until its panel closes.
     void searchPanelOpensAndCloses()
     {
-        Office o;
+        Office o(currentEngine());
         addClients(o);
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rociste);
         QCOMPARE(c->Search.AktivanKlijent->text(), QString("Samo aktivni klijenti"));
@@ -397,7 +398,7 @@ private slots:
     // A declined one changes nothing.
     void deleteRefreshesTheStage()
     {
-        Office o;
+        Office o(currentEngine());
         addClients(o);
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
         choose(c, 3);
@@ -424,7 +425,7 @@ private slots:
 
     void controlsAreNamedAndReachable()
     {
-        Office o;
+        Office o(currentEngine());
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
         QCOMPARE(c->subWindow()->size(), QSize(587, 504));
         QCOMPARE(c->KlijentLabel->buddy(), c->KlijentEdit);
@@ -456,7 +457,7 @@ private slots:
     // searches, Esc leaves; the add-new row's caption shows whole.
     void keyboardUse()
     {
-        Office o;
+        Office o(currentEngine());
         addClients(o);
         TChooseForm *c = OpenChooser(o.context, ListViewType::Rok);
         DListView *list = c->Frame->listView();

@@ -26,7 +26,7 @@ namespace {
 struct WatchedOffice
 {
     TempSettingsScope settings;
-    TestDatabase db;
+    TestDatabase db{currentEngine()};
     FixedClock clock{Now};
     DOptions options;
     QMdiArea area;
@@ -115,6 +115,7 @@ class TestConflicts : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     // A new client who is the opposing party of a case: saved, then warned; the list opens the case.

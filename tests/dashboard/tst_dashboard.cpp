@@ -87,7 +87,7 @@ void office(TestDatabase &db)
 struct Dashboard
 {
     TempSettingsScope settings;
-    TestDatabase db;
+    TestDatabase db{currentEngine()};
     FixedClock clock{March10};
     DOptions options;
     QMdiArea area;
@@ -118,6 +118,7 @@ class TestDashboard : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QCOMPARE(visibleTopLevelCount(), 0); }
 
     void startsOnTodayWithStoredWindowState()
@@ -225,7 +226,7 @@ private slots:
         QCOMPARE(stateOf(1), 0);  // finished, obligations not settled
         QCOMPARE(stateOf(2), -1); // not finished
         QCOMPARE(stateOf(3), -1); // finished and settled
-        d.db.exec("UPDATE Predmet SET Izmirene_obaveze=1 WHERE ID_Predmeta=10");
+        d.db.exec("UPDATE Predmet SET Izmirene_obaveze=true WHERE ID_Predmeta=10");
         d.form->FormActivate();
         QCOMPARE(stateOf(1), -1);
     }
@@ -331,9 +332,10 @@ private slots:
     void deadlineViewOpensAtTodaysFirstDeadline()
     {
         Dashboard d;
-        d.db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
-                  "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 1000 + i, 10, "
-                  "strftime('%Y-%m-%d 00:00:00', '2024-01-01', '+' || i || ' days'), 'stari' FROM n");
+        d.db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+                                 "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 1000 + i, 10, %1, "
+                                 "'stari' FROM n")
+                      .arg(d.db.daysAfter("'2024-01-01'", "i")));
         d.form->ShowRok->trigger();
         DListView *list = d.list();
         const QModelIndex current = list->currentIndex();
@@ -545,6 +547,12 @@ private slots:
     {
         Dashboard d;
         auto limitOf = [&](const char *table, const char *column) {
+            // The column's length as the schema tool made it: the server's
+            // catalogue, or the file's CHECK in the table's text.
+            if (d.db.onServer())
+                return int(d.db.scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                                      "WHERE table_name = lower('%1') AND column_name = lower('%2')")
+                                           .arg(QLatin1String(table), QLatin1String(column))));
             ReadQuery q(&d.db.connection());
             q.setSql("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :t");
             q.setParam("t", QString::fromLatin1(table));

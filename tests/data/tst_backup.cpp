@@ -1,5 +1,6 @@
 // Copies of the database: consistent while written to, rotated as promised,
-// refused when they are not a sound database of the program.
+// refused when they are not a sound database of the program. Copies of the
+// file (SQLite alone); a server's dumps are tst_serverdump's.
 #include "Records.h"
 #include "TestSupport.h"
 #include "backup/DailyBackup.h"

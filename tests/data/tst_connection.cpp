@@ -25,10 +25,17 @@ class TestConnection : public QObject
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
     }
 
+    // Most of what is checked here is the file under the connection (its
+    // permissions, damage, locks, replacement) and the schema tool's file:
+    // those tests run on SQLite alone and skip the server's row.
+    static bool onServer() { return currentEngine() != DatabaseConnection::Engine::SQLite; }
+
 private slots:
+    void initTestCase_data() { addEngineRows(); }
+
     void opensTheSchemaToolsDatabase()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         QVERIFY(db.connection().isOpen());
         QVERIFY(db.connection().connectionString().endsWith(db.path() + ";"));
         QVERIFY(!db.connection().connectionString().contains("Password"));
@@ -47,6 +54,8 @@ private slots:
 
     void refusals()
     {
+        if (onServer())
+            QSKIP("about the file");
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         QTemporaryDir dir;
@@ -68,6 +77,8 @@ private slots:
 
     void readOnlyFile()
     {
+        if (onServer())
+            QSKIP("about the file");
         TestDatabase made;
         made.connection().close();
         QFile::setPermissions(made.path(), QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup);
@@ -89,6 +100,8 @@ private slots:
 
     void readOnlyFolder()
     {
+        if (onServer())
+            QSKIP("about the file");
         QFETCH(bool, blockJournal);
         TestDatabase made;
         made.connection().close();
@@ -122,6 +135,8 @@ private slots:
 
     void damagedFile()
     {
+        if (onServer())
+            QSKIP("about the file");
         QFETCH(QString, damage);
         TestDatabase made;
         const qint64 pageSize = made.scalar("PRAGMA page_size");
@@ -151,6 +166,8 @@ private slots:
     // A page damaged while the program runs shows up on the statement that reads it.
     void pageDamagedLater()
     {
+        if (onServer())
+            QSKIP("about the file");
         TestDatabase made;
         addClient(made, {.ime = "Ana", .prezime = "Peric"});
         const qint64 page = made.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Klijent'");
@@ -179,6 +196,8 @@ private slots:
 
     void lockedFile()
     {
+        if (onServer())
+            QSKIP("about the file");
         TestDatabase made;
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open(made.path().toUtf8().constData(), &other), SQLITE_OK);
@@ -203,6 +222,8 @@ private slots:
 
     void fileDeletedOrReplacedWhileOpen()
     {
+        if (onServer())
+            QSKIP("about the file");
         QFETCH(QString, replacement);
         TestDatabase made;
         addClient(made, {.ime = "Ana", .prezime = "Peric"});
@@ -267,6 +288,8 @@ private slots:
     }
     void aSaveAfterTheFileWasReplacedIsRefused()
     {
+        if (onServer())
+            QSKIP("about the file");
         QFETCH(bool, inPlace);
         TestDatabase made;
         const QString other = made.folder() + "/druga.mdb";
@@ -320,7 +343,7 @@ private slots:
 
     void statementMayOutliveItsConnection()
     {
-        TestDatabase made;
+        TestDatabase made(currentEngine());
         auto connection = std::make_unique<DatabaseConnection>();
         QCOMPARE(connection->open(made.path(), QString()), QString());
         ReadQuery query(connection.get());
@@ -332,6 +355,8 @@ private slots:
 
     void schemaToolRefusesExistingFile()
     {
+        if (onServer())
+            QSKIP("about the file");
         QTemporaryDir dir;
         const QString path = dir.filePath("nova.mdb");
         QCOMPARE(QProcess::execute(VESTARA_INITDB, {path}), 0);

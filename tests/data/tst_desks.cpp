@@ -3,6 +3,8 @@
 #include "ServerSchema.h"
 #include "TestSupport.h"
 #include "data/DbError.h"
+#include "data/DbNames.h"
+#include "data/LinkState.h"
 #include "data/PgLink.h"
 #include "data/Query.h"
 #include "data/RowSet.h"
@@ -183,27 +185,33 @@ private slots:
         db.exec(QString("DROP OWNED BY %1; DROP ROLE %1; DROP ROLE %2;").arg(desk, outsider));
     }
 
-    // The server ends the desk's session (restarted, the network dropped):
-    // the statement that meets it is told in Serbian, nothing is taken for
-    // saved, and the next statement connects again.
+    // The server ends the desk's session (restarted, the network dropped).
+    // While a statement runs: that statement is told in Serbian, nothing is
+    // taken for saved, and the next statement connects again. While the
+    // session sits idle: the end is seen before the next statement, which
+    // goes to a new session and is done once.
     void serverDroppedSessionIsMadeAgain()
     {
         TestDatabase db(currentEngine());
         if (!db.onServer())
             QSKIP("a file has no session");
-        const qint64 pid = PQbackendPID(db.connection().server()->conn());
-        TestDatabase admin(DatabaseConnection::Engine::PostgreSQL);
-        admin.exec(QString("SELECT pg_terminate_backend(%1)").arg(pid));
-
-        ReadQuery insert(&db.connection());
-        insert.setSql("INSERT INTO Klijent (Prezime) VALUES ('Ilić')");
+        ReadQuery cut(&db.connection());
+        cut.setSql("SELECT pg_terminate_backend(pg_backend_pid()), pg_sleep(5)"); // ended while it waits
         try {
-            insert.exec();
+            cut.open();
             QFAIL("a statement on a dropped session passed");
         } catch (const DbError &e) {
             QVERIFY2(e.message().contains("prekinuta"), qPrintable(e.message()));
+            QVERIFY(e.isLinkLost());
         }
         QCOMPARE(db.scalar("SELECT count(*) FROM Klijent"), 0); // on a session made again: nothing written
+
+        pg_conn *session = db.connection().server()->conn();
+        TestDatabase admin(DatabaseConnection::Engine::PostgreSQL);
+        admin.exec(QString("SELECT pg_terminate_backend(%1)").arg(PQbackendPID(session)));
+        QTRY_VERIFY(db.connection().linkState()->isLost()); // the server's last message has arrived
+        ReadQuery insert(&db.connection());
+        insert.setSql("INSERT INTO Klijent (Prezime) VALUES ('Ilić')");
         insert.exec();
         ReadQuery count(&db.connection());
         count.setSql("SELECT count(*) AS n FROM Klijent");
@@ -250,21 +258,19 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(heardHere.count(), 0);
 
-        // A session made again after the server dropped it listens again.
+        // A session made again after the server dropped it listens again. The
+        // drop is seen before the next statement is sent, so that statement
+        // goes to the new session; what other desks wrote in between was told
+        // to no one, so every table is announced as changed elsewhere.
         TestDatabase admin(DatabaseConnection::Engine::PostgreSQL);
         admin.exec(QString("SELECT pg_terminate_backend(%1)").arg(PQbackendPID(db.connection().server()->conn())));
         QTest::qWait(200);
-        try {
-            ReadQuery count(&db.connection());
-            count.setSql("SELECT count(*) AS n FROM Klijent");
-            count.open();
-        } catch (const DbError &) {
-            // told once, as any statement on a dropped session is
-        }
         ReadQuery count(&db.connection());
         count.setSql("SELECT count(*) AS n FROM Klijent");
         for (count.open(); !count.eof(); count.next()) {
         }
+        QTRY_COMPARE(heardHere.count(), 1);
+        QCOMPARE(heardHere.takeFirst().at(0).toStringList().size(), DbNames::TableCount);
         write.setSql("INSERT INTO Sablon (Ime_sablona) VALUES ('Punomocje')");
         write.exec();
         QTRY_COMPARE(heardHere.count(), 1);

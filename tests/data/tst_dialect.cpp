@@ -182,6 +182,34 @@ private slots:
         QCOMPARE(order, (QStringList{"Cvetković", "Čolić", "ĆOSIĆ", "Davidović", "Đurić", "Savić", "Šarić", "Žikić"}));
     }
 
+    // An empty value first in an ascending order, last in a descending one,
+    // on both engines (the server's default is the opposite); in a subquery too.
+    void emptyValuesSortFirst()
+    {
+        TestDatabase db(currentEngine());
+        addClient(db, {.id = 1, .ime = "Ana", .prezime = "Čolić"});
+        addClient(db, {.id = 2, .naziv = "Firma"});
+        addClient(db, {.id = 3, .prezime = "Bajić"});
+        addClient(db, {.id = 4, .ime = "Zoran", .prezime = "Čolić"});
+        addCase(db, 1, {.id = 10});
+        addDeadline(db, 10, {.id = 20, .datum = QDate(2026, 2, 1)});
+        addDeadline(db, 10, {.id = 21});
+        const auto ids = [&db](const QString &sql) {
+            ReadQuery q(&db.connection());
+            q.setSql(sql);
+            QList<int> out;
+            for (q.open(); !q.eof(); q.next())
+                out << q.value(0).toInt();
+            return out;
+        };
+        QCOMPARE(ids("SELECT ID_Klijenta FROM Klijent ORDER BY Prezime, Ime;"), (QList<int>{2, 3, 1, 4}));
+        QCOMPARE(ids("SELECT ID_Klijenta FROM Klijent ORDER BY Prezime DESC, [Ime] ASC"), (QList<int>{1, 4, 3, 2}));
+        QCOMPARE(ids("SELECT ID_Roka FROM Rok ORDER BY [Rok].[Datum]"), (QList<int>{21, 20}));
+        QCOMPARE(ids("SELECT ID_Klijenta FROM Klijent WHERE ID_Klijenta IN (SELECT ID_Klijenta FROM Klijent "
+                     "ORDER BY Ime LIMIT 2) ORDER BY ID_Klijenta"),
+                 (QList<int>{2, 3}));
+    }
+
     void serbianOrder()
     {
         const QStringList sorted{"cvet", "Čolić", "čvor", "Ćosić", "Dara", "Đurić", "Sava", "Šarić", "zec", "Žikić"};

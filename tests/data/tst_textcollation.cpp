@@ -144,6 +144,7 @@ class TestTextCollation : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void followsReferenceOrder();
     void pairs_data();
     void pairs();
@@ -401,11 +402,20 @@ void TestTextCollation::foldsAsTypedWithoutSerbianLetters()
     QCOMPARE(fromUtf8, u'x' + folded);
 }
 
+// The first column of every row the statement reads, joined by commas.
+static QString joinedIds(ReadQuery &q)
+{
+    QStringList ids;
+    for (q.open(); !q.eof(); q.next())
+        ids << q.value(0).toString();
+    return ids.join(u',');
+}
+
 void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
 {
     // The database keeps a pattern read for a statement; a new pattern, a
     // pattern that changes from row to row and an escape must not meet an old one.
-    TestDatabase db;
+    TestDatabase db(currentEngine());
     addClient(db, {.id = 1, .ime = "Pe%", .prezime = "Petrović"});
     addClient(db, {.id = 2, .ime = "Ša%", .prezime = "šarić"});
     addClient(db, {.id = 3, .ime = "X%", .prezime = "Ćosić"});
@@ -422,17 +432,15 @@ void TestTextCollation::databaseLikeReadsEachPatternItsRowsMeet()
         q.open();
         QCOMPARE(q.value(0).toInt(), count);
     }
-    q.setSql("SELECT group_concat(ID_Klijenta) FROM Klijent WHERE Prezime Like Ime");
-    q.open();
-    QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,4"));
-    q.setSql("SELECT group_concat(ID_Klijenta) FROM Klijent WHERE Prezime Like Ime ESCAPE '!'");
-    q.open();
-    QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,4,5"));
+    q.setSql("SELECT ID_Klijenta FROM Klijent WHERE Prezime Like Ime ORDER BY ID_Klijenta");
+    QCOMPARE(joinedIds(q), QStringLiteral("1,2,4"));
+    q.setSql("SELECT ID_Klijenta FROM Klijent WHERE Prezime Like Ime ESCAPE '!' ORDER BY ID_Klijenta");
+    QCOMPARE(joinedIds(q), QStringLiteral("1,2,4,5"));
 }
 
 void TestTextCollation::databaseLikeWithAndWithoutMarks()
 {
-    TestDatabase db;
+    TestDatabase db(currentEngine());
     addClient(db, {.id = 1, .prezime = "Ćosić"});
     addClient(db, {.id = 2, .prezime = "Cosić"});
     addClient(db, {.id = 3, .prezime = "Đorđević"});
@@ -441,8 +449,8 @@ void TestTextCollation::databaseLikeWithAndWithoutMarks()
     addClient(db, {.id = 6, .prezime = "Ljubić"});
     addClient(db, {.id = 7, .prezime = "Lukić"});
     ReadQuery q(&db.connection());
-    q.setSql("SELECT group_concat(ID_Klijenta) FROM (SELECT ID_Klijenta FROM Klijent WHERE Prezime Like :p "
-             "ORDER BY exact_like(:p, Prezime) DESC, ID_Klijenta)");
+    q.setSql("SELECT ID_Klijenta FROM Klijent WHERE Prezime Like :p ORDER BY exact_like(:p, Prezime) DESC, "
+             "ID_Klijenta");
     const QList<std::pair<QString, QString>> searches = {
         {QStringLiteral("cos%"), QStringLiteral("2,1")}, // typed as stored first
         {QStringLiteral("ćos%"), QStringLiteral("1,2")},
@@ -453,14 +461,13 @@ void TestTextCollation::databaseLikeWithAndWithoutMarks()
     };
     for (const auto &[pattern, ids] : searches) {
         q.setParam("p", pattern);
-        q.open();
-        QCOMPARE(q.value(0).toString(), ids);
+        QCOMPARE(joinedIds(q), ids);
     }
 }
 
 void TestTextCollation::databaseOrdersAndComparesTheSameWay()
 {
-    TestDatabase db;
+    TestDatabase db(currentEngine());
     const QStringList words = referenceOrder();
     int id = 1;
     for (auto it = words.crbegin(); it != words.crend(); ++it)
@@ -470,6 +477,11 @@ void TestTextCollation::databaseOrdersAndComparesTheSameWay()
     QStringList order;
     for (q.open(); !q.eof(); q.next())
         order << q.value(0).toString();
+    // The server's collation (ICU, case ignored) takes the ligature Ǉ for the
+    // letters Lj, so "Ǉubinje" ties with "Ljubinje" and the two come in the
+    // order stored; the program's own collation tells them apart.
+    if (db.onServer())
+        QEXPECT_FAIL("", "a compatibility ligature ties with its letters on the server", Continue);
     QCOMPARE(order, words);
 
     // Decomposed text is equal to composed, in = and in Like.

@@ -17,7 +17,7 @@ struct DocumentOffice : EditorTest::Office
     ProgramFolder folder;
     OpenRecorder opened;
 
-    DocumentOffice()
+    DocumentOffice() : EditorTest::Office(TestSupport::currentEngine())
     {
         options.PUTANJA_PROGRAMA = folder.base;
         addFiling(db, 10, {.id = 40, .imePodneska = "Tuzba", .datumKreiranja = QDate(2026, 11, 2)});

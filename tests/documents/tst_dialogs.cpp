@@ -36,11 +36,12 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     void noTemplatesOffersTheBlankDocumentSelected()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         ModalDriver driver;
         QStringList seen;
         driver.onNextModal([&](QWidget *w) {
@@ -60,7 +61,7 @@ private slots:
 
     void listsTemplatesAndLeavesOutTheExcludedOne()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         addTemplate(db, {.id = 7, .imeSablona = "Tuzba"});
         addTemplate(db, {.id = 8, .imeSablona = "Zalba"});
         addTemplate(db, {.id = 9, .imeSablona = "Punomocje"});
@@ -101,7 +102,7 @@ private slots:
 
     void okWithoutSelectionAndEscapeKeepTheChoiceOpen()
     {
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         addTemplate(db, {.id = 7, .imeSablona = "Tuzba"});
         ModalDriver driver;
         // A choice first, so the next dialog shows that its result starts again at -1.

@@ -36,6 +36,7 @@ class TestPodnesakForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     void newFilingUnderItsCaseThenStored()

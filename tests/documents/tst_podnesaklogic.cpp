@@ -69,7 +69,7 @@ private:
 // Client 12 with case 50 and its filing 345; client 1 with case 10 and filing 40.
 struct Store
 {
-    TestDatabase db;
+    TestDatabase db{currentEngine()};
     ProgramFolder folder;
     ReadQuery query{&db.connection()};
 
@@ -93,6 +93,7 @@ class TestPodnesakLogic : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
     void filingPathAndClientFolder()
     {
         Store s;

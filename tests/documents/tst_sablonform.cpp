@@ -33,6 +33,7 @@ class TestSablonForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     void newTemplateThenStored()

@@ -15,7 +15,7 @@ const QDateTime Now(QDate(2026, 12, 15), QTime(10, 30, 15));
 // Client 3 with case 60 and its filing 70.
 struct FilingOffice
 {
-    TestDatabase db;
+    TestDatabase db{currentEngine()};
     FixedClock clock{Now};
 
     FilingOffice()
@@ -49,6 +49,7 @@ class TestTemplateFields : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
     void theFilingsData()
     {
         FilingOffice f;
@@ -126,7 +127,7 @@ private slots:
         addHearing(f.db, 61, {.datum = QDate(2026, 12, 16), .vreme = QTime(8, 0)});
         if (!hearings.isEmpty()) {
             hearings.replace(QRegularExpression("\\('([0-9-]+)', '([0-9:]+)', ([01])\\)"),
-                             "(60, '\\1 00:00:00', '1899-12-30 \\2:00', \\3)");
+                             "(60, '\\1 00:00:00', '1899-12-30 \\2:00', \\3 = 1)");
             f.db.exec("INSERT INTO Rociste (ID_Predmeta, Datum, Vreme, Odrzano) VALUES " + hearings);
         }
         QCOMPARE(TemplateFields::forPodnesak(f.db.connection(), 70).value("Sledece_rociste"), next);

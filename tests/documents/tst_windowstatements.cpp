@@ -42,6 +42,7 @@ class TestWindowStatements : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
     void cleanup() { QTRY_COMPARE(TestSupport::visibleTopLevelCount(), 0); }
 
     void editorsStatementsPrepare()
@@ -93,7 +94,7 @@ private slots:
 
     void todayViewAndTemplateChoiceStatementsPrepare()
     {
-        TestSupport::TestDatabase db;
+        TestSupport::TestDatabase db(TestSupport::currentEngine());
         TodayView today(&db.connection());
         TNoviForm choice(db.connection());
         checkPrepares(db.connection(), "today's hearings", today.TodayRocisteQuery.sql());

@@ -7,6 +7,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace EditorTest;
@@ -17,6 +18,7 @@ class TestEditorInput : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     void textsReadBackUnchanged_data()
@@ -32,7 +34,7 @@ private slots:
     void textsReadBackUnchanged()
     {
         QFETCH(QString, text);
-        Office o;
+        Office o(currentEngine());
         TKlijentForm *f = o.openNew<TKlijentForm>(ListViewType::Klijent, 0);
         f->NazivEdit->setText(text);
         emit f->NazivEdit->textEdited(text);
@@ -44,7 +46,7 @@ private slots:
 
     void overLongAndExtremeDates()
     {
-        Office o;
+        Office o(currentEngine());
         TKlijentForm *f = o.openNew<TKlijentForm>(ListViewType::Klijent, 0);
         const QString tooLong(51, u'x');
         f->NazivEdit->setText(tooLong);
@@ -90,7 +92,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, id);
         QFETCH(QString, field);
-        Office o;
+        Office o(currentEngine());
         if (mode == 1)
             OpenRecordEditor(o.context, ListViewType(kind), id);
         else
@@ -103,16 +105,17 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), focus);
     }
 
-    // Another program holds the database while the user saves: one clear
-    // message, the values stay, and the save can be repeated once it lets go.
+    // Another program holds the database while the user saves (on a file a
+    // write lock of another connection, on a server another desk's
+    // transaction holding the table): one clear message, the values stay,
+    // and the save can be repeated once it lets go.
     void aBusyDatabaseKeepsTheValuesAndTheSaveCanBeRepeated()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
         type(f->DBEdit2, " - izmenjeno");
-        sqlite3 *other = nullptr;
-        sqlite3_open(QFile::encodeName(o.db.path()).constData(), &other);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto other = std::make_unique<HeldDatabase>(o.db, "Rok", false);
+        QVERIFY(other->isHeld());
         ModalDriver driver;
         driver.pressOnNextModal("OK");
         post(f->DBNavigator1);
@@ -121,8 +124,7 @@ private slots:
                  qPrintable(driver.seenText()));
         QCOMPARE(f->DBEdit2->text(), QString("zalba - izmenjeno"));
         QCOMPARE(f->RokQuery->state(), RowSet::State::Editing);
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.reset();
         post(f->DBNavigator1);
         QCOMPARE(o.count("SELECT count(*) FROM Rok WHERE Opis='zalba - izmenjeno'"), 1);
     }
@@ -135,7 +137,10 @@ private slots:
     // into the copy.
     void aDeletedDatabaseKeepsTheValuesAndTheSaveGoesIntoTheCopyPutBack()
     {
-        Office o;
+        // About the file under the connection: a server's database has none.
+        if (currentEngine() != DatabaseConnection::Engine::SQLite)
+            QSKIP("a file only");
+        Office o(currentEngine());
         const QString copy = o.db.folder() + "/kopija.mdb";
         QVERIFY(QFile::copy(o.db.path(), copy));
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);

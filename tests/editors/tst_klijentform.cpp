@@ -25,11 +25,12 @@ class TestKlijentForm : public QObject
     }
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     void newClientThenTheCaseTab()
     {
-        Office o;
+        Office o(currentEngine());
         TKlijentForm *f = o.openNew<TKlijentForm>(ListViewType::Klijent, 0);
         QCOMPARE(f->windowTitle(), QString("Dodavanje novog klijenta"));
         QVERIFY(f->KlijentEdit->text().isEmpty());
@@ -62,7 +63,7 @@ private slots:
 
     void storedClientAndDiscardMessage()
     {
-        Office o;
+        Office o(currentEngine());
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 1);
         QCOMPARE(f->windowTitle(), QString("Klijent: Ana Perić  Agencija"));
         QCOMPARE(caseIds(f), QList<int>{10});
@@ -82,7 +83,7 @@ private slots:
     // Coming back keeps what is being typed and lists a case stored elsewhere meanwhile.
     void activationKeepsTheEditAndRefreshesTheList()
     {
-        Office o;
+        Office o(currentEngine());
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 1);
         type(f->TelefonEdit, "011 123");
         addCase(o.db, 1, {.id = 12, .naziv = "Ostavina"});
@@ -98,7 +99,7 @@ private slots:
     // typed on screen, and offers no save that cannot succeed.
     void savingADeletedClientSaysItIsGone()
     {
-        Office o;
+        Office o(currentEngine());
         addClient(o.db, {.id = 3, .ime = "Mila", .prezime = "Ilić"});
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 3);
         type(f->TelefonEdit, "064 555");
@@ -123,7 +124,7 @@ private slots:
 
     void fieldsAreNamedAndInOrder()
     {
-        Office o;
+        Office o(currentEngine());
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 1);
         const QList<QPair<BoundEdit *, QString>> expected{
             {f->ImeEdit, "Ime"},           {f->PrezimeEdit, "Prezime"},      {f->NazivEdit, "Naziv"},

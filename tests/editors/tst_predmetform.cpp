@@ -54,9 +54,10 @@ QString sqlLiteral(const QVariant &value)
 
 qint64 storedDateIs(Office &o, int id, const QVariant &value)
 {
-    return o.count(QString("SELECT count(*) FROM Predmet WHERE ID_Predmeta=%1 AND Datum_formiranja IS %2")
-                       .arg(id)
-                       .arg(sqlLiteral(value)));
+    return o.count(
+        QString("SELECT count(*) FROM Predmet WHERE ID_Predmeta=%1 AND Datum_formiranja IS NOT DISTINCT FROM %2")
+            .arg(id)
+            .arg(sqlLiteral(value)));
 }
 
 } // namespace
@@ -66,6 +67,7 @@ class TestPredmetForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     // The office writes dates the Serbian way ("1.2.2026.").
     void init() { QLocale::setDefault(Serbian); }
     void cleanup()
@@ -122,7 +124,7 @@ private slots:
 
     void newCaseThenFirstSave()
     {
-        Office o;
+        Office o(currentEngine());
         TPredmetForm *f = o.openNew<TPredmetForm>(ListViewType::Predmet, 1);
         QVERIFY(f);
         QCOMPARE(f->Mode, quint8(0));
@@ -142,10 +144,11 @@ private slots:
         type(f->DBEdit2, "Ugovor");
         post(f->DBNavigator);
         const int key = int(o.count("SELECT max(ID_Predmeta) FROM Predmet"));
-        QCOMPARE(o.count(QString("SELECT count(*) FROM Predmet WHERE ID_Predmeta=%1 AND ID_Klijenta=1 AND Zavrsen=0 "
-                                 "AND Izmirene_obaveze=0 AND Naziv='Ugovor' AND Poslovni_broj='P 3/2026'")
-                             .arg(key)),
-                 1);
+        QCOMPARE(
+            o.count(QString("SELECT count(*) FROM Predmet WHERE ID_Predmeta=%1 AND ID_Klijenta=1 AND Zavrsen=false "
+                            "AND Izmirene_obaveze=false AND Naziv='Ugovor' AND Poslovni_broj='P 3/2026'")
+                        .arg(key)),
+            1);
         QCOMPARE(storedDateIs(o, key, "15.12.2026."), 1);
         QCOMPARE(f->Mode, quint8(1));
         QCOMPARE(f->RecordId, key);
@@ -162,7 +165,7 @@ private slots:
 
     void storedCaseShowsItsClientAndLists()
     {
-        Office o;
+        Office o(currentEngine());
         addFiling(o.db, 10, {.id = 40, .imePodneska = "tuzba", .datumKreiranja = QDate(2026, 12, 1)});
         addFiling(o.db, 11, {.id = 41, .imePodneska = "druga", .datumKreiranja = QDate(2026, 12, 2)});
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
@@ -187,7 +190,7 @@ private slots:
 
     void onlyTheDateChangedThenDiscardedOrSaved()
     {
-        Office o;
+        Office o(currentEngine());
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         QCOMPARE(f->DateTimePicker->date(), QDate(2026, 2, 1));
         QVERIFY(!barEnabled(f->DBNavigator));
@@ -227,7 +230,7 @@ private slots:
         QFETCH(QDate, readAs);
         QFETCH(QString, shown);
         QFETCH(QVariant, afterOtherSave);
-        Office o;
+        Office o(currentEngine());
         o.db.exec(QString("UPDATE Predmet SET Datum_formiranja=%1 WHERE ID_Predmeta=10").arg(sqlLiteral(stored)));
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         QCOMPARE(f->DatumFormiranjaTekst->isVisible(), !readAs.isValid());
@@ -258,7 +261,7 @@ private slots:
 
     void deadlineListMarksWithinTheWatchWindow()
     {
-        Office o;
+        Office o(currentEngine());
         QCOMPARE(o.options.DAYS_TO_WATCH, 3);
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         // Due on the 20th, five days after today.
@@ -271,7 +274,7 @@ private slots:
 
     void addNewRowsOpenEditorsUnderTheCase()
     {
-        Office o;
+        Office o(currentEngine());
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         doubleClickRow(f, f->RokFrame, 0);
         QCOMPARE(o.editors<TRokForm>().size(), 1);
@@ -306,7 +309,7 @@ private slots:
 
     void activationKeepsAnUnconfirmedChangeAndRefreshesTheLists()
     {
-        Office o;
+        Office o(currentEngine());
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         type(f->DBEdit6, "Markovic");
         f->DateTimePicker->setDate(QDate(2026, 3, 5));
@@ -334,7 +337,7 @@ private slots:
 
     void tabOrderAndNames()
     {
-        Office o;
+        Office o(currentEngine());
         TPredmetForm *f = o.open<TPredmetForm>(ListViewType::Predmet, 10);
         QCOMPARE(f->PageControl->tabText(1), QString("Rokovi"));
         QCOMPARE(f->PageControl->tabText(2), QString("Rocista"));

@@ -19,11 +19,12 @@ class TestRocisteForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     void newHearingTakesTheAlarmSettingOnceAndNeverAgain()
     {
-        Office o;
+        Office o(currentEngine());
         o.options.MINUTES_TO_WATCH = 45;
         TRocisteForm *f = o.openNew<TRocisteForm>(ListViewType::Rociste, 10);
         QCOMPARE(f->windowTitle(), QString("Dodavanje novog rocista"));
@@ -37,7 +38,7 @@ private slots:
         QVERIFY(key > 30);
         QCOMPARE(f->windowTitle(), QString("Rociste: Razvod"));
         QCOMPARE(o.count(QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND ID_Predmeta=10 AND Alarm=45 AND "
-                                 "Odrzano=0 AND Datum='2026-12-15 00:00:00' AND Vreme='1899-12-30 10:30:15'")
+                                 "Odrzano=false AND Datum='2026-12-15 00:00:00' AND Vreme='1899-12-30 10:30:15'")
                              .arg(key)),
                  1);
 
@@ -65,7 +66,7 @@ private slots:
         QFETCH(QTime, time);
         QFETCH(QString, opis);
         QFETCH(int, alarm);
-        Office o;
+        Office o(currentEngine());
         o.options.MINUTES_TO_WATCH = 45;
         TRocisteForm *f = o.open<TRocisteForm>(ListViewType::Rociste, 30);
         // The alarm window cancels it while the editor is open.
@@ -87,7 +88,7 @@ private slots:
     // A half-typed new hearing survives a glance at another window.
     void aHalfTypedNewHearingSurvivesSwitchingWindows()
     {
-        Office o;
+        Office o(currentEngine());
         TRocisteForm *f = o.openNew<TRocisteForm>(ListViewType::Rociste, 10);
         type(f->DBEdit3, "glavna");
         f->DatePicker->setDate(QDate(2027, 1, 12));
@@ -104,7 +105,7 @@ private slots:
 
     void discardingATimeChangePutsBothPickersBack()
     {
-        Office o;
+        Office o(currentEngine());
         TRocisteForm *f = o.open<TRocisteForm>(ListViewType::Rociste, 30);
         QCOMPARE(f->DatePicker->date(), QDate(2026, 12, 18));
         QCOMPARE(f->TimePicker->time(), QTime(9, 0));
@@ -123,7 +124,7 @@ private slots:
     // reached through their labels, and every field is named.
     void tabOrderSkipsThePickers()
     {
-        Office o;
+        Office o(currentEngine());
         TRocisteForm *f = o.open<TRocisteForm>(ListViewType::Rociste, 30);
         f->DBEdit3->setFocus();
         QWidget *w = f->DBEdit3;
@@ -146,7 +147,7 @@ private slots:
     // user comes back to it, and today's is in the today view.
     void storedHearingShowsOnTheDashboard()
     {
-        Office o;
+        Office o(currentEngine());
         TMainForm dashboard(o.options, &o.area);
         o.options.PUTANJA_BAZE = o.db.path();
         QVERIFY(dashboard.FormCreate());

@@ -18,11 +18,12 @@ class TestRokForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup() { QTRY_COMPARE(visibleTopLevelCount(), 0); }
 
     void newDeadlineFirstSaveThenLaterSave()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.openNew<TRokForm>(ListViewType::Rok, 10);
         QVERIFY(f);
         QCOMPARE(f->Mode, quint8(0));
@@ -39,7 +40,7 @@ private slots:
         post(f->DBNavigator1);
         const int key = int(o.count("SELECT max(ID_Roka) FROM Rok"));
         QVERIFY(key > 20);
-        QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE ID_Roka=%1 AND ID_Predmeta=10 AND Status=0 AND "
+        QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE ID_Roka=%1 AND ID_Predmeta=10 AND Status=false AND "
                                  "Datum='2026-12-15 00:00:00' AND Opis='rok za zalbu'")
                              .arg(key)),
                  1);
@@ -55,7 +56,7 @@ private slots:
         QVERIFY(barEnabled(f->DBNavigator1));
         QTest::mouseClick(f->DBCheckBox1, Qt::LeftButton, {}, QPoint(4, f->DBCheckBox1->height() / 2));
         post(f->DBNavigator1);
-        QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE ID_Roka=%1 AND Status=1 AND "
+        QCOMPARE(o.count(QString("SELECT count(*) FROM Rok WHERE ID_Roka=%1 AND Status=true AND "
                                  "Datum='2026-12-28 00:00:00'")
                              .arg(key)),
                  1);
@@ -64,7 +65,7 @@ private slots:
 
     void rejectedSaveKeepsTheValues()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.openNew<TRokForm>(ListViewType::Rok, 10);
         const QString tooLong(256, u'x');
         type(f->DBEdit2, tooLong);
@@ -87,7 +88,7 @@ private slots:
 
     void discardingANewDeadlineClosesTheWindow()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.openNew<TRokForm>(ListViewType::Rok, 10);
         type(f->DBEdit2, "nista");
         QPointer<QMdiSubWindow> window = f->subWindow();
@@ -103,7 +104,7 @@ private slots:
 
     void discardingAStoredChangeRestoresThePicker()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
         QCOMPARE(f->windowTitle(), QString("Rok: Razvod"));
         QCOMPARE(f->DBEdit2->text(), QString("zalba"));
@@ -144,7 +145,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QString, stored);
         QFETCH(bool, staysOpen);
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
         QPointer<QMdiSubWindow> window = f->subWindow();
         if (!typed.isEmpty()) {
@@ -179,7 +180,7 @@ private slots:
     // something: the defaults it starts with are not a change.
     void anUntouchedNewRecordClosesSilently()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.openNew<TRokForm>(ListViewType::Rok, 10);
         QPointer<QMdiSubWindow> window = f->subWindow();
         QVERIFY(!f->hasUnconfirmedChanges());
@@ -202,7 +203,7 @@ private slots:
     // in any keeps the program running, and the editors without changes stay.
     void endingTheProgramAsksEachEditorWithChanges()
     {
-        Office o;
+        Office o(currentEngine());
         auto frame = std::make_unique<TMain_BForm>(o.options);
         frame->resize(1000, 700);
         frame->show();
@@ -242,7 +243,7 @@ private slots:
     // Ctrl+S confirms as the record bar's "Potvrdi izmene" does.
     void ctrlSConfirms()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.openNew<TRokForm>(ListViewType::Rok, 10);
         type(f->DBEdit2, "preko tastature");
         QTest::keyClick(f->DBEdit2, Qt::Key_S, Qt::ControlModifier);
@@ -274,7 +275,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, title);
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = newRecord ? o.openNew<TRokForm>(ListViewType::Rok, 10) : o.open<TRokForm>(ListViewType::Rok, 20);
         if (!typed.isEmpty()) {
             f->DBEdit2->end(false);
@@ -295,7 +296,7 @@ private slots:
     // values stay on screen, no save is offered, and closing asks nothing.
     void aRecordDeletedWhileEditedIsSaidAndTheValuesStay()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
         type(f->DBEdit2, " prepisati");
         o.db.exec("DELETE FROM Rok WHERE ID_Roka=20");
@@ -336,7 +337,7 @@ private slots:
         qputenv("TZ", zone);
         tzset();
         QVERIFY2(!QDateTime(day, QTime(0, 0)).isValid(), "the zone's midnight exists: not the case under test");
-        Office o;
+        Office o(currentEngine());
         o.clock.set(QDateTime(day, QTime(10, 0)));
         TRokForm *f = o.openNew<TRokForm>(ListViewType::Rok, 10);
         QCOMPARE(f->DateTimePicker->date(), day);
@@ -357,7 +358,7 @@ private slots:
 
     void openRecordEditorBringsForwardRestoresAndNeverDoubles()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
         o.openNew<TRokForm>(ListViewType::Rok, 10); // now the active one
         QCOMPARE(o.open<TRokForm>(ListViewType::Rok, 20), f);
@@ -377,7 +378,7 @@ private slots:
 
     void twoNewEditorsForOneCaseStoreTwoRows()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *a = o.openNew<TRokForm>(ListViewType::Rok, 10);
         TRokForm *b = o.openNew<TRokForm>(ListViewType::Rok, 10);
         QVERIFY(a != b);
@@ -394,7 +395,7 @@ private slots:
 
     void aDeletedRecordIsSaidAndTheWindowCloses()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
         QPointer<QMdiSubWindow> window = f->subWindow();
         o.db.exec("DELETE FROM Rok WHERE ID_Roka=20");
@@ -409,7 +410,7 @@ private slots:
 
     void tabOrderAndNames()
     {
-        Office o;
+        Office o(currentEngine());
         TRokForm *f = o.open<TRokForm>(ListViewType::Rok, 20);
         QCOMPARE(f->DBEdit2->accessibleName(), QString("Opis"));
         QCOMPARE(f->DateTimePicker->accessibleName(), QString("Datum"));

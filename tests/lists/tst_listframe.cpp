@@ -26,6 +26,7 @@ class TestListFrame : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void init();
     void cleanup();
 
@@ -72,7 +73,7 @@ private:
 void TestListFrame::init()
 {
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-    m_db = std::make_unique<TestDatabase>();
+    m_db = std::make_unique<TestDatabase>(currentEngine());
     m_query = std::make_unique<ReadQuery>(&m_db->connection());
     m_frame = std::make_unique<TDFrame>();
     m_frame->setConnection(&m_db->connection());
@@ -322,7 +323,7 @@ void TestListFrame::filingWhoseCaseWasDeleted()
     fill(ListViewType::Podnesak, {"SELECT ID_Podneska, Ime_podneska FROM Podnesak"});
     m_frame->listView()->selectRow(1);
     // A dangling key, as an older database may hold.
-    m_db->exec("PRAGMA foreign_keys = OFF; DELETE FROM Predmet WHERE ID_Predmeta = 5; PRAGMA foreign_keys = ON;");
+    m_db->execWithoutForeignKeys("DELETE FROM Predmet WHERE ID_Predmeta = 5");
     ModalDriver boxes;
     boxes.answerEveryMessageBox();
     m_frame->findChild<QAction *>(action)->trigger();
@@ -434,11 +435,11 @@ void TestListFrame::realDoubleClickAndHeaderClick()
 // Deadlines 100.. on the days from `first`, one a day, in the frame's case.
 static void addDeadlineDays(TestDatabase &db, const QDate &first, int count)
 {
-    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 100 + i, 5, "
-                           "strftime('%Y-%m-%d 00:00:00', '%2', '+' || i || ' days'), 'Rok ' || i FROM n")
-                .arg(count - 1)
-                .arg(first.toString(Qt::ISODate)));
+    db.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis) SELECT 100 + i, 5, %2, 'Rok ' || i FROM n")
+            .arg(count - 1)
+            .arg(db.daysAfter(u'\'' + first.toString(Qt::ISODate) + u'\'', "i")));
 }
 
 void TestListFrame::sortStaysForTheKindAcrossFills()

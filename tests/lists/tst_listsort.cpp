@@ -18,6 +18,7 @@ class TestListSort : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void initTestCase();
     void init();
     void cleanup();
@@ -51,7 +52,7 @@ void TestListSort::initTestCase()
 void TestListSort::init()
 {
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-    m_db = std::make_unique<TestDatabase>();
+    m_db = std::make_unique<TestDatabase>(currentEngine());
     m_query = std::make_unique<ReadQuery>(&m_db->connection());
     m_frame = std::make_unique<TDFrame>();
     m_frame->setConnection(&m_db->connection());

@@ -27,6 +27,7 @@ class TestListView : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void initTestCase();
     void init();
     void cleanup();
@@ -90,7 +91,7 @@ void TestListView::initTestCase()
 void TestListView::init()
 {
     m_clock = std::make_unique<FixedClock>(QDateTime(Today, QTime(10, 0)));
-    m_db = std::make_unique<TestDatabase>();
+    m_db = std::make_unique<TestDatabase>(currentEngine());
     m_query = std::make_unique<ReadQuery>(&m_db->connection());
     m_deleteQuery = std::make_unique<ReadQuery>(&m_db->connection());
     m_list = std::make_unique<DListView>();
@@ -637,10 +638,10 @@ void TestListView::hundredThousandRowsFillAndSort()
 {
     addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
     addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
-    m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-               "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) "
-               "SELECT i, 5, strftime('%Y-%m-%d 00:00:00', '2015-01-01', '+' || ((i * 7919) % 4000) || ' days'), "
-               "'Rok ' || (i % 997), i % 2 FROM n");
+    m_db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                              "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) "
+                              "SELECT i, 5, %1, 'Rok ' || (i % 997), i % 2 <> 0 FROM n")
+                   .arg(m_db->daysAfter("'2015-01-01'", "(i * 7919) % 4000")));
     fillList(ListViewType::Rok, rokSql(), 1, {}, 3);
     QCOMPARE(m_list->rowCount(), 100001);
 
@@ -669,7 +670,7 @@ void TestListView::longListsKeepEveryRowInOrder()
     m_db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                               "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Zavrsen, "
                               "Izmirene_obaveze) SELECT i, 1, 'P ' || i, CASE WHEN i % 5 = 0 THEN '' ELSE "
-                              "'Predmet ' || i END, i % 2, (i / 2) % 2 FROM n")
+                              "'Predmet ' || i END, i % 2 <> 0, (i / 2) % 2 <> 0 FROM n")
                    .arg(n));
     fillList(ListViewType::Predmet, predmetSql() << "ORDER BY ID_Predmeta", 1, {"Izmirene_obaveze"});
     QCOMPARE(m_list->rowCount(), n + 1);
@@ -687,10 +688,9 @@ void TestListView::longListsKeepEveryRowInOrder()
     // Runs of the same day: each row's day and its mark of the watch window.
     m_db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                               "INSERT INTO Rok (ID_Roka, ID_Predmeta, Datum, Opis, Status) "
-                              "SELECT i, 1, strftime('%Y-%m-%d 00:00:00', %2, (i / 7 % 9 - 4) || ' days'), "
-                              "'Rok ' || i, 0 FROM n")
+                              "SELECT i, 1, %2, 'Rok ' || i, false FROM n")
                    .arg(n)
-                   .arg(day(Today)));
+                   .arg(m_db->daysAfter(day(Today), "i / 7 % 9 - 4")));
     fillList(ListViewType::Rok,
              QStringList{"SELECT [Rok].[ID_Roka], [Rok].[Datum], [Rok].[Opis] FROM Rok ORDER BY [Rok].[ID_Roka];"}, 0,
              {}, 2);
@@ -724,14 +724,18 @@ void TestListView::readErrorDeepInALongListKeepsTheRowsBeforeIt()
     addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
     m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 7000) "
                "INSERT INTO Predmet (ID_Predmeta, ID_Klijenta, Poslovni_broj, Naziv, Zavrsen, Izmirene_obaveze) "
-               "SELECT i, 1, 'P ' || i, 'Predmet', 0, 0 FROM n");
-    // The engine fails on the 5,000th row (an integer overflow).
+               "SELECT i, 1, 'P ' || i, 'Predmet', false, false FROM n");
+    // The engine fails on the 5,000th row: an integer overflow on the file; a
+    // division by zero on the server, which reads the rows in the order
+    // stored (an order it sorts would compute every row before the first).
+    const QString failing = m_db->onServer() ? QStringLiteral("CAST(1 / (ID_Predmeta - 5000) AS text)")
+                                             : QStringLiteral("abs(-9223372036854775807 - 1)");
     bool thrown = false;
     try {
         fillList(ListViewType::Predmet,
-                 lines("SELECT ID_Predmeta, Poslovni_broj, CASE WHEN ID_Predmeta = 5000 THEN "
-                       "abs(-9223372036854775807 - 1) ELSE Naziv END AS Naziv, Zavrsen, Izmirene_obaveze "
-                       "FROM Predmet ORDER BY ID_Predmeta"),
+                 QStringList{QStringLiteral("SELECT ID_Predmeta, Poslovni_broj, CASE WHEN ID_Predmeta = 5000 THEN %1 "
+                                            "ELSE Naziv END AS Naziv, Zavrsen, Izmirene_obaveze FROM Predmet%2")
+                                 .arg(failing, m_db->onServer() ? QString() : QStringLiteral(" ORDER BY ID_Predmeta"))},
                  1);
     } catch (const DbError &) {
         thrown = true;

@@ -76,6 +76,7 @@ class TestProgram : public QObject
     }
 
 private slots:
+    void initTestCase_data() { addEngineRows(); }
     void cleanup()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -85,7 +86,7 @@ private slots:
     void opensOntoTheTodayView()
     {
         TempSettingsScope settings;
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         addClient(db, {.id = 7, .ime = "Ana", .prezime = "Perić"});
         bool today = false;
         QStringList counts;
@@ -108,7 +109,7 @@ private slots:
     void listsAndCommandsOpenEditors()
     {
         TempSettingsScope settings;
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         addClient(db, {.id = 7, .ime = "Ana", .prezime = "Perić"});
         QStringList captions;
         QCOMPARE(start(db.path(),
@@ -130,7 +131,7 @@ private slots:
     void conflictCheckCommandLeadsToTheCase()
     {
         TempSettingsScope settings;
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         addClient(db, {.id = 7, .ime = "Ana", .prezime = "Perić"});
         addCase(db, 7,
                 {.id = 70, .poslovniBroj = "P 70/2026", .naziv = "Zakup", .suprotnaStrana = "Ćirić Jovan d.o.o."});
@@ -166,15 +167,19 @@ private slots:
     void startUpTakesTheDailyCopy()
     {
         TempSettingsScope settings;
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         addClient(db, {.id = 1, .naziv = "Zadruga"});
-        const QDir copies(QDir(db.folder()).filePath("rezervne_kopije"));
+        // A file's copies lie beside it; a server's dumps in the desk's program folder.
+        TempProgramFolder program;
+        const QDir copies(QDir(db.onServer() ? program.path() : db.folder()).filePath("rezervne_kopije"));
         QStringList found;
-        QCOMPARE(start(db.path(),
-                       [&](TMain_BForm *) {
-                           QTRY_COMPARE(copies.entryList(QDir::Files).size(), 1);
-                           found = copies.entryList(QDir::Files);
-                       }),
+        QCOMPARE(runProgram(
+                     db.path(),
+                     [&](TMain_BForm *) {
+                         QTRY_COMPARE_WITH_TIMEOUT(copies.entryList(QDir::Files).size(), 1, 15000);
+                         found = copies.entryList(QDir::Files);
+                     },
+                     db.onServer() ? program.path() : QString()),
                  0);
         QCOMPARE(found.size(), 1);
         QVERIFY(found.first().startsWith("vestara-"));
@@ -185,7 +190,7 @@ private slots:
     void templatesAndFilingsOpenTheirEditors()
     {
         TempSettingsScope settings;
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić"});
         addCase(db, 1, {.id = 2, .naziv = "Razvod"});
         addFiling(db, 2, {.id = 3, .imePodneska = "Zalba"});
@@ -218,7 +223,7 @@ private slots:
     void newRecordCommandsOpenTheChooser()
     {
         TempSettingsScope settings;
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         QStringList submenu, dropDown;
         QList<ListViewType> targets;
         int choosers = 0;
@@ -253,7 +258,7 @@ private slots:
     void aNewHearingFromTheCommandToTheDashboard()
     {
         TempSettingsScope settings;
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić"});
         addClient(db, {.id = 2, .ime = "Marko", .prezime = "Ilić"});
@@ -297,11 +302,12 @@ private slots:
         QVERIFY(!choosersLeft);
         QVERIFY(hearing > 0);
         QVERIFY2(caption.startsWith("Rociste: ") && caption.contains("Razvod"), qPrintable(caption));
-        QCOMPARE(db.scalar(QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND ID_Predmeta=3 AND Odrzano=0"
-                                   " AND Datum='2026-12-15 00:00:00' AND Vreme='1899-12-30 14:00:00'"
-                                   " AND Opis='glavna rasprava' AND Alarm=45")
-                               .arg(hearing)),
-                 1);
+        QCOMPARE(
+            db.scalar(QString("SELECT count(*) FROM Rociste WHERE ID_Rocista=%1 AND ID_Predmeta=3 AND Odrzano=false"
+                              " AND Datum='2026-12-15 00:00:00' AND Vreme='1899-12-30 14:00:00'"
+                              " AND Opis='glavna rasprava' AND Alarm=45")
+                          .arg(hearing)),
+            1);
         QVERIFY(listedToday);
     }
 
@@ -310,7 +316,7 @@ private slots:
     void hearingDueAtStartUpIsRaisedBeforeTheTodayView()
     {
         TempSettingsScope settings;
-        TestDatabase db;
+        TestDatabase db(currentEngine());
         FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 45)));
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić"});
         addCase(db, 1, {.id = 2, .naziv = "Razvod"});

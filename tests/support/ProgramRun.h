@@ -1,9 +1,13 @@
 #pragma once
 // Runs the whole program as start-up does (settings, frame, the windows the
 // composition root connects) on `database`; `whenUp` runs once the frame is
-// idle, then the frame closes. Returns the run's exit code.
+// idle, then the frame closes. Returns the run's exit code. A database on
+// the test server is logged into as with a password kept in the keyring (the
+// test server's role needs none).
+#include "data/Connection.h"
 #include "program/Program.h"
 #include "settings/DOptions.h"
+#include "settings/ServerPasswords.h"
 #include "shell/Startup.h"
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
@@ -12,8 +16,18 @@
 #include <QSettings>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace TestSupport {
+
+// Stands for the desktop's keyring, with a password kept for every server.
+class KeptServerPassword final : public ServerPasswords
+{
+public:
+    std::optional<QString> read(const QString &) override { return QStringLiteral("-"); }
+    bool store(const QString &, const QString &) override { return true; }
+    void forget(const QString &) override {}
+};
 
 inline int runProgram(const QString &database, std::function<void(TMain_BForm *)> whenUp = {},
                       const QString &programFolder = QString())
@@ -23,8 +37,12 @@ inline int runProgram(const QString &database, std::function<void(TMain_BForm *)
     if (!programFolder.isEmpty())
         settings.setValue("PUTANJA_PROGRAMA", programFolder);
     settings.sync();
+    KeptServerPassword keyring;
+    const bool onServer = DatabaseConnection::isServerLocation(database);
+    if (onServer)
+        ServerPasswords::setInstanceForTesting(&keyring);
     auto *app = static_cast<VestaraApplication *>(QCoreApplication::instance());
-    return Startup::run(*app, [whenUp](TMain_BForm *frame, DOptions &options) {
+    const int code = Startup::run(*app, [whenUp](TMain_BForm *frame, DOptions &options) {
         QWidget *dashboard = Program::CreateWindows(frame, options);
         if (dashboard)
             QTimer::singleShot(0, frame, [frame, whenUp] {
@@ -34,6 +52,9 @@ inline int runProgram(const QString &database, std::function<void(TMain_BForm *)
             });
         return dashboard;
     });
+    if (onServer)
+        ServerPasswords::setInstanceForTesting(nullptr);
+    return code;
 }
 
 } // namespace TestSupport

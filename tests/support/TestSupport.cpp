@@ -114,6 +114,50 @@ void TestDatabase::exec(const QString &sql)
     }
 }
 
+void TestDatabase::execWithoutForeignKeys(const QString &sql)
+{
+    // The server's foreign keys are triggers that a superuser's session may
+    // leave unfired; the test server's role is one.
+    if (onServer())
+        exec(QStringLiteral("SET session_replication_role = replica; ") + sql +
+             QStringLiteral("; SET session_replication_role = DEFAULT;"));
+    else
+        exec(QStringLiteral("PRAGMA foreign_keys = OFF; ") + sql + QStringLiteral("; PRAGMA foreign_keys = ON;"));
+}
+
+QString TestDatabase::daysAfter(const QString &day, const QString &days) const
+{
+    if (onServer())
+        return QStringLiteral("to_char(CAST(%1 AS date) + CAST(%2 AS integer), 'YYYY-MM-DD 00:00:00')").arg(day, days);
+    return QStringLiteral("strftime('%Y-%m-%d 00:00:00', %1, (%2) || ' days')").arg(day, days);
+}
+
+HeldDatabase::HeldDatabase(TestDatabase &db, const QString &table, bool readsWait)
+{
+    if (db.onServer()) {
+        m_server = PQconnectdb(db.path().toUtf8().constData());
+        const QString sql =
+            QStringLiteral("BEGIN; LOCK TABLE %1 IN %2 MODE")
+                .arg(table.toLower(), readsWait ? QStringLiteral("ACCESS EXCLUSIVE") : QStringLiteral("EXCLUSIVE"));
+        pg_result *r = PQexec(m_server, sql.toUtf8().constData());
+        m_held = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return;
+    }
+    sqlite3_open(QFile::encodeName(db.path()).constData(), &m_file);
+    m_held = sqlite3_exec(m_file, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+HeldDatabase::~HeldDatabase()
+{
+    if (m_file) {
+        sqlite3_exec(m_file, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_file);
+    }
+    if (m_server)
+        PQfinish(m_server); // ends the transaction and its lock
+}
+
 QList<QByteArray> hostileKinds() { return {"trigger", "view", "table as view", "extra table"}; }
 
 void makeHostileDatabase(const QString &path, const QByteArray &kind)

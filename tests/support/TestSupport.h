@@ -10,6 +10,7 @@
 #include <memory>
 
 class QWidget;
+struct pg_conn;
 struct sqlite3;
 
 namespace TestSupport {
@@ -41,12 +42,39 @@ public:
     // to both engines where a test runs on both); fails the test on error.
     void exec(const QString &sql);
     qint64 scalar(const QString &sql);
+    // Runs plain statements with the foreign keys not enforced (a fixture
+    // that leaves a row without its parent, as an older file might).
+    void execWithoutForeignKeys(const QString &sql);
+    // An expression of the engine for the day `days` (an SQL integer
+    // expression) after `day` (an SQL literal such as '2024-03-15'), as the
+    // program stores days ("2024-03-16 00:00:00"); for fixtures that make
+    // many rows in one statement.
+    QString daysAfter(const QString &day, const QString &days) const;
 
 private:
     DatabaseConnection::Engine m_engine;
     QTemporaryDir m_dir;
     QString m_path;
     DatabaseConnection m_connection;
+};
+
+// Another program holding the database until the object ends: on a file an
+// exclusive transaction of a connection of its own (reads wait too); on a
+// server an open transaction that holds `table`, against writes, or against
+// reads too when `readsWait`.
+class HeldDatabase
+{
+public:
+    HeldDatabase(TestDatabase &db, const QString &table, bool readsWait);
+    ~HeldDatabase();
+    HeldDatabase(const HeldDatabase &) = delete;
+    HeldDatabase &operator=(const HeldDatabase &) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    sqlite3 *m_file = nullptr;
+    pg_conn *m_server = nullptr;
+    bool m_held = false;
 };
 
 // A database made by the schema tool at `path`, then changed as a hostile or

@@ -218,12 +218,13 @@ BEGIN
   RETURN o;
 END $$;
 
--- Like with the marks counted (letter case still ignored). A condition as
+-- Like with the marks counted (letter case still ignored, a letter written
+-- with a combining mark the same as the composed one). A condition as
 -- the server's conditions are; the rows that match as typed are put first by
 -- a sum of such conditions, as on the file, where they are 1 and 0. Not
 -- STRICT, so that it is written into the statement like vestara_lower.
 CREATE FUNCTION exact_like(p text, t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  RETURN vestara_lower(t) COLLATE "C" LIKE vestara_lower(p) ESCAPE '';
+  RETURN normalize(vestara_lower(t), NFC) COLLATE "C" LIKE normalize(vestara_lower(p), NFC) ESCAPE '';
 CREATE FUNCTION vestara_sum(a boolean, b boolean) RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE
   RETURN a::integer + b::integer;
 CREATE OPERATOR + (LEFTARG = boolean, RIGHTARG = boolean, FUNCTION = vestara_sum);
@@ -297,11 +298,13 @@ CREATE TABLE Sablon (
 );
 CREATE INDEX Predmet_Klijent_Status ON Predmet (ID_Klijenta, Zavrsen, Izmirene_obaveze);
 CREATE INDEX Rok_ID_Predmeta ON Rok (ID_Predmeta);
-CREATE INDEX Rok_Datum ON Rok (Datum);
+-- The dates in the order the program's statements ask for (an empty date
+-- first), so that a list ordered by date is read from the index.
+CREATE INDEX Rok_Datum ON Rok (Datum NULLS FIRST);
 CREATE INDEX Rociste_ID_Predmeta ON Rociste (ID_Predmeta);
-CREATE INDEX Rociste_Datum ON Rociste (Datum, Vreme);
+CREATE INDEX Rociste_Datum ON Rociste (Datum NULLS FIRST, Vreme NULLS FIRST);
 CREATE INDEX Podnesak_ID_Predmeta ON Podnesak (ID_Predmeta);
-CREATE INDEX Podnesak_Datum_kreiranja ON Podnesak (Datum_kreiranja);
+CREATE INDEX Podnesak_Datum_kreiranja ON Podnesak (Datum_kreiranja NULLS FIRST);
 
 -- Every desk hears which table another desk's committed write changed
 -- (LISTEN vestara_izmene), so its lists are read again without a restart.
