@@ -1,4 +1,6 @@
 #pragma once
+#include "DbError.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
@@ -6,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QVector>
+#include <optional>
 
 struct sqlite3_stmt;
 struct pg_result;
@@ -125,6 +128,8 @@ private:
     QStringList m_pgParams;
     pg_result *m_pgRow = nullptr;
     QList<pg_result *> m_pgBuffer;
+    // The error that ended a list read aside, raised once its rows are taken.
+    std::optional<DbError> m_pgBufferError;
     QVector<StorageType> m_pgStorage;
     QVector<bool> m_pgBool;
 };

@@ -107,6 +107,11 @@ bool PreparedStatement::pgStep()
         m_hasRow = true;
         return true;
     }
+    if (m_pgBufferError) {
+        const DbError error = *m_pgBufferError;
+        m_pgBufferError.reset();
+        throw error;
+    }
     if (!m_pgStreaming)
         return false;
     PgLink *link = m_connection->server();
@@ -163,9 +168,14 @@ void PreparedStatement::pgBufferRest()
             m_pgBuffer << r;
             continue;
         }
-        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
             pgDescribe(r);
-        PQclear(r); // an error here shows as the rows ending early
+        } else if (!m_pgBufferError) {
+            // Told when the reader reaches it: a list cut short is not a whole list.
+            m_pgBufferError = PgLink::errorOf(r, conn);
+            link->noteFailure();
+        }
+        PQclear(r);
     }
     m_pgStreaming = false;
     link->statementGone(this);
@@ -179,6 +189,7 @@ void PreparedStatement::pgReset()
     for (pg_result *r : std::as_const(m_pgBuffer))
         PQclear(r);
     m_pgBuffer.clear();
+    m_pgBufferError.reset();
     pgFinish();
     m_hasRow = false;
 }

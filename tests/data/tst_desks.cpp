@@ -128,6 +128,34 @@ private slots:
         QCOMPARE(seen, (QList<qint64>{1, 2, 3, 4, 5}));
     }
 
+    // A list read aside that the server ends with an error (here a
+    // division by zero at its third row; a server stopped in the middle
+    // alike) is not taken for a whole list: its reader gets the error after
+    // the rows that came.
+    void aListReadAsideKeepsItsError()
+    {
+        TestDatabase db(currentEngine());
+        for (int i = 1; i <= 5; ++i)
+            db.exec(QString("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (%1, 'K%1')").arg(i));
+        ReadQuery list(&db.connection());
+        list.setSql("SELECT 12/(ID_Klijenta-3) AS q FROM Klijent");
+        ReadQuery single(&db.connection());
+        single.setSql("SELECT count(*) AS n FROM Klijent");
+        QList<qint64> seen;
+        try {
+            for (list.open(); !list.eof(); list.next()) {
+                seen << list.fieldByName("q").toLongLong();
+                single.open();
+                single.close();
+            }
+            if (db.onServer())
+                QFAIL("the list ended without its error");
+        } catch (const DbError &) {
+            QVERIFY(db.onServer());
+        }
+        QCOMPARE(seen.mid(0, 2), (QList<qint64>{-6, -12}));
+    }
+
     // Login to a server: the role's password, its membership of the group,
     // and the password kept out of every text.
     void serverLoginRefusals()
