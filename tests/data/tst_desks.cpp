@@ -108,52 +108,47 @@ private slots:
 
     // A list read row by row, while another statement of the same desk
     // runs in between, keeps every row (the server's connection runs one
-    // statement at a time: the rest of the list is read aside first).
-    void aListReadInStepsSurvivesOtherStatements()
+    // statement at a time: the rest of the list is read aside first). A list
+    // read aside that the server ends with an error (a division by zero at
+    // its third row; a server stopped in the middle alike) is not taken for
+    // a whole list: its reader gets the error after the rows that came.
+    void aListReadAsideKeepsItsRowsAndItsError_data()
     {
-        TestDatabase db(currentEngine());
-        for (int i = 1; i <= 5; ++i)
-            db.exec(QString("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (%1, 'K%1')").arg(i));
-        ReadQuery list(&db.connection());
-        list.setSql("SELECT ID_Klijenta FROM Klijent ORDER BY ID_Klijenta");
-        ReadQuery single(&db.connection());
-        single.setSql("SELECT count(*) AS n FROM Klijent");
-        QList<qint64> seen;
-        for (list.open(); !list.eof(); list.next()) {
-            seen << list.fieldByName("ID_Klijenta").toLongLong();
-            single.open();
-            QCOMPARE(single.fieldByName("n").toLongLong(), 5);
-            single.close();
-        }
-        QCOMPARE(seen, (QList<qint64>{1, 2, 3, 4, 5}));
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QList<qint64>>("rows");      // on a file, where 12/0 is null
+        QTest::addColumn<int>("rowsBeforeServerError"); // -1: the server reads all
+        QTest::newRow("whole list") << "SELECT ID_Klijenta AS q FROM Klijent ORDER BY ID_Klijenta"
+                                    << QList<qint64>{1, 2, 3, 4, 5} << -1;
+        QTest::newRow("ended by an error")
+            << "SELECT 12/(ID_Klijenta-3) AS q FROM Klijent" << QList<qint64>{-6, -12, 0, 12, 6} << 2;
     }
 
-    // A list read aside that the server ends with an error (here a
-    // division by zero at its third row; a server stopped in the middle
-    // alike) is not taken for a whole list: its reader gets the error after
-    // the rows that came.
-    void aListReadAsideKeepsItsError()
+    void aListReadAsideKeepsItsRowsAndItsError()
     {
+        QFETCH(QString, sql);
+        QFETCH(QList<qint64>, rows);
+        QFETCH(int, rowsBeforeServerError);
         TestDatabase db(currentEngine());
         for (int i = 1; i <= 5; ++i)
             db.exec(QString("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (%1, 'K%1')").arg(i));
         ReadQuery list(&db.connection());
-        list.setSql("SELECT 12/(ID_Klijenta-3) AS q FROM Klijent");
+        list.setSql(sql);
         ReadQuery single(&db.connection());
         single.setSql("SELECT count(*) AS n FROM Klijent");
+        const bool errorDue = db.onServer() && rowsBeforeServerError >= 0;
         QList<qint64> seen;
         try {
             for (list.open(); !list.eof(); list.next()) {
                 seen << list.fieldByName("q").toLongLong();
                 single.open();
+                QCOMPARE(single.fieldByName("n").toLongLong(), 5);
                 single.close();
             }
-            if (db.onServer())
-                QFAIL("the list ended without its error");
-        } catch (const DbError &) {
-            QVERIFY(db.onServer());
+            QVERIFY2(!errorDue, "the list ended without its error");
+        } catch (const DbError &e) {
+            QVERIFY2(errorDue, qPrintable(e.message()));
         }
-        QCOMPARE(seen.mid(0, 2), (QList<qint64>{-6, -12}));
+        QCOMPARE(seen, errorDue ? rows.mid(0, rowsBeforeServerError) : rows);
     }
 
     // Login to a server: the role's password, its membership of the group,

@@ -11,6 +11,7 @@
 #include "data/PgLink.h"
 #include "data/Query.h"
 #include "editors/RokUnit.h"
+#include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
 
 #include <QLabel>
@@ -262,5 +263,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServerDown)
+int main(int argc, char **argv)
+{
+    VestaraApplication app(argc, argv); // the whole program runs in one case
+    TestServerDown test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_serverdown.moc"

@@ -41,7 +41,9 @@ inline int runProgram(const QString &database, std::function<void(TMain_BForm *)
     const bool onServer = DatabaseConnection::isServerLocation(database);
     if (onServer)
         ServerPasswords::setInstanceForTesting(&keyring);
-    auto *app = static_cast<VestaraApplication *>(QCoreApplication::instance());
+    auto *app = dynamic_cast<VestaraApplication *>(QCoreApplication::instance());
+    if (!app)
+        qFatal("runProgram needs the test's main to make a VestaraApplication");
     const int code = Startup::run(*app, [whenUp](TMain_BForm *frame, DOptions &options) {
         QWidget *dashboard = Program::CreateWindows(frame, options);
         if (dashboard)
