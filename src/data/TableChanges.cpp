@@ -38,15 +38,25 @@ void TableChanges::noteCommitted()
     }
 }
 
+namespace {
+
+// The tables gathered so far, in name order (the order listeners are told them), emptied.
+QStringList takeSorted(QSet<QString> &tables)
+{
+    QStringList sorted(tables.begin(), tables.end());
+    std::sort(sorted.begin(), sorted.end());
+    tables.clear();
+    return sorted;
+}
+
+} // namespace
+
 void TableChanges::announce()
 {
     m_announceQueued = false;
     if (m_committed.isEmpty())
         return;
-    QStringList tables(m_committed.begin(), m_committed.end());
-    std::sort(tables.begin(), tables.end());
-    m_committed.clear();
-    emit committed(tables);
+    emit committed(takeSorted(m_committed));
 }
 
 void TableChanges::noteElsewhere(const QStringList &tables)
@@ -66,8 +76,5 @@ void TableChanges::announceElsewhere()
     m_elsewhereQueued = false;
     if (m_elsewhere.isEmpty())
         return;
-    QStringList tables(m_elsewhere.begin(), m_elsewhere.end());
-    std::sort(tables.begin(), tables.end());
-    m_elsewhere.clear();
-    emit changedElsewhere(tables);
+    emit changedElsewhere(takeSorted(m_elsewhere));
 }
