@@ -2,8 +2,8 @@
 // Drives the real dashboard offscreen on the database at PATH and reports
 // how fast every view answers, beside the same statements run straight
 // through SQLite (the limit for that view).
-#include "ConflictBench.h"
 #include "CalendarBench.h"
+#include "ConflictBench.h"
 #include "EditorBench.h"
 #include "FirstScreen.h"
 #include "Measure.h"

@@ -34,12 +34,14 @@ void benchConflictCheck(DatabaseConnection &connection, Report &report, int runs
         const auto [ms, limitMs] = Measure::interleaved(runs * 2, work, limit);
         report.add(QLatin1String(name), ms, limitMs, rows, "< 50 ms");
     };
-    figure("conflict check: a name typed", [&] { rows = check.findName(QStringLiteral("Djordjevic i sinovi")).size(); },
-           [&] {
-               parties.run();
-               clients.run();
-           });
-    figure("conflict check: a client saved", [&] { rows = check.forClient(person).size(); },
-           [&] { parties.run(); });
-    figure("conflict check: a case saved", [&] { rows = check.forCase(caseId).size(); }, [&] { clients.run(); });
+    figure(
+        "conflict check: a name typed", [&] { rows = check.findName(QStringLiteral("Djordjevic i sinovi")).size(); },
+        [&] {
+            parties.run();
+            clients.run();
+        });
+    figure(
+        "conflict check: a client saved", [&] { rows = check.forClient(person).size(); }, [&] { parties.run(); });
+    figure(
+        "conflict check: a case saved", [&] { rows = check.forCase(caseId).size(); }, [&] { clients.run(); });
 }

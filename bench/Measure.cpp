@@ -105,9 +105,8 @@ void RawStatement::runOnServer()
         values << value;
     }
     const PgLink::Values texts = PgLink::textValues(values);
-    pg_result *result = PQexecParams(m_connection.server()->conn(), m_serverSql.constData(),
-                                     int(texts.pointers.size()), nullptr, texts.pointers.constData(), nullptr,
-                                     nullptr, 0);
+    pg_result *result = PQexecParams(m_connection.server()->conn(), m_serverSql.constData(), int(texts.pointers.size()),
+                                     nullptr, texts.pointers.constData(), nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_TUPLES_OK)
         qFatal("cannot run: %s", PQresultErrorMessage(result));
     const int rows = PQntuples(result);
@@ -145,7 +144,8 @@ void RawStatement::run()
     }
 }
 
-double rawStatementMs(DatabaseConnection &connection, const QString &jetSql, const QVariantMap &params, int runs, qint64 *rows)
+double rawStatementMs(DatabaseConnection &connection, const QString &jetSql, const QVariantMap &params, int runs,
+                      qint64 *rows)
 {
     RawStatement statement(connection, jetSql, params);
     const double ms = medianMs(runs, [&] { statement.run(); });

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config
+packages=(build-essential cmake ninja-build pkg-config clang-format
           qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev libzip-dev
           libsqlite3-dev libpq-dev postgresql-15 mdbtools-dev mdbtools qt6-l10n-tools libical-dev
           qtkeychain-qt6-dev xvfb xauth ccache

@@ -1,9 +1,9 @@
 #include "BackupUnit.h"
 
 #include "data/Backup.h"
+#include "data/Clock.h"
 #include "data/ServerDump.h"
 #include "settings/DatabaseLocation.h"
-#include "data/Clock.h"
 #include "ui/DijalogUnit.h"
 #include "ui/FileDialogs.h"
 
@@ -106,8 +106,7 @@ QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &
             return QString();
         }
     }
-    const QString name =
-        QStringLiteral("vestara-kopija-") + Clock::now().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+    const QString name = QStringLiteral("vestara-kopija-") + Clock::now().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
     const QString final = QDir(chosen).filePath(name);
     if (QFileInfo::exists(final)) {
         Dijalog::Greska(QStringLiteral("U folderu vec postoji \"%1\".").arg(name), parent);
@@ -224,9 +223,9 @@ bool restoreOnServer(QWidget *parent, const QString &uri, const QString &passwor
                      const RestoreSteps &steps)
 {
     const QString keptFolder = QDir(programFolder).filePath(QStringLiteral("rezervne_kopije"));
-    const QString chosen = FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"),
-                                                        keptFolder,
-                                                        QStringLiteral("kopije sa servera (*.dump)|*.dump"));
+    const QString chosen =
+        FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"), keptFolder,
+                                     QStringLiteral("kopije sa servera (*.dump)|*.dump"));
     if (chosen.isEmpty())
         return false;
     const QString unchanged = QStringLiteral(" Podaci na serveru nisu promenjeni.");
@@ -249,7 +248,8 @@ bool restoreOnServer(QWidget *parent, const QString &uri, const QString &passwor
     {
         const auto progress = showProgress(parent, QStringLiteral("Vracanje iz rezervne kopije"),
                                            QStringLiteral("Cuvaju se trenutni podaci..."));
-        runWithProgress(*progress, cancel, [&] { error = ServerDump::dump(uri, password, keptFolder, moment, &kept, &detail); });
+        runWithProgress(*progress, cancel,
+                        [&] { error = ServerDump::dump(uri, password, keptFolder, moment, &kept, &detail); });
     }
     if (!error.isEmpty()) {
         Dijalog::Greska(error + unchanged, detail, parent);
@@ -316,8 +316,8 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &
         const auto progress = showProgress(parent, QStringLiteral("Vracanje iz rezervne kopije"),
                                            QStringLiteral("Proverava se izabrana kopija..."));
         runWithProgress(*progress, cancel, [&] {
-            error = DatabaseCopies::copyFile(chosen, DatabaseCopies::workingName(databasePath, QStringLiteral("vracanje")), &cancel,
-                                      &outcome);
+            error = DatabaseCopies::copyFile(
+                chosen, DatabaseCopies::workingName(databasePath, QStringLiteral("vracanje")), &cancel, &outcome);
             if (error.isEmpty()) {
                 incoming = outcome.written;
                 error = DatabaseCopies::check(incoming, true, &outcome.detail);
@@ -377,7 +377,8 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &
                                            QStringLiteral("Priprema se vracanje..."));
         runWithProgress(*progress, cancel, [&] {
             for (const QString &folder : std::as_const(documents.folders)) {
-                const QString staged = DatabaseCopies::workingName(program.filePath(folder), QStringLiteral("delimicno"));
+                const QString staged =
+                    DatabaseCopies::workingName(program.filePath(folder), QStringLiteral("delimicno"));
                 documents.staged << staged;
                 QString failed;
                 if (!copyTree(copyFolder.filePath(folder), staged, cancel, &failed) && !failed.isEmpty()) {
@@ -398,7 +399,8 @@ bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &
                 error = DatabaseCopies::check(incoming, true, &outcome.detail);
             if (error.isEmpty())
                 error = DatabaseCopies::copyFile(
-                    databasePath, QDir(DatabaseCopies::folderFor(databasePath)).filePath(DatabaseCopies::copyName(Clock::now())),
+                    databasePath,
+                    QDir(DatabaseCopies::folderFor(databasePath)).filePath(DatabaseCopies::copyName(Clock::now())),
                     &cancel, &kept);
         });
     }

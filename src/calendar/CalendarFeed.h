@@ -44,6 +44,7 @@ QByteArray build(DatabaseConnection &connection, const QString &officeId, const 
 // Writes the file at `path` atomically (a temporary file beside it, then a
 // rename), reading the file there as the previous one. Returns an empty
 // string on success, else the reason in Serbian. A database error throws.
-QString write(DatabaseConnection &connection, const QString &path, const QString &officeId, const QString &calendarName);
+QString write(DatabaseConnection &connection, const QString &path, const QString &officeId,
+              const QString &calendarName);
 
 } // namespace CalendarFeed

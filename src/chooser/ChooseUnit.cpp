@@ -191,8 +191,14 @@ void TChooseForm::LoadKlijentList()
 {
     KlijentQuery.setSql(withClientStatus(m_klijentSql));
     KlijentQuery.setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
-    Frame->showList({ListViewType::Klijent, &KlijentQuery, 1, {QStringLiteral("Status")},
-                     firstColumnWidth(Frame->listView(), ListViewType::Klijent, 150), 100, 0, m_refreshing});
+    Frame->showList({ListViewType::Klijent,
+                     &KlijentQuery,
+                     1,
+                     {QStringLiteral("Status")},
+                     firstColumnWidth(Frame->listView(), ListViewType::Klijent, 150),
+                     100,
+                     0,
+                     m_refreshing});
     Frame->searchButton()->setChecked(m_searchOpen);
     Frame->searchButton()->setEnabled(true);
 }

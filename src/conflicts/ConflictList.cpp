@@ -9,14 +9,20 @@
 
 namespace {
 
-const QStringList Columns = {QStringLiteral("Podudaranje"), QStringLiteral("Ko"),      QStringLiteral("Ime ili naziv"),
-                             QStringLiteral("Poslovni broj"), QStringLiteral("Predmet"), QStringLiteral("Klijent"),
+const QStringList Columns = {QStringLiteral("Podudaranje"),   QStringLiteral("Ko"),
+                             QStringLiteral("Ime ili naziv"), QStringLiteral("Poslovni broj"),
+                             QStringLiteral("Predmet"),       QStringLiteral("Klijent"),
                              QStringLiteral("Status")};
 
 QStringList cells(const ConflictMatch &m)
 {
-    return {ConflictList::rankText(m.rank), ConflictList::sourceText(m.source), m.name, m.caseNumber, m.caseName,
-            m.clientName, ConflictList::statusText(m)};
+    return {ConflictList::rankText(m.rank),
+            ConflictList::sourceText(m.source),
+            m.name,
+            m.caseNumber,
+            m.caseName,
+            m.clientName,
+            ConflictList::statusText(m)};
 }
 
 } // namespace

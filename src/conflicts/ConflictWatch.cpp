@@ -15,8 +15,8 @@ QString line(const ConflictMatch &m, bool client)
 {
     QString text;
     if (client) {
-        text = QStringLiteral("%1 %2 (klijent %3, suprotna strana %4)").arg(m.caseNumber, m.caseName, m.clientName,
-                                                                            m.name);
+        text = QStringLiteral("%1 %2 (klijent %3, suprotna strana %4)")
+                   .arg(m.caseNumber, m.caseName, m.clientName, m.name);
     } else {
         text = m.caseId ? QStringLiteral("%1: %2 %3").arg(m.clientName, m.caseNumber, m.caseName)
                         : QStringLiteral("%1 (bez predmeta)").arg(m.clientName);
@@ -31,10 +31,8 @@ QString line(const ConflictMatch &m, bool client)
 } // namespace
 
 ConflictWatch::ConflictWatch(DatabaseConnection *connection, QWidget *dialogParent, QObject *parent)
-    : QObject(parent), m_connection(connection), m_dialogParent(dialogParent), m_check(connection),
-      m_name(connection)
-{
-}
+    : QObject(parent), m_connection(connection), m_dialogParent(dialogParent), m_check(connection), m_name(connection)
+{}
 
 DForm *ConflictWatch::watch(DForm *editor)
 {
@@ -76,7 +74,8 @@ void ConflictWatch::recordSaved(RecordEditor *editor)
         return; // saved, but not renamed
     m_checkedNames.insert(editor, name);
     const bool client = editor->editorKind() == ListViewType::Klijent;
-    const QList<ConflictMatch> matches = client ? m_check.forClient(editor->RecordId) : m_check.forCase(editor->RecordId);
+    const QList<ConflictMatch> matches =
+        client ? m_check.forClient(editor->RecordId) : m_check.forCase(editor->RecordId);
     if (!matches.isEmpty())
         warn(editor, name, matches);
 }
@@ -84,20 +83,19 @@ void ConflictWatch::recordSaved(RecordEditor *editor)
 void ConflictWatch::warn(RecordEditor *editor, const QString &name, const QList<ConflictMatch> &matches)
 {
     const bool client = editor->editorKind() == ListViewType::Klijent;
-    QString message = client ? QStringLiteral("Moguc sukob interesa: klijent \"%1\" je suprotna strana u predmetima:")
-                                   .arg(name)
-                             : QStringLiteral("Moguc sukob interesa: suprotna strana \"%1\" je klijent kancelarije:")
-                                   .arg(name);
+    QString message =
+        client ? QStringLiteral("Moguc sukob interesa: klijent \"%1\" je suprotna strana u predmetima:").arg(name)
+               : QStringLiteral("Moguc sukob interesa: suprotna strana \"%1\" je klijent kancelarije:").arg(name);
     QStringList lines;
     for (int i = 0; i < matches.size() && i < WarningLines; ++i)
         lines << line(matches.at(i), client);
     if (matches.size() > WarningLines)
         lines << QStringLiteral("... i jos %1.").arg(matches.size() - WarningLines);
     message += u'\n' + lines.join(u'\n');
-    const int answer = MessageDlg(message + QStringLiteral("\n\nPodaci su sacuvani. Prikazati listu predmeta?"),
-                                  mtWarning, QMessageBox::Yes | QMessageBox::No,
-                                  {QStringLiteral("&Prikazi listu"), QStringLiteral("&Zatvori")},
-                                  QStringLiteral("Sukob interesa"), editor);
+    const int answer =
+        MessageDlg(message + QStringLiteral("\n\nPodaci su sacuvani. Prikazati listu predmeta?"), mtWarning,
+                   QMessageBox::Yes | QMessageBox::No, {QStringLiteral("&Prikazi listu"), QStringLiteral("&Zatvori")},
+                   QStringLiteral("Sukob interesa"), editor);
     if (answer != mrYes)
         return;
     auto *list = new ConflictCasesDialog(message, matches, m_dialogParent);

@@ -52,8 +52,7 @@ TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
     // again as at an activation. A burst of saves is read once.
     m_elsewhereRefresh.setSingleShot(true);
     m_elsewhereRefresh.setInterval(ElsewhereRefreshDelayMs);
-    connect(m_connection.changes(), &TableChanges::changedElsewhere, &m_elsewhereRefresh,
-            qOverload<>(&QTimer::start));
+    connect(m_connection.changes(), &TableChanges::changedElsewhere, &m_elsewhereRefresh, qOverload<>(&QTimer::start));
     connect(&m_elsewhereRefresh, &QTimer::timeout, this, guarded([this] { FormActivate(); }));
 }
 
@@ -112,8 +111,8 @@ void TMainForm::ShowView(QAction *view)
         CurrentView = view;
         area->setActiveSubWindow(m_subWindow);
     }
-    if (CurrentView != view || m_views->currentWidget() != (view == ShowToday ? static_cast<QWidget *>(Today)
-                                                                               : BackgroundPanel))
+    if (CurrentView != view ||
+        m_views->currentWidget() != (view == ShowToday ? static_cast<QWidget *>(Today) : BackgroundPanel))
         view->trigger();
     QWidget *list = view == ShowToday ? static_cast<QWidget *>(Today->RocisteFrame->listView())
                                       : static_cast<QWidget *>(Frame->listView());

@@ -14,8 +14,8 @@ struct ConflictMatch
     enum class Source : quint8 { Client, OpposingParty };
     Source source = Source::Client;
     NameMatch::Rank rank = NameMatch::Rank::None;
-    QString name;     // the name that matched, as stored
-    int caseId = 0;   // 0: a client who has no case
+    QString name;   // the name that matched, as stored
+    int caseId = 0; // 0: a client who has no case
     QString caseNumber;
     QString caseName;
     bool finished = false;

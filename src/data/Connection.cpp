@@ -80,7 +80,9 @@ QString openFailureMessage(int code, const QString &path)
 
 } // namespace
 
-DatabaseConnection::DatabaseConnection() : m_name(QStringLiteral("vestara-") + QUuid::createUuid().toString(QUuid::Id128)) {}
+DatabaseConnection::DatabaseConnection()
+    : m_name(QStringLiteral("vestara-") + QUuid::createUuid().toString(QUuid::Id128))
+{}
 
 DatabaseConnection::~DatabaseConnection()
 {

@@ -27,8 +27,8 @@ quint64 hashOf(const char *word)
 bool isLegalForm(quint64 word)
 {
     static const std::array<quint64, 14> forms = [] {
-        const char *names[] = {"doo", "ad", "od", "kd", "dd", "jp", "jkp", "pr", "szr", "str", "ltd", "llc", "inc",
-                               "gmbh"};
+        const char *names[] = {"doo", "ad",  "od",  "kd",  "dd",  "jp",  "jkp",
+                               "pr",  "szr", "str", "ltd", "llc", "inc", "gmbh"};
         std::array<quint64, 14> out{};
         for (size_t i = 0; i < out.size(); ++i)
             out[i] = hashOf(names[i]);
@@ -94,7 +94,10 @@ void NameKey::addWords(QStringView folded)
     };
     for (const QChar qc : folded) {
         const char16_t c = qc.unicode();
-        const quint8 role = c < 0x80 ? ascii[c] : c == 0x2019 ? Dropped : qc.isLetterOrNumber() || qc.isMark() ? Word : Between;
+        const quint8 role = c < 0x80                               ? ascii[c]
+                            : c == 0x2019                          ? Dropped
+                            : qc.isLetterOrNumber() || qc.isMark() ? Word
+                                                                   : Between;
         if (role == Dropped)
             continue;
         if (role == Between) {

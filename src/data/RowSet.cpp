@@ -104,10 +104,7 @@ QVariant storedMoment(const QVariant &value)
 // A value that is bound as a null (see bindVariant).
 bool storedNull(const QVariant &stored) { return !stored.isValid() || stored.isNull(); }
 
-bool isWhole(int type)
-{
-    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt;
-}
+bool isWhole(int type) { return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt; }
 
 // Whether two values are stored alike: a field set to what it held is not
 // written. What cannot be told apart for sure counts as different, and is
@@ -135,7 +132,7 @@ QString stillHolds(const QString &column, bool readNull, const QVariant &read, b
     // The server's text columns compare without case too ("nocase"); its
     // ucs_basic collation compares byte for byte, and applies to text alone.
     return read.typeId() == QMetaType::QString ? column + QStringLiteral(" COLLATE ucs_basic=?")
-                                                : column + QStringLiteral("=?");
+                                               : column + QStringLiteral("=?");
 }
 
 } // namespace
@@ -480,8 +477,8 @@ void RowSet::updateRow(const QString &table)
     // an update of nothing would pass for a save.
     const auto gone = [&] {
         return DbError(
-            QStringLiteral("Zapis vise ne postoji u bazi podataka (obrisan je ili ga nema u vracenoj kopiji)."),
-            where, SQLITE_NOTFOUND);
+            QStringLiteral("Zapis vise ne postoji u bazi podataka (obrisan je ili ga nema u vracenoj kopiji)."), where,
+            SQLITE_NOTFOUND);
     };
     if (assignments.isEmpty()) {
         // Nothing differs from what was read: nothing to write, yet a row
@@ -492,10 +489,11 @@ void RowSet::updateRow(const QString &table)
         return;
     }
     values << keyValue << read;
-    const int changed = run(m_statement.connection(),
-                            QStringLiteral("UPDATE %1 SET %2 WHERE %3=? AND %4")
-                                .arg(quoted(table), assignments.join(u','), quoted(key), checks.join(QStringLiteral(" AND "))),
-                            values);
+    const int changed =
+        run(m_statement.connection(),
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3=? AND %4")
+                .arg(quoted(table), assignments.join(u','), quoted(key), checks.join(QStringLiteral(" AND "))),
+            values);
     if (changed > 0)
         return;
     if (!readNewer(table, key, keyValue))
@@ -521,8 +519,8 @@ bool RowSet::readNewer(const QString &table, const QString &key, const QVariant 
     QVector<int> targets;
     const QStringList columns = columnsOf(table, &targets);
     // The copy has the same column types, so values convert the same way.
-    select.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:key")
-                      .arg(columns.join(u','), bracketed(table), bracketed(key)));
+    select.setSql(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3=:key").arg(columns.join(u','), bracketed(table), bracketed(key)));
     select.setParam(QStringLiteral("key"), keyValue);
     if (!select.start())
         return false;

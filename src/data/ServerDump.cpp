@@ -15,7 +15,7 @@ namespace ServerDump {
 namespace {
 
 const QString Suffix = QStringLiteral(".dump");
-const QStringList OfficeTables = {QStringLiteral("Klijent"), QStringLiteral("Predmet"), QStringLiteral("Rok"),
+const QStringList OfficeTables = {QStringLiteral("Klijent"), QStringLiteral("Predmet"),  QStringLiteral("Rok"),
                                   QStringLiteral("Rociste"), QStringLiteral("Podnesak"), QStringLiteral("Sablon")};
 
 struct Run
@@ -97,7 +97,8 @@ QString tableName(const QString &qualified) { return qualified.section(u'.', 1).
 QString check(const QString &path, QString *detail)
 {
     if (!DatabaseCopies::isRegularFile(path))
-        return QStringLiteral("Datoteka \"%1\" ne postoji ili nije obicna datoteka.").arg(QDir::toNativeSeparators(path));
+        return QStringLiteral("Datoteka \"%1\" ne postoji ili nije obicna datoteka.")
+            .arg(QDir::toNativeSeparators(path));
     const Run listing = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
     if (!listing.started)
         return missingTool(QStringLiteral("pg_restore"));
@@ -191,14 +192,15 @@ QString restore(const QString &uri, const QString &password, const QString &path
     order.write((dataLines + counterLines).join(u'\n').toUtf8() + '\n');
     order.close();
     const Run rows = run(QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--file=-"),
-                                                         QStringLiteral("--use-list=") + order.fileName(), path});
+                                                        QStringLiteral("--use-list=") + order.fileName(), path});
     if (rows.exitCode != 0) {
         if (detail)
             *detail = rows.errors;
         return QStringLiteral("Kopija baze sa servera ne moze da se procita.");
     }
     QStringList tables = archivedTables(listing.output);
-    std::stable_sort(tables.begin(), tables.end(), [&](const QString &a, const QString &b) { return rank(a) > rank(b); });
+    std::stable_sort(tables.begin(), tables.end(),
+                     [&](const QString &a, const QString &b) { return rank(a) > rank(b); });
     QString script = QStringLiteral("\\set ON_ERROR_STOP on\nBEGIN;\n");
     for (const QString &qualified : tables)
         script += QStringLiteral("DELETE FROM \"%1\".\"%2\";\n")
@@ -243,8 +245,8 @@ QString takeDailyDump(const QString &uri, const QString &password, const QString
     if (const QString error = dump(uri, password, folder, now); !error.isEmpty())
         return error;
     QDir rotated(folder);
-    for (const QString &name : DatabaseCopies::expired(rotated.entryList({QStringLiteral("vestara-*") + Suffix}, QDir::Files),
-                                                now, days, Suffix))
+    for (const QString &name : DatabaseCopies::expired(
+             rotated.entryList({QStringLiteral("vestara-*") + Suffix}, QDir::Files), now, days, Suffix))
         rotated.remove(name);
     return QString();
 }

@@ -50,7 +50,6 @@ void resultMoment(sqlite3_context *ctx, const Moment &m)
     sqlite3_result_text(ctx, text, length, SQLITE_TRANSIENT);
 }
 
-
 // A column may hold any 64-bit number (written by another tool): a count
 // that no date can take gives an invalid moment (a null), never an overflow.
 Moment addInterval(const QString &interval, qint64 n, Moment x)

@@ -376,9 +376,12 @@ private:
 // Serbian Cyrillic in the Latin letters of a keyboard without Serbian letters,
 // from а (U+0430) to џ (U+045F); 0 where a letter has no such spelling.
 constexpr const char *CyrillicLatin[] = {
-    "a", "b", "v", "g", "d", "e", "z", "z", "i", "i", "k", "l", "m", "n", "o", "p", // а .. п
-    "r", "s", "t", "u", "f", "h", "c", "c", "s", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // р .. я
-    nullptr, "e", "dj", nullptr, nullptr, nullptr, "i", "i", "j", "lj", "nj", "c", nullptr, nullptr, nullptr, "dz", // ѐ .. џ
+    "a",     "b",     "v",     "g",     "d",     "e",     "z",     "z",
+    "i",     "i",     "k",     "l",     "m",     "n",     "o",     "p", // а .. п
+    "r",     "s",     "t",     "u",     "f",     "h",     "c",     "c",
+    "s",     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // р .. я
+    nullptr, "e",     "dj",    nullptr, nullptr, nullptr, "i",     "i",
+    "j",     "lj",    "nj",    "c",     nullptr, nullptr, nullptr, "dz", // ѐ .. џ
 };
 
 // A combining sequence as people type it on a keyboard without Serbian

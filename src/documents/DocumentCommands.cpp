@@ -28,8 +28,8 @@ void openPath(const QString &path, QWidget *parent)
 {
     if (FileOpener::open(path))
         return;
-    const QString message = QStringLiteral("Dokument nije moguce otvoriti:\n%1\n\n%2")
-                                .arg(path, FileOpener::failureReason(path));
+    const QString message =
+        QStringLiteral("Dokument nije moguce otvoriti:\n%1\n\n%2").arg(path, FileOpener::failureReason(path));
     if (MessageDlg(message, mtError, QMessageBox::Yes | QMessageBox::No,
                    {QStringLiteral("Otvori folder"), QStringLiteral("Zatvori")}, QStringLiteral("Greska"),
                    parent) == mrYes)
@@ -112,7 +112,8 @@ bool folderIsThere(const DPodnesakLogic &logic, QWidget *parent)
     return false;
 }
 
-void openDocument(const DPodnesakLogic &logic, DatabaseConnection &connection, quint8 mode, int excludedId, QWidget *parent)
+void openDocument(const DPodnesakLogic &logic, DatabaseConnection &connection, quint8 mode, int excludedId,
+                  QWidget *parent)
 {
     if (!logic.DocumentExists()) {
         if (!folderIsThere(logic, parent))
@@ -152,9 +153,9 @@ void showDocumentFolder(const DPodnesakLogic &logic, QWidget *parent)
 
 QToolButton *folderButton(QWidget *parent, const char *name)
 {
-    QToolButton *button = flatButton(parent, name, QStringLiteral("Otvori folder"),
-                                     QStringLiteral("Prikazi folder u kome je dokument"),
-                                     QStringLiteral(":/icons/documents/povezi.png"));
+    QToolButton *button =
+        flatButton(parent, name, QStringLiteral("Otvori folder"), QStringLiteral("Prikazi folder u kome je dokument"),
+                   QStringLiteral(":/icons/documents/povezi.png"));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAccessibleName(button->text());
     return button;

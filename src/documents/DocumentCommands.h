@@ -16,7 +16,8 @@ namespace DocumentCommands {
 // .odt template has the template's fields filled with the filing's data, and
 // fields the program does not know are named. Cancelling the choice does
 // nothing. A document that could not be made or opened is said so.
-void openDocument(const DPodnesakLogic &logic, DatabaseConnection &connection, quint8 mode, int excludedId, QWidget *parent);
+void openDocument(const DPodnesakLogic &logic, DatabaseConnection &connection, quint8 mode, int excludedId,
+                  QWidget *parent);
 
 struct AttachTexts
 {

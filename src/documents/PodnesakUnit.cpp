@@ -7,9 +7,9 @@
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
 #include "editors/CaseHeader.h"
-#include "ui/EditorFrame.h"
 #include "settings/DOptions.h"
 #include "ui/DijalogUnit.h"
+#include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"
 
 #include <QDateEdit>
@@ -21,10 +21,9 @@
 using namespace EditorFrame;
 
 TpodnesakForm::TpodnesakForm(const EditorContext &context, quint8 mode, int id)
-    : RecordEditor(context, ListViewType::Podnesak, mode, id),
-      AllpodnesakQuery(new RowSet(&context.connection, this)), PodnesakQuery(new RowSet(&context.connection, this)),
-      NewSablonQuery(new RowSet(&context.connection, this)), PredmetQuery(&context.connection),
-      KlijentQuery(&context.connection), TempQuery(&context.connection)
+    : RecordEditor(context, ListViewType::Podnesak, mode, id), AllpodnesakQuery(new RowSet(&context.connection, this)),
+      PodnesakQuery(new RowSet(&context.connection, this)), NewSablonQuery(new RowSet(&context.connection, this)),
+      PredmetQuery(&context.connection), KlijentQuery(&context.connection), TempQuery(&context.connection)
 {
     setObjectName(QStringLiteral("podnesakForm"));
     setWindowTitle(QStringLiteral("Podnesak"));

@@ -29,7 +29,7 @@ public:
     QToolButton *FolderButton;       // "Otvori folder"
     QGroupBox *GroupBox1;            // "Podaci"
     QDateEdit *DateTimePicker;       // Datum_kreiranja, written before each save
-    BoundEdit *DBEdit2;                // Ime_podneska
+    BoundEdit *DBEdit2;              // Ime_podneska
     RowSet *AllpodnesakQuery, *PodnesakQuery, *NewSablonQuery;
     ReadQuery PredmetQuery, KlijentQuery, TempQuery;
 

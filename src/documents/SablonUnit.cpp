@@ -6,8 +6,8 @@
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
-#include "ui/EditorFrame.h"
 #include "settings/DOptions.h"
+#include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"
 
 #include <QDateEdit>

@@ -25,7 +25,7 @@ public:
     QToolButton *TextButton;   // "Dokument..."
     QGroupBox *GroupBox1;      // "Podaci"
     QDateEdit *DateTimePicker; // Datum_kreiranja, written before each save
-    BoundEdit *DBEdit2;          // Ime_sablona
+    BoundEdit *DBEdit2;        // Ime_sablona
     RowSet *AllSablonQuery, *SablonQuery;
 
     void LoadData() override;

@@ -1,7 +1,7 @@
 #include "CaseHeader.h"
 
-#include "ui/EditorFrame.h"
 #include "data/Query.h"
+#include "ui/EditorFrame.h"
 
 #include <QGridLayout>
 #include <QLabel>

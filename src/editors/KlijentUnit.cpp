@@ -1,9 +1,9 @@
 #include "KlijentUnit.h"
 
-#include "ui/EditorFrame.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "lists/Frame.h"
+#include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"
 
 #include <QGridLayout>

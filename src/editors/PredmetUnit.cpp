@@ -1,12 +1,12 @@
 #include "PredmetUnit.h"
 
-#include "ui/EditorFrame.h"
 #include "FormationDate.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
 #include "lists/Frame.h"
 #include "settings/DOptions.h"
+#include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"
 
 #include <QDateEdit>

@@ -3,10 +3,10 @@
 #include "data/Connection.h"
 #include "data/TableChanges.h"
 
-#include "ui/EditorFrame.h"
 #include "binding/DBNavigator.h"
 #include "data/DbError.h"
 #include "ui/DijalogUnit.h"
+#include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"
 
 #include <QDateTimeEdit>
@@ -41,7 +41,7 @@ RecordEditor::RecordEditor(const EditorContext &context, ListViewType kind, quin
 }
 
 void RecordEditor::setUpQueries(RowSet *insertQuery, RowSet *recordQuery, const QString &keyField,
-                                 const QString &recordParam, const QString &discardMessage)
+                                const QString &recordParam, const QString &discardMessage)
 {
     m_insertQuery = insertQuery;
     m_recordQuery = recordQuery;

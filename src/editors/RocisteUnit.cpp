@@ -1,11 +1,11 @@
 #include "RocisteUnit.h"
 
 #include "CaseHeader.h"
-#include "ui/EditorFrame.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
 #include "settings/DOptions.h"
+#include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"
 
 #include <QDateEdit>

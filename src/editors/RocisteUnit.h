@@ -24,13 +24,13 @@ public:
     QLabel *KlijentLabel, *PredmetLabel;
     // The record bar of RocisteQuery, or AllRocisteQuery for a new hearing.
     RecordBar *DBNavigator1;
-    QToolButton *SpeedButton1; // "&Zatvori"
-    QGroupBox *GroupBox1;      // "Podaci"
-    QDateEdit *DatePicker;     // Datum, written before each save
-    QTimeEdit *TimePicker;     // Vreme, written before each save
-    BoundEdit *DBEdit3;          // Opis
-    BoundCheckBox *DBCheckBox1;  // Odrzano ("Rociste odrzano")
-    BoundMemo *DBMemo1;          // Napomena
+    QToolButton *SpeedButton1;  // "&Zatvori"
+    QGroupBox *GroupBox1;       // "Podaci"
+    QDateEdit *DatePicker;      // Datum, written before each save
+    QTimeEdit *TimePicker;      // Vreme, written before each save
+    BoundEdit *DBEdit3;         // Opis
+    BoundCheckBox *DBCheckBox1; // Odrzano ("Rociste odrzano")
+    BoundMemo *DBMemo1;         // Napomena
     RowSet *AllRocisteQuery, *RocisteQuery;
     ReadQuery PredmetQuery, KlijentQuery;
 

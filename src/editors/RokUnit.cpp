@@ -1,10 +1,10 @@
 #include "RokUnit.h"
 
 #include "CaseHeader.h"
-#include "ui/EditorFrame.h"
 #include "binding/DBControls.h"
 #include "binding/DBNavigator.h"
 #include "data/Clock.h"
+#include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"
 
 #include <QDateEdit>

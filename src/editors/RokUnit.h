@@ -21,10 +21,10 @@ public:
     // The record bar of RokQuery, or AllRokQuery for a new deadline.
     RecordBar *DBNavigator1;
     QToolButton *ExitButton;
-    QGroupBox *GroupBox1;      // "Podaci"
-    QDateEdit *DateTimePicker; // Datum, written before each save
-    BoundEdit *DBEdit2;          // Opis
-    BoundCheckBox *DBCheckBox1;  // Status ("Rok regulisan")
+    QGroupBox *GroupBox1;       // "Podaci"
+    QDateEdit *DateTimePicker;  // Datum, written before each save
+    BoundEdit *DBEdit2;         // Opis
+    BoundCheckBox *DBCheckBox1; // Status ("Rok regulisan")
     RowSet *AllRokQuery, *RokQuery;
     ReadQuery PredmetQuery, KlijentQuery;
 

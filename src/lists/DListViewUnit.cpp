@@ -1,6 +1,5 @@
 #include "DListViewUnit.h"
 
-#include "ui/DisplayFormat.h"
 #include "ListFill.h"
 #include "ListKinds.h"
 #include "ListMessages.h"
@@ -8,6 +7,7 @@
 #include "data/Clock.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "ui/DisplayFormat.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -77,7 +77,8 @@ void DListView::fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherW
 
 void DListView::fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth)
 {
-    fill([&hiddenFieldNames](const ReadQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth, otherWidth);
+    fill([&hiddenFieldNames](const ReadQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth,
+         otherWidth);
 }
 
 void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &hidden, int firstWidth, int otherWidth)

@@ -1,8 +1,8 @@
 #include "ListField.h"
 
-#include "ui/DisplayFormat.h"
 #include "data/DbValue.h"
 #include "data/Query.h"
+#include "ui/DisplayFormat.h"
 
 bool parseStoredMoment(QStringView text, QDate *date, QTime *time) { return DbValue::parseStored(text, date, time); }
 

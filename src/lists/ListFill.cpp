@@ -1,9 +1,9 @@
 #include "ListFill.h"
 
-#include "ui/DisplayFormat.h"
 #include "ListField.h"
 #include "ListStateRule.h"
 #include "data/Query.h"
+#include "ui/DisplayFormat.h"
 
 #include <QStringList>
 #include <algorithm>

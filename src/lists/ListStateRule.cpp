@@ -1,10 +1,10 @@
 #include "ListStateRule.h"
 
-#include "ui/DisplayFormat.h"
 #include "ListField.h"
 #include "ListImages.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "ui/DisplayFormat.h"
 
 namespace {
 

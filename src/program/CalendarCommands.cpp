@@ -6,12 +6,12 @@
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
 #include "data/Clock.h"
-#include "ui/DisplayFormat.h"
 #include "lists/Frame.h"
 #include "settings/DOptions.h"
-#include "ui/DijalogUnit.h"
-#include "ui/SlotGuard.h"
 #include "shell/main_B.h"
+#include "ui/DijalogUnit.h"
+#include "ui/DisplayFormat.h"
+#include "ui/SlotGuard.h"
 
 #include <QMenu>
 #include <QTimer>

@@ -12,14 +12,14 @@
 #include "editors/DForm.h"
 #include "lists/Frame.h"
 #include "settings/DOptions.h"
+#include "shell/main_B.h"
 #include "ui/DijalogUnit.h"
 #include "ui/SlotGuard.h"
-#include "shell/main_B.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QDir>
 #include <QTimer>
 
 namespace Program {
@@ -97,21 +97,21 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                                   BackupUnit::MakeBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA,
                                                          options.DatabasePassword());
                               });
-    frame->addDocumentCommand(
-        QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
-        QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"), [frame, dashboard, &options, calendar] {
-            const BackupUnit::RestoreSteps steps{
-                [frame] {
-                    for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
-                        if (window != frame->dashboardWindow())
-                            window->close();
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                },
-                [dashboard] { dashboard->Connection()->close(); },
-                [dashboard, calendar] { return reopenDatabase(dashboard, calendar); }};
-            BackupUnit::RestoreBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA, steps,
-                                      options.DatabasePassword());
-        });
+    frame->addDocumentCommand(QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
+                              QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"),
+                              [frame, dashboard, &options, calendar] {
+                                  const BackupUnit::RestoreSteps steps{
+                                      [frame] {
+                                          for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
+                                              if (window != frame->dashboardWindow())
+                                                  window->close();
+                                          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                                      },
+                                      [dashboard] { dashboard->Connection()->close(); },
+                                      [dashboard, calendar] { return reopenDatabase(dashboard, calendar); }};
+                                  BackupUnit::RestoreBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA,
+                                                            steps, options.DatabasePassword());
+                              });
 }
 
 } // namespace

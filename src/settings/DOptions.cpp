@@ -224,7 +224,4 @@ bool DOptions::PasswordMatches(const QString &password) const
     return PasswordRecord::constantTimeEquals(digest(fallback), digest(password));
 }
 
-bool DOptions::DatabaseOnServer() const
-{
-    return DatabaseLocation::isServer(PUTANJA_BAZE);
-}
+bool DOptions::DatabaseOnServer() const { return DatabaseLocation::isServer(PUTANJA_BAZE); }

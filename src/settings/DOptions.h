@@ -79,10 +79,7 @@ public:
 
     // The password the connection is opened with: the server's, or the
     // installation's for a file.
-    QString DatabasePassword() const
-    {
-        return DatabaseOnServer() ? m_serverPassword : m_installation.databasePassword;
-    }
+    QString DatabasePassword() const { return DatabaseOnServer() ? m_serverPassword : m_installation.databasePassword; }
     QString keyPath() const { return m_keyPath; }
 
 private:

@@ -40,14 +40,13 @@ QString DatabaseLocation::toSetting() const
         return QStringLiteral("postgresql://%1/%2?host=%3").arg(authority, encoded(database), encoded(host));
     const QString hostPart = host.contains(u':') ? u'[' + host + u']' : encoded(host);
     // One pass over the pattern: an encoded "%3A" in a name is not a place holder.
-    return QStringLiteral("postgresql://%1%2:%3/%4")
-        .arg(authority, hostPart, QString::number(port), encoded(database));
+    return QStringLiteral("postgresql://%1%2:%3/%4").arg(authority, hostPart, QString::number(port), encoded(database));
 }
 
 bool DatabaseLocation::isComplete() const
 {
-    return !host.trimmed().isEmpty() && !database.trimmed().isEmpty() && !user.trimmed().isEmpty() && port > 0
-           && port <= 65535;
+    return !host.trimmed().isEmpty() && !database.trimmed().isEmpty() && !user.trimmed().isEmpty() && port > 0 &&
+           port <= 65535;
 }
 
 QString DatabaseLocation::displayName() const

@@ -56,7 +56,4 @@ ServerPasswords &ServerPasswords::instance()
     return replacement ? *replacement : keyring;
 }
 
-void ServerPasswords::setInstanceForTesting(ServerPasswords *passwords)
-{
-    replacement = passwords;
-}
+void ServerPasswords::setInstanceForTesting(ServerPasswords *passwords) { replacement = passwords; }

@@ -19,7 +19,7 @@ FixedFileInfo readFixed(QByteArrayView bytes)
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = qFromLittleEndian<quint32>(bytes.data() + i * 4);
     return FixedFileInfo{words[0], words[1], words[2], words[3],  words[4],  words[5], words[6],
-                            words[7], words[8], words[9], words[10], words[11], words[12]};
+                         words[7], words[8], words[9], words[10], words[11], words[12]};
 }
 
 // The string table named by the first translation the file holds; when it

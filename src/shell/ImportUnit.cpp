@@ -1,9 +1,9 @@
 #include "ImportUnit.h"
 
-#include "settings/DOptions.h"
-#include "ui/DijalogUnit.h"
 #include "import/AccessFile.h"
 #include "import/MdbSource.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -184,9 +184,7 @@ bool offer(DOptions &options, const ImportDialog::SourceOpener &opener)
     importOptions.sourceName = access;
     ImportDialog::SourceOpener open = opener;
     if (!open)
-        open = [access](QString *message) -> std::unique_ptr<AccessSource> {
-            return MdbSource::open(access, message);
-        };
+        open = [access](QString *message) -> std::unique_ptr<AccessSource> { return MdbSource::open(access, message); };
     ImportDialog form(open, importOptions);
     if (form.exec() != QDialog::Accepted || !form.result().ok)
         return false;

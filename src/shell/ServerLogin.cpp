@@ -1,9 +1,9 @@
 #include "ServerLogin.h"
 
+#include "data/Connection.h"
 #include "settings/DOptions.h"
 #include "settings/DatabaseLocation.h"
 #include "settings/ServerPasswords.h"
-#include "data/Connection.h"
 #include "ui/DijalogUnit.h"
 #include "ui/ErrorDisplay.h"
 
@@ -55,15 +55,9 @@ ServerLoginDialog::ServerLoginDialog(const QString &serverName, const QString &u
     PasswordEdit->setFocus();
 }
 
-QString ServerLoginDialog::password() const
-{
-    return PasswordEdit->text();
-}
+QString ServerLoginDialog::password() const { return PasswordEdit->text(); }
 
-bool ServerLoginDialog::remember() const
-{
-    return RememberBox->isChecked();
-}
+bool ServerLoginDialog::remember() const { return RememberBox->isChecked(); }
 
 void ServerLoginDialog::setCheck(std::function<ServerLogin::Answer(const QString &password)> check)
 {

@@ -1,11 +1,6 @@
 #include "Startup.h"
 
 #include "AutorizacijaUnit.h"
-#include "settings/DOptions.h"
-#include "settings/ServerPasswords.h"
-#include "ui/DijalogUnit.h"
-#include "ui/FileDialogs.h"
-#include "ui/SlotGuard.h"
 #include "ImportUnit.h"
 #include "ServerLogin.h"
 #include "VestaraApplication.h"
@@ -14,6 +9,11 @@
 #include "import/AccessFile.h"
 #include "intro.h"
 #include "main_B.h"
+#include "settings/DOptions.h"
+#include "settings/ServerPasswords.h"
+#include "ui/DijalogUnit.h"
+#include "ui/FileDialogs.h"
+#include "ui/SlotGuard.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,17 +1,17 @@
 #include "main_B.h"
 
-#include "settings/DOptions.h"
-#include "ui/DijalogUnit.h"
 #include "MdiArrange.h"
 #include "OpcijeUnit.h"
-#include "ui/SlotGuard.h"
-#include "ui/UnconfirmedChanges.h"
 #include "UputstvoUnit.h"
 #include "intro.h"
+#include "settings/DOptions.h"
+#include "ui/DijalogUnit.h"
+#include "ui/SlotGuard.h"
+#include "ui/UnconfirmedChanges.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>

@@ -42,9 +42,8 @@ bool open(const QString &path)
     // The desktop's opener is started without waiting for it, so a file type
     // no program takes would fail unseen: ask for the program first.
     const QFileInfo file(path);
-    if (file.isFile() &&
-        (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() ||
-         defaultProgram(QMimeDatabase().mimeTypeForFile(file).name()).isEmpty()))
+    if (file.isFile() && (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() ||
+                          defaultProgram(QMimeDatabase().mimeTypeForFile(file).name()).isEmpty()))
         return false;
 #endif
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -94,7 +94,8 @@ struct SmallOffice
                  .nadlezniSud = "Osnovni sud u Nišu",
                  .sudija = "Čedomir Žarić"});
         const auto hearing = [this](int id, QDate datum, QTime vreme, const char *opis, bool odrzano, int alarm) {
-            addHearing(db, 7, {.id = id, .datum = datum, .vreme = vreme, .opis = opis, .odrzano = odrzano, .alarm = alarm});
+            addHearing(db, 7,
+                       {.id = id, .datum = datum, .vreme = vreme, .opis = opis, .odrzano = odrzano, .alarm = alarm});
         };
         hearing(1, QDate(2026, 3, 10), QTime(9, 30), "prvo", false, 30);
         hearing(2, QDate(2026, 7, 1), QTime(11, 0), "leto", false, 0);

@@ -32,8 +32,8 @@ struct WatchedOffice
     QMdiArea area;
     ConflictWatch watch{&db.connection(), &area};
     EditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
-                               return watch.watch(MakeEditor(context, kind, mode, id));
-                           }};
+                              return watch.watch(MakeEditor(context, kind, mode, id));
+                          }};
 
     WatchedOffice()
     {
@@ -224,8 +224,9 @@ private slots:
 
         type(check->ImeEdit, QStringLiteral("ljubic"));
         QTest::keyClick(check->ImeEdit, Qt::Key_Return); // Enter checks
-        QCOMPARE(rowTexts(check->Lista), (QStringList{"moguce isto ime|klijent|Marko Ljubić|P 10/2020|Dug|Marko Ljubić|zavrsen",
-                                                      "moguce isto ime|klijent|Marko Ljubić|P 11/2025|Zakup|Marko Ljubić|u radu"}));
+        QCOMPARE(rowTexts(check->Lista),
+                 (QStringList{"moguce isto ime|klijent|Marko Ljubić|P 10/2020|Dug|Marko Ljubić|zavrsen",
+                              "moguce isto ime|klijent|Marko Ljubić|P 11/2025|Zakup|Marko Ljubić|u radu"}));
         QCOMPARE(check->RezultatLabel->text(), QStringLiteral("Podudaranja: 2 (isto ime: 0, moguce isto ime: 2)."));
 
         check->ImeEdit->setText(QStringLiteral("Jovan Dordevic"));

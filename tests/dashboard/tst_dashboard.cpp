@@ -473,8 +473,9 @@ private slots:
     {
         Dashboard d;
         QList<QPair<ListViewType, int>> opened;
-        connect(d.form->Frame, &TDFrame::openRecordRequested, this,
-                [&](ListViewType kind, int id) { opened.append({kind, id}); });
+        connect(d.form->Frame, &TDFrame::openRecordRequested, this, [&](ListViewType kind, int id) {
+            opened.append({kind, id});
+        });
         QList<ListViewType> requested;
         connect(d.form.get(), &TMainForm::newRecordRequested, this, [&](ListViewType kind) { requested << kind; });
 

@@ -21,7 +21,8 @@ QStringList rows(const QList<ConflictMatch> &matches)
     QStringList out;
     for (const ConflictMatch &m : matches)
         out << QStringLiteral("%1 %2 %3 %4%5")
-                   .arg(m.source == ConflictMatch::Source::Client ? QStringLiteral("klijent") : QStringLiteral("strana"))
+                   .arg(m.source == ConflictMatch::Source::Client ? QStringLiteral("klijent")
+                                                                  : QStringLiteral("strana"))
                    .arg(m.rank == Rank::Same ? QStringLiteral("isto") : QStringLiteral("moguce"))
                    .arg(m.name)
                    .arg(m.caseNumber)
@@ -111,8 +112,8 @@ private slots:
         QCOMPARE(rows(check.findName("petrović")), (QStringList{"klijent moguce Ana Petrović P 10/2025",
                                                                 "strana moguce PETROVIC ANA P 11/2020 zavrsen"}));
         QCOMPARE(rows(check.findName("Perić i sinovi")),
-                 (QStringList{"klijent isto Perić i sinovi d.o.o. P 13/2025", "klijent isto Perić i sinovi d.o.o. P 14/2025",
-                              "strana isto Peric i sinovi P 10/2025"}));
+                 (QStringList{"klijent isto Perić i sinovi d.o.o. P 13/2025",
+                              "klijent isto Perić i sinovi d.o.o. P 14/2025", "strana isto Peric i sinovi P 10/2025"}));
         const QList<ConflictMatch> found = check.findName("Marko Lukić");
         QCOMPARE(rows(found), QStringList{"strana isto Lukić Marko P 12/2025"});
         QCOMPARE(found.first().clientName, QStringLiteral("Marko Ljubić"));

@@ -115,7 +115,7 @@ private slots:
     void aListReadAsideKeepsItsRowsAndItsError_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QList<qint64>>("rows");      // on a file, where 12/0 is null
+        QTest::addColumn<QList<qint64>>("rows");        // on a file, where 12/0 is null
         QTest::addColumn<int>("rowsBeforeServerError"); // -1: the server reads all
         QTest::newRow("whole list") << "SELECT ID_Klijenta AS q FROM Klijent ORDER BY ID_Klijenta"
                                     << QList<qint64>{1, 2, 3, 4, 5} << -1;

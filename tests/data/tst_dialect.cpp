@@ -107,7 +107,8 @@ private slots:
         QTest::newRow("Like prefix, other case") << eve << "SELECT \"Petrović\" Like \"pet%\"" << QVariant(1);
         QTest::newRow("Like prefix with c-acute") << eve << "SELECT \"Ćosić\" Like \"ćo%\"" << QVariant(1);
         QTest::newRow("Like finds c-acute typed as c") << eve << "SELECT \"Ćosić\" Like \"co%\"" << QVariant(1);
-        QTest::newRow("exact_like tells c from c-acute") << eve << "SELECT exact_like(\"co%\", \"Ćosić\")" << QVariant(0);
+        QTest::newRow("exact_like tells c from c-acute")
+            << eve << "SELECT exact_like(\"co%\", \"Ćosić\")" << QVariant(0);
         // The dialect's Like knows no escape character: a backslash is a letter.
         QTest::newRow("Like with a backslash before %") << eve << "SELECT \"a\\b\" Like \"a\\%\"" << QVariant(1);
         QTest::newRow("Like ending in a backslash") << eve << "SELECT \"P 12\\\" Like \"p 12\\\"" << QVariant(1);

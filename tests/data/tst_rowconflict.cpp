@@ -43,8 +43,8 @@ struct TwoDesks
     {
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić"});
         addCase(db, 1, {.id = 10, .poslovniBroj = "P 1/2026"});
-        addHearing(db, 10, {.id = 30, .datum = QDate(2026, 12, 18), .vreme = QTime(9, 0), .opis = "pripremno",
-                            .alarm = 30});
+        addHearing(db, 10,
+                   {.id = 30, .datum = QDate(2026, 12, 18), .vreme = QTime(9, 0), .opis = "pripremno", .alarm = 30});
         const QString error = other.open(db.path(), QString());
         if (!error.isEmpty())
             qFatal("second desk: %s", qPrintable(error));
@@ -110,29 +110,36 @@ private slots:
         const QStringList nobody;
         const QStringList deleteAll{"DELETE * FROM Rociste", "DELETE * FROM Predmet", "DELETE * FROM Klijent"};
         QTest::newRow("nobody else") << client << nobody << "Ime" << QVariant("Jovana") << int(Outcome::Saved)
-                                     << "SELECT Ime FROM Klijent" << "Jovana";
+                                     << "SELECT Ime FROM Klijent"
+                                     << "Jovana";
         QTest::newRow("the same field") << client << QStringList{"UPDATE Klijent SET Ime=\"Vera\""} << "Ime"
                                         << QVariant("Jovana") << int(Outcome::Changed) << "SELECT Ime FROM Klijent"
                                         << "Vera";
-        QTest::newRow("only its letter case") << client << QStringList{"UPDATE Klijent SET Ime=\"ANA\""} << "Ime"
-                                              << QVariant("Jovana") << int(Outcome::Changed)
-                                              << "SELECT Ime FROM Klijent" << "ANA";
+        QTest::newRow("only its letter case")
+            << client << QStringList{"UPDATE Klijent SET Ime=\"ANA\""} << "Ime" << QVariant("Jovana")
+            << int(Outcome::Changed) << "SELECT Ime FROM Klijent"
+            << "ANA";
         QTest::newRow("an empty field filled")
             << client << QStringList{"UPDATE Klijent SET Telefon=\"011 123\""} << "Telefon" << QVariant("021 456")
-            << int(Outcome::Changed) << "SELECT Telefon FROM Klijent" << "011 123";
+            << int(Outcome::Changed) << "SELECT Telefon FROM Klijent"
+            << "011 123";
         QTest::newRow("a field emptied") << client << QStringList{"UPDATE Klijent SET Ime=Null"} << "Ime"
                                          << QVariant("Jovana") << int(Outcome::Changed) << "SELECT Ime FROM Klijent"
                                          << "<null>";
         QTest::newRow("another field: both stay")
             << client << QStringList{"UPDATE Klijent SET Prezime=\"Marić\""} << "Ime" << QVariant("Jovana")
-            << int(Outcome::Saved) << "SELECT Ime, Prezime FROM Klijent" << "Jovana Marić";
+            << int(Outcome::Saved) << "SELECT Ime, Prezime FROM Klijent"
+            << "Jovana Marić";
         QTest::newRow("set to what it held: nothing written")
             << client << QStringList{"UPDATE Klijent SET Ime=\"Vera\""} << "Ime" << QVariant("Ana")
-            << int(Outcome::Saved) << "SELECT Ime FROM Klijent" << "Vera";
+            << int(Outcome::Saved) << "SELECT Ime FROM Klijent"
+            << "Vera";
         QTest::newRow("deleted") << client << deleteAll << "Ime" << QVariant("Jovana") << int(Outcome::Gone)
-                                 << "SELECT count(*) FROM Klijent" << "0";
-        QTest::newRow("deleted, nothing changed here") << client << deleteAll << "Ime" << QVariant("Ana")
-                                                       << int(Outcome::Gone) << "SELECT count(*) FROM Klijent" << "0";
+                                 << "SELECT count(*) FROM Klijent"
+                                 << "0";
+        QTest::newRow("deleted, nothing changed here")
+            << client << deleteAll << "Ime" << QVariant("Ana") << int(Outcome::Gone) << "SELECT count(*) FROM Klijent"
+            << "0";
         // Dates, times and booleans are compared as the database holds them.
         QTest::newRow("a date, nobody else") << hearing << nobody << "Datum" << QVariant(QDate(2026, 12, 19))
                                              << int(Outcome::Saved) << "SELECT Datum FROM Rociste"
@@ -147,9 +154,11 @@ private slots:
             << "2026-12-21 00:00:00 1899-12-30 11:00:00";
         QTest::newRow("held, held there too")
             << hearing << QStringList{"UPDATE Rociste SET Odrzano=True"} << "Odrzano" << QVariant(true)
-            << int(Outcome::Changed) << "SELECT Odrzano FROM Rociste" << "1";
-        QTest::newRow("held, nobody else") << hearing << nobody << "Odrzano" << QVariant(true) << int(Outcome::Saved)
-                                           << "SELECT Odrzano FROM Rociste" << "1";
+            << int(Outcome::Changed) << "SELECT Odrzano FROM Rociste"
+            << "1";
+        QTest::newRow("held, nobody else")
+            << hearing << nobody << "Odrzano" << QVariant(true) << int(Outcome::Saved) << "SELECT Odrzano FROM Rociste"
+            << "1";
     }
     void otherDeskMeanwhile()
     {

@@ -56,7 +56,8 @@ void TstServerDump::initTestCase()
                              "GRANT USAGE, SELECT, UPDATE ON SEQUENCE \"%1_id_seq\" TO dump_desk;")
                   .arg(QLatin1String(table),
                        parent.isEmpty() ? QString() : QStringLiteral(", gore integer REFERENCES \"%1\"").arg(parent),
-                       parent.isEmpty() ? QString() : QStringLiteral(", gore"), parent.isEmpty() ? QString() : QStringLiteral(", 1")),
+                       parent.isEmpty() ? QString() : QStringLiteral(", gore"),
+                       parent.isEmpty() ? QString() : QStringLiteral(", 1")),
               m_office);
     }
     admin(QStringLiteral("CREATE DATABASE %1_strana").arg(m_office));
@@ -108,9 +109,9 @@ void TstServerDump::refusedLoginLeavesNothing()
 {
     QTemporaryDir folder;
     QString written, detail;
-    const QString error = ServerDump::dump(uriOf(m_office, QStringLiteral("dump_desk")), QStringLiteral("pogresna"),
-                                           folder.path(), QDateTime(QDate(2026, 12, 15), QTime(9, 0)), &written,
-                                           &detail);
+    const QString error =
+        ServerDump::dump(uriOf(m_office, QStringLiteral("dump_desk")), QStringLiteral("pogresna"), folder.path(),
+                         QDateTime(QDate(2026, 12, 15), QTime(9, 0)), &written, &detail);
     QCOMPARE(error, QStringLiteral("Kopija baze sa servera nije napravljena."));
     QVERIFY(detail.contains(QStringLiteral("password")));
     QVERIFY(written.isEmpty());
@@ -172,7 +173,8 @@ void TstServerDump::restorePutsTheRowsBackInOneStep()
                          "UPDATE \"Sablon\" SET naziv = 'Izmenjen'"),
           m_office);
     QString detail;
-    QVERIFY2(ServerDump::restore(office, QStringLiteral("tacna-lozinka"), dumped, &detail).isEmpty(), qPrintable(detail));
+    QVERIFY2(ServerDump::restore(office, QStringLiteral("tacna-lozinka"), dumped, &detail).isEmpty(),
+             qPrintable(detail));
     QProcess psql;
     psql.start(QStringLiteral("psql"),
                {QStringLiteral("-At"), QStringLiteral("-c"),
@@ -188,8 +190,9 @@ void TstServerDump::restorePutsTheRowsBackInOneStep()
              QStringLiteral("Podaci iz kopije nisu vraceni; podaci na serveru su ostali kakvi su bili."));
     QVERIFY(!ServerDump::restore(office, QStringLiteral("tacna-lozinka"), folder.filePath(QStringLiteral("nema.dump")))
                  .isEmpty());
-    psql.start(QStringLiteral("psql"), {QStringLiteral("-At"), QStringLiteral("-c"),
-                                        QStringLiteral("SELECT count(*) FROM \"Klijent\""), uriOf(m_office, m_adminUser)});
+    psql.start(QStringLiteral("psql"),
+               {QStringLiteral("-At"), QStringLiteral("-c"), QStringLiteral("SELECT count(*) FROM \"Klijent\""),
+                uriOf(m_office, m_adminUser)});
     QVERIFY(psql.waitForFinished());
     QCOMPARE(QString::fromUtf8(psql.readAllStandardOutput()).trimmed(), QStringLiteral("2"));
 }

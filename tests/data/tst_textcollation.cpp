@@ -382,13 +382,20 @@ void TestTextCollation::foldsAsTypedWithoutSerbianLetters_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
-    QTest::newRow("Serbian letters") << "Ćosić Šarić Žarko Čolić" << "cosic saric zarko colic";
-    QTest::newRow("đ and a typed dj") << "Đorđević Djordjevic" << "djordjevic djordjevic";
-    QTest::newRow("decomposed, and a mark after a marked letter") << "S\u030Carić \u00C1\u0328" << "saric a";
-    QTest::newRow("one-character digraphs") << "\u01C4ak \u01C7ubić \u01CBegoš" << "dzak ljubic njegos";
-    QTest::newRow("Serbian Cyrillic") << "Ђорђе Љубић Њего Џаја Ћира" << "djordje ljubic njego dzaja cira";
-    QTest::newRow("foreign letters") << "Tóth Müller Łukasz Øre" << "toth muller lukasz ore";
-    QTest::newRow("other characters stay") << "P 12/2024 d.o.o. – ™" << "p 12/2024 d.o.o. – ™";
+    QTest::newRow("Serbian letters") << "Ćosić Šarić Žarko Čolić"
+                                     << "cosic saric zarko colic";
+    QTest::newRow("đ and a typed dj") << "Đorđević Djordjevic"
+                                      << "djordjevic djordjevic";
+    QTest::newRow("decomposed, and a mark after a marked letter") << "S\u030Carić \u00C1\u0328"
+                                                                  << "saric a";
+    QTest::newRow("one-character digraphs") << "\u01C4ak \u01C7ubić \u01CBegoš"
+                                            << "dzak ljubic njegos";
+    QTest::newRow("Serbian Cyrillic") << "Ђорђе Љубић Њего Џаја Ћира"
+                                      << "djordje ljubic njego dzaja cira";
+    QTest::newRow("foreign letters") << "Tóth Müller Łukasz Øre"
+                                     << "toth muller lukasz ore";
+    QTest::newRow("other characters stay") << "P 12/2024 d.o.o. – ™"
+                                           << "p 12/2024 d.o.o. – ™";
 }
 
 void TestTextCollation::foldsAsTypedWithoutSerbianLetters()
@@ -453,10 +460,8 @@ void TestTextCollation::databaseLikeWithAndWithoutMarks()
              "ID_Klijenta");
     const QList<std::pair<QString, QString>> searches = {
         {QStringLiteral("cos%"), QStringLiteral("2,1")}, // typed as stored first
-        {QStringLiteral("ćos%"), QStringLiteral("1,2")},
-        {QStringLiteral("dj%"), QStringLiteral("4,3")},
-        {QStringLiteral("đ%"), QStringLiteral("3,4")},
-        {QStringLiteral("lj%"), QStringLiteral("6")},
+        {QStringLiteral("ćos%"), QStringLiteral("1,2")}, {QStringLiteral("dj%"), QStringLiteral("4,3")},
+        {QStringLiteral("đ%"), QStringLiteral("3,4")},   {QStringLiteral("lj%"), QStringLiteral("6")},
         {QStringLiteral("l%"), QStringLiteral("6,7")},
     };
     for (const auto &[pattern, ids] : searches) {

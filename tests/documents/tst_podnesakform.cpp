@@ -8,9 +8,9 @@
 
 #include <QDateEdit>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace DocumentTest;

@@ -29,8 +29,8 @@ struct Office
     DOptions options;
     QMdiArea area;
     EditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
-                               return MakeEditor(context, kind, mode, id);
-                           }};
+                              return MakeEditor(context, kind, mode, id);
+                          }};
 
     explicit Office(DatabaseConnection::Engine engine = DatabaseConnection::Engine::SQLite) : db(engine)
     {

@@ -16,7 +16,8 @@ using namespace TestSupport;
 
 namespace {
 
-const QString ChangedText = QStringLiteral("Zapis je u medjuvremenu izmenio drugi korisnik. Vase izmene nisu sacuvane.");
+const QString ChangedText =
+    QStringLiteral("Zapis je u medjuvremenu izmenio drugi korisnik. Vase izmene nisu sacuvane.");
 
 struct Desks : Office
 {
@@ -94,12 +95,24 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("field");
-        QTest::newRow("client") << int(ListViewType::Klijent) << 1 << "Klijent" << "ID_Klijenta" << "Ime";
-        QTest::newRow("case") << int(ListViewType::Predmet) << 10 << "Predmet" << "ID_Predmeta" << "Naziv";
-        QTest::newRow("deadline") << int(ListViewType::Rok) << 20 << "Rok" << "ID_Roka" << "Opis";
-        QTest::newRow("hearing") << int(ListViewType::Rociste) << 30 << "Rociste" << "ID_Rocista" << "Opis";
-        QTest::newRow("filing") << int(ListViewType::Podnesak) << 40 << "Podnesak" << "ID_Podneska" << "Ime_podneska";
-        QTest::newRow("template") << int(ListViewType::Sablon) << 50 << "Sablon" << "ID_Sablona" << "Ime_sablona";
+        QTest::newRow("client") << int(ListViewType::Klijent) << 1 << "Klijent"
+                                << "ID_Klijenta"
+                                << "Ime";
+        QTest::newRow("case") << int(ListViewType::Predmet) << 10 << "Predmet"
+                              << "ID_Predmeta"
+                              << "Naziv";
+        QTest::newRow("deadline") << int(ListViewType::Rok) << 20 << "Rok"
+                                  << "ID_Roka"
+                                  << "Opis";
+        QTest::newRow("hearing") << int(ListViewType::Rociste) << 30 << "Rociste"
+                                 << "ID_Rocista"
+                                 << "Opis";
+        QTest::newRow("filing") << int(ListViewType::Podnesak) << 40 << "Podnesak"
+                                << "ID_Podneska"
+                                << "Ime_podneska";
+        QTest::newRow("template") << int(ListViewType::Sablon) << 50 << "Sablon"
+                                  << "ID_Sablona"
+                                  << "Ime_sablona";
     }
     void everyEditorLoadsTheirVersion()
     {

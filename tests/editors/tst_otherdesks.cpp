@@ -27,8 +27,8 @@ struct TwoDesks
     DOptions options;
     QMdiArea area;
     EditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
-                               return MakeEditor(context, kind, mode, id);
-                           }};
+                              return MakeEditor(context, kind, mode, id);
+                          }};
     DatabaseConnection other; // the second desk
 
     TwoDesks()

@@ -5,9 +5,9 @@
 #include "editors/FormationDate.h"
 #include "editors/PredmetUnit.h"
 #include "editors/RokUnit.h"
-#include "ui/DisplayFormat.h"
 #include "lists/Frame.h"
 #include "lists/ListImages.h"
+#include "ui/DisplayFormat.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -210,9 +210,7 @@ private slots:
         EditorContext context{
             o.options, o.db.connection(), *frame->mdiArea(),
             [&context](ListViewType kind, quint8 mode, int id) { return MakeEditor(context, kind, mode, id); }};
-        const auto active = [&] {
-            return qobject_cast<RecordEditor *>(frame->mdiArea()->activeSubWindow()->widget());
-        };
+        const auto active = [&] { return qobject_cast<RecordEditor *>(frame->mdiArea()->activeSubWindow()->widget()); };
         OpenRecordEditor(context, ListViewType::Rok, 20);
         auto *rok = static_cast<TRokForm *>(active());
         rok->DBEdit2->end(false);

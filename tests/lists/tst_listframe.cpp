@@ -593,7 +593,8 @@ void TestListFrame::firstScreenfulShowsBeforeTheRest()
     QVERIFY(!painted.rows.isEmpty());
     if (early) {
         // A screenful (the view holds a dozen rows), not the list; then the whole list.
-        QVERIFY2(painted.rows.first() > 12 && painted.rows.first() < 100, qPrintable(QString::number(painted.rows.first())));
+        QVERIFY2(painted.rows.first() > 12 && painted.rows.first() < 100,
+                 qPrintable(QString::number(painted.rows.first())));
         QCOMPARE(painted.selected.first(), selectedId);
     } else {
         QCOMPARE(painted.rows.first(), allRows);

@@ -5,9 +5,9 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "lists/DListViewUnit.h"
-#include "ui/DisplayFormat.h"
 #include "lists/ListImages.h"
 #include "lists/ListRowModel.h"
+#include "ui/DisplayFormat.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

@@ -19,16 +19,22 @@ void TstDatabaseLocation::roundTrip_data()
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("setting");
-    QTest::newRow("plain") << "server.kancelarija.rs" << 5432 << "vestara" << "ana"
+    QTest::newRow("plain") << "server.kancelarija.rs" << 5432 << "vestara"
+                           << "ana"
                            << "postgresql://ana@server.kancelarija.rs:5432/vestara";
-    QTest::newRow("other port") << "10.0.0.5" << 6543 << "kancelarija" << "marko"
+    QTest::newRow("other port") << "10.0.0.5" << 6543 << "kancelarija"
+                                << "marko"
                                 << "postgresql://marko@10.0.0.5:6543/kancelarija";
-    QTest::newRow("socket folder") << "/run/postgresql" << 5432 << "vestara" << "ana"
+    QTest::newRow("socket folder") << "/run/postgresql" << 5432 << "vestara"
+                                   << "ana"
                                    << "postgresql://ana@/vestara?host=%2Frun%2Fpostgresql";
     // Whatever is typed stays a name: it cannot add a parameter, a host or a password.
-    QTest::newRow("hostile names") << "server" << 5432 << "baza?sslmode=disable" << "ana:lozinka@drugi"
+    QTest::newRow("hostile names") << "server" << 5432 << "baza?sslmode=disable"
+                                   << "ana:lozinka@drugi"
                                    << "postgresql://ana%3Alozinka%40drugi@server:5432/baza%3Fsslmode%3Ddisable";
-    QTest::newRow("ipv6") << "::1" << 5432 << "vestara" << "ana" << "postgresql://ana@[::1]:5432/vestara";
+    QTest::newRow("ipv6") << "::1" << 5432 << "vestara"
+                          << "ana"
+                          << "postgresql://ana@[::1]:5432/vestara";
 }
 
 void TstDatabaseLocation::roundTrip()

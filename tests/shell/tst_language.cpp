@@ -1,9 +1,9 @@
 // The program's language: Serbian Latin dates wherever the system asks for
 // Serbian, and Qt's own texts in Serbian Latin. The process starts as the
 // program does on a system set to "sr_RS.UTF-8@latin".
-#include "ui/DijalogUnit.h"
 #include "shell/Language.h"
 #include "shell/VestaraApplication.h"
+#include "ui/DijalogUnit.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>

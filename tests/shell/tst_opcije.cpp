@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "settings/DOptions.h"
-#include "shell/OpcijeUnit.h"
 #include "settings/PasswordRecord.h"
+#include "shell/OpcijeUnit.h"
 
 #include <QDir>
 #include <QLabel>
@@ -401,10 +401,18 @@ void TstOpcije::incompleteServerKeepsWhatWasTyped_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("user");
-    QTest::newRow("no host") << "" << "5432" << "ana";
-    QTest::newRow("port out of range") << "server" << "70000" << "ana";
-    QTest::newRow("port not a number") << "server" << "pet" << "ana";
-    QTest::newRow("no user") << "server" << "5432" << "";
+    QTest::newRow("no host") << ""
+                             << "5432"
+                             << "ana";
+    QTest::newRow("port out of range") << "server"
+                                       << "70000"
+                                       << "ana";
+    QTest::newRow("port not a number") << "server"
+                                       << "pet"
+                                       << "ana";
+    QTest::newRow("no user") << "server"
+                             << "5432"
+                             << "";
 }
 
 void TstOpcije::incompleteServerKeepsWhatWasTyped()

@@ -5,9 +5,9 @@
 #include "shell/VestaraApplication.h"
 #include "shell/main_B.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -322,19 +322,24 @@ void TstStartup::serverLogin_data()
     QTest::addColumn<QString>("given"); // what the dashboard opens with; empty: no dashboard
     QTest::addColumn<QString>("keptAfter");
     const QStringList none;
-    QTest::newRow("remembered, taken") << "s3cret" << none << false << "s3cret" << 0 << "s3cret" << "s3cret";
+    QTest::newRow("remembered, taken") << "s3cret" << none << false << "s3cret" << 0 << "s3cret"
+                                       << "s3cret";
     QTest::newRow("remembered, refused: forgotten, asked")
-        << "staro" << QStringList{"novo"} << false << "novo" << 0 << "novo" << "";
+        << "staro" << QStringList{"novo"} << false << "novo" << 0 << "novo"
+        << "";
     QTest::newRow("typed and ticked, taken: kept") << "" << QStringList{"novo"} << true << "novo" << 0 << "novo"
                                                    << "novo";
     QTest::newRow("refused twice, then taken and kept")
-        << "" << QStringList{"pogresno", "", "novo"} << true << "novo" << 0 << "novo" << "novo";
-    QTest::newRow("refused, then given up") << "" << QStringList{"pogresno", "<odustani>"} << true << "novo" << 0
-                                            << "" << "";
-    QTest::newRow("typed, not ticked") << "" << QStringList{"novo"} << false << "novo" << 0 << "novo" << "";
-    QTest::newRow("server unreachable: said, ends") << "" << QStringList{"novo"} << true << "" << 1 << "" << "";
-    QTest::newRow("remembered, server unreachable: kept")
-        << "s3cret" << none << false << "" << 1 << "" << "s3cret";
+        << "" << QStringList{"pogresno", "", "novo"} << true << "novo" << 0 << "novo"
+        << "novo";
+    QTest::newRow("refused, then given up") << "" << QStringList{"pogresno", "<odustani>"} << true << "novo" << 0 << ""
+                                            << "";
+    QTest::newRow("typed, not ticked") << "" << QStringList{"novo"} << false << "novo" << 0 << "novo"
+                                       << "";
+    QTest::newRow("server unreachable: said, ends") << "" << QStringList{"novo"} << true << "" << 1 << ""
+                                                    << "";
+    QTest::newRow("remembered, server unreachable: kept") << "s3cret" << none << false << "" << 1 << ""
+                                                          << "s3cret";
 }
 
 void TstStartup::serverLogin()

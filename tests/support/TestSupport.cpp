@@ -3,8 +3,8 @@
 #include "Schema.h"
 #include "ServerSchema.h"
 #include "data/Clock.h"
-#include "data/PgLink.h"
 #include "data/JetSql.h"
+#include "data/PgLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -121,8 +121,9 @@ private slots:
     {
         const ReadDb db(m_path);
         QCOMPARE(db.rows(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
-        const QString plan = queryPlan(db.handle(), JetSql::translate(SearchFilters::withClientStatus(
-                                                        QString::fromUtf8(SearchFilters::KlijentSql))));
+        const QString plan =
+            queryPlan(db.handle(),
+                      JetSql::translate(SearchFilters::withClientStatus(QString::fromUtf8(SearchFilters::KlijentSql))));
         QVERIFY2(plan.contains(QStringLiteral(
                      "INDEX Predmet_Klijent_Status (ID_Klijenta=? AND Zavrsen=? AND Izmirene_obaveze=?)")),
                  qPrintable(plan));

@@ -141,9 +141,10 @@ private slots:
         DatabaseConnection c;
         QCOMPARE(c.open(database.uri, QString()), QString());
 
-        QStringList texts{"Ćirić", "ĐORĐEVIĆ", "Ǉubić", "Šćepanović", "Tóth", "Љубица", "Ђорђе", "Müller",
-                          "P 1234/2016", "Gž 85/2020", "NAKNADA STETE", ""};
-        for (const auto &[first, last] : {std::pair<char32_t, char32_t>{0x20, 0x2FFF}, {0xA640, 0xA7FF}, {0xFF00, 0xFFEF}}) {
+        QStringList texts{"Ćirić", "ĐORĐEVIĆ", "Ǉubić",       "Šćepanović", "Tóth",          "Љубица",
+                          "Ђорђе", "Müller",   "P 1234/2016", "Gž 85/2020", "NAKNADA STETE", ""};
+        for (const auto &[first, last] :
+             {std::pair<char32_t, char32_t>{0x20, 0x2FFF}, {0xA640, 0xA7FF}, {0xFF00, 0xFFEF}}) {
             for (char32_t ch = first; ch <= last; ++ch) {
                 if (ch == '%' || ch == '_' || ch == '\\' || (QChar::isMark(ch) && (ch < 0x300 || ch > 0x36F)))
                     continue; // Like's own signs; marks the server keeps, which fold() drops when alone

@@ -3,8 +3,8 @@
 // engine's detail, the operation stops and the program goes on.
 #include "TestSupport.h"
 #include "data/DbError.h"
-#include "ui/SlotGuard.h"
 #include "shell/VestaraApplication.h"
+#include "ui/SlotGuard.h"
 
 #include <QMessageBox>
 #include <QPushButton>
