@@ -4,6 +4,7 @@
 #include "DbNames.h"
 #include "PgLink.h"
 #include "SchemaCheck.h"
+#include "SchemaVersions.h"
 #include "SqlFunctions.h"
 #include "Statement.h"
 
@@ -100,12 +101,16 @@ QString DatabaseConnection::open(const QString &path, const QString &password)
 {
     close();
     m_errorDetail.clear();
-    m_loginRefused = false;
+    m_loginRefused = m_needsUpgrade = m_mayUpgrade = false;
+    m_schemaVersion = 0;
     if (PgLink::isServerUri(path)) {
         auto link = std::make_unique<PgLink>();
         const QString problem = link->open(path, password, &m_errorDetail);
+        m_schemaVersion = link->schemaVersion();
         if (!problem.isEmpty()) {
             m_loginRefused = PgLink::refusesLogin(m_errorDetail.toUtf8());
+            m_needsUpgrade = m_schemaVersion > 0 && m_schemaVersion < SchemaVersions::newest();
+            m_mayUpgrade = link->mayUpgradeSchema();
             return problem;
         }
         m_server = std::move(link);
@@ -179,6 +184,13 @@ QString DatabaseConnection::open(const QString &path, const QString &password)
         return fail(openFailureMessage(sqlite3_extended_errcode(h), path));
     if (const QString problem = SchemaCheck::problem(h, path); !problem.isEmpty())
         return fail(problem);
+    // An older version is upgraded before use, with a copy aside; this
+    // connection writes nothing to it.
+    m_schemaVersion = SchemaVersions::versionOf(h);
+    if (m_schemaVersion < SchemaVersions::newest()) {
+        m_needsUpgrade = m_mayUpgrade = true;
+        return fail(SchemaVersions::olderMessage(shown, m_schemaVersion));
+    }
 
     // A write that is rolled back: the engine takes the write lock and
     // writes its journal, so a file that another program holds and a folder

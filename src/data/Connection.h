@@ -45,6 +45,13 @@ public:
     // The last open failed because the server refused the user name or
     // password: another password may be tried, unlike every other failure.
     bool loginRefused() const { return m_loginRefused; }
+    // The last open found the database of an older schema version: it
+    // opens once upgraded (SchemaUpgrade), by a login that may change the
+    // schema (always, on a file).
+    bool needsUpgrade() const { return m_needsUpgrade; }
+    bool mayUpgrade() const { return m_mayUpgrade; }
+    // The schema version the last open found.
+    int schemaVersion() const { return m_schemaVersion; }
     void close();
     bool isOpen() const;
 
@@ -101,6 +108,9 @@ private:
     QString m_path;
     QString m_errorDetail;
     bool m_loginRefused = false;
+    bool m_needsUpgrade = false;
+    bool m_mayUpgrade = false;
+    int m_schemaVersion = 0;
     quint32 m_opens = 0;
     std::unique_ptr<PgLink> m_server;
     QList<class PreparedStatement *> m_statements;

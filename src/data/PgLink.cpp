@@ -6,6 +6,7 @@
 #include "DbNames.h"
 #include "DbValue.h"
 #include "LinkState.h"
+#include "SchemaVersions.h"
 #include "TableChanges.h"
 
 #include <QDir>
@@ -187,6 +188,8 @@ QString PgLink::open(const QString &uri, const QString &password, QString *detai
     QString problem = readCatalogue();
     if (problem.isEmpty())
         problem = checkSchema();
+    if (problem.isEmpty())
+        problem = checkVersion();
     if (!problem.isEmpty()) {
         *detail = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         close();
@@ -211,7 +214,7 @@ void PgLink::startListening()
     const bool listening = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
     if (!listening || PQsocket(m_conn) < 0)
-        return; // the lists are read again on activation as ever
+        return; // the lists are read again after this desk's own saves alone
     m_notifier = std::make_unique<QSocketNotifier>(PQsocket(m_conn), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { takeNotifications(); });
 }
@@ -311,6 +314,25 @@ QString PgLink::checkSchema()
                                       "kolonu %2.%3). Napravite je alatom vestara-initdb.")
                     .arg(shownServer(m_uri), table, column);
         }
+    }
+    return QString();
+}
+
+// The version the database records must be this program's: a newer one is
+// never written to, an older one is upgraded first (by a login that may).
+QString PgLink::checkVersion()
+{
+    QString error;
+    m_schemaVersion = SchemaVersions::versionOf(m_conn, &error);
+    m_mayUpgradeSchema = false;
+    if (m_schemaVersion < 0)
+        return QStringLiteral("Verzija baze podataka \"%1\" na serveru ne moze da se procita.").arg(shownServer(m_uri));
+    if (m_schemaVersion > SchemaVersions::newest())
+        return SchemaVersions::newerMessage(shownServer(m_uri), m_schemaVersion);
+    if (m_schemaVersion < SchemaVersions::newest()) {
+        m_mayUpgradeSchema = SchemaVersions::mayUpgrade(m_conn);
+        return m_mayUpgradeSchema ? SchemaVersions::olderMessage(shownServer(m_uri), m_schemaVersion)
+                                  : SchemaVersions::olderForAdministratorMessage();
     }
     return QString();
 }

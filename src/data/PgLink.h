@@ -68,6 +68,10 @@ public:
     void reportLinkTo(LinkState *state) { m_linkState = state; }
     void close();
     bool isOpen() const { return m_conn != nullptr; }
+    // The schema version the last open found (also when it refused an
+    // older one), and whether this login may upgrade it.
+    int schemaVersion() const { return m_schemaVersion; }
+    bool mayUpgradeSchema() const { return m_mayUpgradeSchema; }
     pg_conn *conn() const { return m_conn; }
     QString uri() const { return m_uri; }
 
@@ -130,6 +134,7 @@ private:
     void readIdleInput();
     void reconnect();
     QString checkSchema();
+    QString checkVersion();
 
     pg_conn *m_conn = nullptr;
     QString m_uri;
@@ -139,6 +144,8 @@ private:
     TableChanges *m_listener = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
     LinkState *m_linkState = nullptr;
+    int m_schemaVersion = 0;
+    bool m_mayUpgradeSchema = false;
     bool m_inTransaction = false; // after the last command that completed
     // A try to connect again that waited long (a host that does not answer
     // waits for libpq's connect_timeout) is not repeated before this: each

@@ -1,11 +1,14 @@
 #include "SchemaCheck.h"
 
 #include "Schema.h"
+#include "SchemaVersions.h"
 
 #include <QDir>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QStringList>
+#include <map>
 #include <sqlite3.h>
 
 namespace SchemaCheck {
@@ -72,30 +75,35 @@ struct Reference
     QStringList tableNames;
 };
 
-const Reference &reference()
+// The schema tool's database of `version`, made once in memory: version 1
+// and the steps up to it. Copies check files on threads of their own.
+const Reference &reference(int version)
 {
-    static const Reference made = [] {
-        Reference r;
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        const QByteArray ddl = Schema::ddl().toUtf8();
-        sqlite3_exec(db, ddl.constData(), nullptr, nullptr, nullptr);
-        entriesOf(db, &r.entries);
-        for (const Entry &e : std::as_const(r.entries)) {
-            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_"))) {
-                r.tables.insert(e.name.toLower(), columnsOf(db, e.name));
-                r.tableNames << e.name;
-            }
+    static QMutex guard;
+    static std::map<int, Reference> made; // a node map: what it hands out stays where it is
+    const QMutexLocker lock(&guard);
+    if (const auto found = made.find(version); found != made.end())
+        return found->second;
+    Reference r;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const QByteArray ddl =
+        (Schema::ddl() + SchemaVersions::sqliteStatements(SchemaVersions::Unrecorded, version)).toUtf8();
+    sqlite3_exec(db, ddl.constData(), nullptr, nullptr, nullptr);
+    entriesOf(db, &r.entries);
+    for (const Entry &e : std::as_const(r.entries)) {
+        if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_"))) {
+            r.tables.insert(e.name.toLower(), columnsOf(db, e.name));
+            r.tableNames << e.name;
         }
-        sqlite3_close(db);
-        return r;
-    }();
-    return made;
+    }
+    sqlite3_close(db);
+    return made.emplace(version, std::move(r)).first->second;
 }
 
-bool isReferenceEntry(const Entry &e)
+bool isReferenceEntry(const Reference &ref, const Entry &e)
 {
-    for (const Entry &r : reference().entries)
+    for (const Entry &r : ref.entries)
         if (r.type == e.type && r.name.compare(e.name, Qt::CaseInsensitive) == 0 && r.sql == e.sql)
             return true;
     return false;
@@ -121,12 +129,19 @@ QString problem(sqlite3 *db, const QString &path)
     if (!entriesOf(db, &entries))
         return QStringLiteral("Datoteka \"%1\" nije ispravna baza podataka: %2")
             .arg(shown, QString::fromUtf8(sqlite3_errmsg(db)));
-    const Reference &ref = reference();
+    // The schema of the version the file records, and no other.
+    QString versionError;
+    const int version = SchemaVersions::versionOf(db, &versionError);
+    if (version < 0)
+        return QStringLiteral("Datoteka \"%1\" nije ispravna baza podataka: %2").arg(shown, versionError);
+    if (version > SchemaVersions::newest())
+        return SchemaVersions::newerMessage(shown, version);
+    const Reference &ref = reference(version);
     QStringList found;
     for (const Entry &e : std::as_const(entries)) {
         const bool ours = ref.tables.contains(e.name.toLower());
         if (e.type == QLatin1String("view") || e.type == QLatin1String("trigger")) {
-            if (isReferenceEntry(e))
+            if (isReferenceEntry(ref, e))
                 continue;
             if (ours)
                 return notOurs(QStringLiteral("tabela %1 je napravljena kao pogled").arg(e.name));

@@ -178,7 +178,10 @@ QString restore(const QString &uri, const QString &password, const QString &path
     for (const QString &line : listing.output.split(u'\n')) {
         if (line.startsWith(u';'))
             continue;
-        if (line.contains(QStringLiteral(" TABLE DATA ")))
+        // Only the office's rows come back: the version the database records
+        // is its own, not the copy's (a copy of an older version restores
+        // into the newer schema).
+        if (line.contains(QStringLiteral(" TABLE DATA ")) && rank(archivedTables(line).value(0)) < OfficeTables.size())
             dataLines << line;
         else if (line.contains(QStringLiteral(" SEQUENCE SET ")))
             counterLines << line;
@@ -199,6 +202,7 @@ QString restore(const QString &uri, const QString &password, const QString &path
         return QStringLiteral("Kopija baze sa servera ne moze da se procita.");
     }
     QStringList tables = archivedTables(listing.output);
+    tables.removeIf([&](const QString &qualified) { return rank(qualified) >= OfficeTables.size(); });
     std::stable_sort(tables.begin(), tables.end(),
                      [&](const QString &a, const QString &b) { return rank(a) > rank(b); });
     QString script = QStringLiteral("\\set ON_ERROR_STOP on\nBEGIN;\n");

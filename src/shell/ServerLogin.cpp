@@ -87,8 +87,9 @@ Answer checkOnServer(const QString &location, const QString &password)
     DatabaseConnection connection;
     Answer answer;
     answer.message = connection.open(location, password);
-    if (answer.message.isEmpty())
-        return answer;
+    // The password is right; a database to upgrade is upgraded as it opens for work.
+    if (answer.message.isEmpty() || (connection.needsUpgrade() && connection.mayUpgrade()))
+        return {};
     answer.kind = connection.loginRefused() ? Answer::Kind::Refused : Answer::Kind::Failed;
     answer.detail = connection.errorDetail();
     return answer;

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "dashboard/main.h"
 #include "data/Backup.h"
+#include "data/SchemaVersions.h"
 #include "lists/Frame.h"
 
 #include <QAction>
@@ -194,6 +195,86 @@ private slots:
         QCOMPARE(listed, QStringList{"iz kopije"});
         const QStringList kept = QDir(DatabaseCopies::folderFor(db.path())).entryList({"vestara-*.mdb"}, QDir::Files);
         QVERIFY(!kept.isEmpty());
+    }
+
+    // A copy of an older version is restored, then upgraded as an opened
+    // file is: the user is told, a copy aside is taken, the rows are there.
+    void restoreOfAnOlderCopyUpgradesIt()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        addClient(db, {.id = 1, .naziv = "stari"});
+        const QString copy = QDir(db.folder()).filePath("kopija.mdb");
+        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), copy), QString());
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(copy).constData(), &other);
+        sqlite3_exec(other, "UPDATE Klijent SET Naziv='iz starije kopije'; PRAGMA user_version = 0", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(other);
+
+        ModalDriver driver;
+        choose(driver, copy);
+        driver.pressOnNextModal("Da"); // replace the database
+        driver.pressOnNextModal("Da"); // upgrade the older copy
+        driver.pressOnNextModal("OK");
+        QStringList listed;
+        int version = 0;
+        QCOMPARE(runProgram(db.path(),
+                            [&](TMain_BForm *frame) {
+                                db.connection().close();
+                                command(frame, "VratiKopiju")->trigger();
+                                auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                                version = dashboard->Connection()->schemaVersion();
+                                dashboard->ShowKlijent->trigger();
+                                DListView *list = dashboard->Frame->listView();
+                                for (int row = 0; row < list->rowCount(); ++row)
+                                    if (list->isRecordRow(row))
+                                        listed << list->cellText(row, 2);
+                            }),
+                 0);
+        QVERIFY(driver.handled());
+        QCOMPARE(driver.seenTitles(),
+                 (QStringList{"Izaberite rezervnu kopiju baze", "Potvrda", "Potvrda", "Informacija"}));
+        QVERIFY2(driver.seenTexts().at(2).contains("starijom verzijom programa"), qPrintable(driver.seenTexts().at(2)));
+        QCOMPARE(listed, QStringList{"iz starije kopije"});
+        QCOMPARE(version, SchemaVersions::newest());
+        QCOMPARE(QDir(DatabaseCopies::folderFor(db.path())).entryList({"vestara-pre-nadogradnje-*.mdb"}).size(), 1);
+    }
+
+    // At start-up an older file is upgraded once the user agrees; declined, nothing changes.
+    void startUpUpgradesAnOlderFile()
+    {
+        TempSettingsScope settings;
+        TestDatabase db;
+        addClient(db, {.id = 1, .naziv = "stari"});
+        db.exec("PRAGMA user_version = 0");
+        db.connection().close();
+        const QByteArray before = digest(db.path());
+
+        {
+            ModalDriver driver;
+            driver.pressOnNextModal("Ne");
+            QCOMPARE(runProgram(db.path()), 1);
+            QVERIFY(driver.handled());
+            QCOMPARE(driver.seenCount(), 1); // the question alone, no error after it
+            QCOMPARE(digest(db.path()), before);
+            QVERIFY(!QFileInfo::exists(DatabaseCopies::folderFor(db.path())));
+        }
+        ModalDriver driver;
+        driver.pressOnNextModal("Da");
+        int version = 0;
+        QCOMPARE(runProgram(db.path(),
+                            [&](TMain_BForm *frame) {
+                                auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                                version = dashboard->Connection()->schemaVersion();
+                            }),
+                 0);
+        QVERIFY(driver.handled());
+        QCOMPARE(version, SchemaVersions::newest());
+        const QStringList aside =
+            QDir(DatabaseCopies::folderFor(db.path())).entryList({"vestara-pre-nadogradnje-*.mdb"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(DatabaseCopies::check(QDir(DatabaseCopies::folderFor(db.path())).filePath(aside.first())), QString());
     }
 
     // A copy whose last changes are in the -wal beside it: the restore brings

@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "data/SchemaVersions.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -99,7 +101,11 @@ QString createDatabase(const QString &path)
     QString error;
     if (rc == SQLITE_OK) {
         char *message = nullptr;
-        const QByteArray sql = (QStringLiteral("BEGIN;") + ddl() + QStringLiteral("COMMIT;")).toUtf8();
+        // Version 1, then every step: a new file is of the newest version.
+        const QByteArray sql = (QStringLiteral("BEGIN;") + ddl() +
+                                SchemaVersions::sqliteStatements(SchemaVersions::Unrecorded, SchemaVersions::newest()) +
+                                QStringLiteral("COMMIT;"))
+                                   .toUtf8();
         rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
         if (rc != SQLITE_OK) {
             error = QStringLiteral("Baza nije napravljena: %1").arg(QString::fromUtf8(message));

@@ -4,6 +4,7 @@
 #include "data/DbNames.h"
 #include "data/PgLink.h"
 #include "data/SchemaCheck.h"
+#include "data/SchemaVersions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -168,6 +169,15 @@ QString copyFromFile(const QString &file, const QString &uri, const QString &pas
         if (PQstatus(conn.get()) != CONNECTION_OK)
             return QStringLiteral("Veza sa serverom nije uspostavljena: %1").arg(serverText(conn.get()));
     }
+
+    // A database an older tool made (empty, as checked below) reaches the
+    // newest version first, as every database the rows go into.
+    int before = 0, after = 0;
+    if (const QString upgraded = SchemaVersions::upgrade(conn.get(), SchemaVersions::steps(), &before, &after);
+        !upgraded.isEmpty())
+        return upgraded;
+    if (after > SchemaVersions::newest())
+        return SchemaVersions::newerMessage(PgLink::withoutPassword(uri), after);
 
     // Everything in one transaction: the file's rows are on the server, all
     // of them, or nothing is.

@@ -11,7 +11,9 @@ namespace ServerSchema {
 // tables, nothing more (no DDL, no other database objects).
 inline constexpr const char *UserRole = "vestara_korisnik";
 
-// The statements that make the schema in an empty database (one transaction).
+// The statements that make version 1 of the schema in an empty database;
+// createDatabase then runs every upgrade step (SchemaVersions), all in one
+// transaction.
 QString ddl();
 // The grants of the group role on a database named `database`.
 QString grants(const QString &database);
