@@ -19,6 +19,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "lists/Frame.h"
+#include "program/OfficeSession.h"
 #include "settings/DOptions.h"
 
 #include <QAbstractButton>
@@ -123,7 +124,7 @@ struct Bench
                 if (!std::exchange(shown, true))
                     action->trigger();
                 else
-                    form.FormActivate();
+                    form.reload();
                 screen.rowsRead();
                 paintList();
                 times.add(screen);
@@ -178,7 +179,7 @@ struct Bench
                 if (!std::exchange(shown, true))
                     form.ShowToday->trigger();
                 else
-                    form.FormActivate();
+                    form.reload();
                 screen.rowsRead();
                 paint(form.Today);
                 times.add(screen);
@@ -197,7 +198,7 @@ struct Bench
     void paintAlone(const QString &name, QAction *action)
     {
         action->trigger();
-        form.FormActivate();
+        form.reload();
         paintList();
         const Measure::Timing ms = Measure::timed(runs, [&] {
             form.Frame->listView()->doItemsLayout();
@@ -211,7 +212,7 @@ struct Bench
     void headerSort(const QString &caption)
     {
         form.ShowRok->trigger();
-        form.FormActivate();
+        form.reload();
         paintList();
         const int column = columnNamed(form.Frame->listView(), caption);
         const Measure::Timing ms = Measure::timed(runs, [&] {
@@ -226,7 +227,7 @@ struct Bench
     void searchPanel(const QString &name, QAction *action, bool *open)
     {
         action->trigger();
-        form.FormActivate();
+        form.reload();
         if (*open)
             form.Frame->searchButton()->click();
         paint(window);
@@ -259,7 +260,7 @@ struct Bench
     void calendarClick()
     {
         form.ShowRociste->trigger();
-        form.FormActivate();
+        form.reload();
         if (!form.RocisteSearchOpen)
             form.Frame->searchButton()->click();
         paint(window);
@@ -310,7 +311,7 @@ struct Bench
                 const std::function<Statement()> &fill)
     {
         view->trigger();
-        form.FormActivate();
+        form.reload();
         if (!*panelOpen)
             form.Frame->searchButton()->click();
         const Statement s = fill();
@@ -439,9 +440,11 @@ int main(int argc, char **argv)
     QMdiArea area;
     area.resize(1280, 900);
     showExposed(&area);
-    TMainForm form(options, &area);
-    if (!form.FormCreate())
+    OfficeSession session(options);
+    if (!session.open(nullptr))
         return 1;
+    TMainForm form(options, session.connection(), &area);
+    form.FormCreate();
     Bench bench{form, *form.Connection(), report, runs, &area, parser.value("tier")};
     bench.view("view: clients (with status mark)", form.ShowKlijent, withClientStatus(KlijentSql));
     bench.view("view: cases", form.ShowPredmet, PredmetSql);

@@ -51,9 +51,22 @@ void DAlarm::start()
     CheckAlarms();
 }
 
+void DAlarm::pause()
+{
+    m_paused = true;
+    AlarmTimer->stop();
+}
+
+void DAlarm::resume()
+{
+    m_paused = false;
+    if (!m_checking)
+        AlarmTimer->start();
+}
+
 void DAlarm::CheckAlarms()
 {
-    if (m_checking)
+    if (m_checking || m_paused)
         return;
     m_checking = true;
     AlarmTimer->stop();
@@ -82,6 +95,7 @@ void DAlarm::CheckAlarms()
     AlarmQuery->close();
     // A new full period from now: the next check comes a period after the
     // last window of this one was closed, or after a failed check.
-    AlarmTimer->start();
+    if (!m_paused)
+        AlarmTimer->start();
     m_checking = false;
 }

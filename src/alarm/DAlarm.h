@@ -34,11 +34,17 @@ public:
     // (a lost server once, until a check reaches it again).
     void CheckAlarms();
 
+    // While a restore replaces the database no check runs; resume starts a
+    // full period from then.
+    void pause();
+    void resume();
+
     QTimer *AlarmTimer;
     // The due hearings; open only during a check.
     RowSet *AlarmQuery;
 
 private:
     bool m_checking = false;
+    bool m_paused = false;
     bool m_linkLostSaid = false;
 };

@@ -1,5 +1,6 @@
 #include "BackupUnit.h"
 
+#include "data/BackgroundTask.h"
 #include "data/Backup.h"
 #include "data/Clock.h"
 #include "data/ServerDump.h"
@@ -10,10 +11,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -60,18 +61,26 @@ std::unique_ptr<QProgressDialog> showProgress(QWidget *parent, const QString &ti
     return progress;
 }
 
-// Runs `work` on a thread of its own while the progress dialog answers the
-// user; its "Odustani" sets `cancel`, which the work reads between steps.
+// Runs `work` as a background task while the window-modal progress dialog
+// answers the user; its "Odustani" sets `cancel`, which the work reads
+// between steps. The session holds the alarm and the windows' reloads
+// meanwhile (the composition root's commands), so nothing else reads the
+// database while it is copied or replaced.
 void runWithProgress(QProgressDialog &progress, std::atomic<bool> &cancel, const std::function<void()> &work)
 {
-    QThread *worker = QThread::create(work);
-    worker->start();
-    while (!worker->wait(20)) {
-        QCoreApplication::processEvents();
-        if (progress.wasCanceled())
-            cancel = true;
-    }
-    delete worker;
+    QEventLoop loop;
+    BackgroundTask *task = BackgroundTask::start<bool>(
+        &progress,
+        [&work](TaskControl &) {
+            work();
+            return true;
+        },
+        [&loop](bool) { loop.quit(); });
+    const QMetaObject::Connection cancelled =
+        QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+    loop.exec();
+    QObject::disconnect(cancelled);
+    Q_UNUSED(task);
 }
 
 // Whether `inner` is `outer` or lies beneath it (both as they are on disk).

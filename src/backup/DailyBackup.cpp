@@ -1,40 +1,34 @@
 #include "DailyBackup.h"
 
+#include "data/BackgroundTask.h"
 #include "data/Backup.h"
 #include "data/Clock.h"
 #include "data/ServerDump.h"
 #include "settings/DatabaseLocation.h"
 
-#include <QThread>
-
 DailyBackup::DailyBackup(const QString &databasePath, int days, QObject *parent)
     : QObject(parent), m_databasePath(databasePath), m_days(days)
 {}
 
-DailyBackup::~DailyBackup()
-{
-    m_cancel = true;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
-}
+// The task is a child of this object: it is asked to stop and waited for.
+DailyBackup::~DailyBackup() { delete m_task.data(); }
 
 void DailyBackup::start()
 {
-    if (m_thread || m_days <= 0)
+    if (m_started || m_days <= 0)
         return;
+    m_started = true;
     const QDateTime now = Clock::now(); // read here: the clock belongs to this thread
-    m_thread = QThread::create([this, now] {
-        const QString error =
-            DatabaseLocation::isServer(m_databasePath)
-                ? ServerDump::takeDailyDump(m_databasePath, m_serverPassword, m_dumpFolder, now, m_days)
-                : DatabaseCopies::takeDailyCopy(m_databasePath, now, m_days, &m_cancel);
-        if (!m_cancel)
-            QMetaObject::invokeMethod(
-                this, [this, error] { emit finished(error); }, Qt::QueuedConnection);
-    });
-    m_thread->start(QThread::LowPriority);
+    const QString path = m_databasePath, password = m_serverPassword, folder = m_dumpFolder;
+    const int days = m_days;
+    m_task = BackgroundTask::start<QString>(
+        this,
+        [=](TaskControl &control) {
+            return DatabaseLocation::isServer(path)
+                       ? ServerDump::takeDailyDump(path, password, folder, now, days)
+                       : DatabaseCopies::takeDailyCopy(path, now, days, control.cancelFlag());
+        },
+        [this](const QString &error) { emit finished(error); });
 }
 
 void DailyBackup::setServerLogin(const QString &password, const QString &folder)
@@ -43,4 +37,4 @@ void DailyBackup::setServerLogin(const QString &password, const QString &folder)
     m_dumpFolder = folder;
 }
 
-bool DailyBackup::isRunning() const { return m_thread && m_thread->isRunning(); }
+bool DailyBackup::isRunning() const { return m_task && m_task->isRunning(); }

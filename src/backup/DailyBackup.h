@@ -1,22 +1,22 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <atomic>
 
-class QThread;
+class BackgroundTask;
 
 // The daily copy of the database, taken at start-up when no sound copy was
 // taken within the day before (a copy dated in the future does not count).
-// It runs on a thread of its own with a connection of its own (the engine's
+// It runs as a background task with a connection of its own (the engine's
 // online backup, or the server's dump, keeps the copy consistent while the
-// user works), so the
-// start-up does not wait for it. A failure is reported once.
+// user works), so the start-up does not wait for it. A failure is reported
+// once.
 class DailyBackup : public QObject
 {
     Q_OBJECT
 public:
     DailyBackup(const QString &databasePath, int days, QObject *parent = nullptr);
-    // Stops a copy still running (nothing is left of it) and waits for its thread.
+    // Stops a copy still running (nothing is left of it) and waits for it.
     ~DailyBackup() override;
 
     // A database on a server is dumped with pg_dump into `folder` (the
@@ -35,6 +35,6 @@ private:
     int m_days;
     QString m_serverPassword;
     QString m_dumpFolder;
-    QThread *m_thread = nullptr;
-    std::atomic<bool> m_cancel{false};
+    QPointer<BackgroundTask> m_task;
+    bool m_started = false;
 };

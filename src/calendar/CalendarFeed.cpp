@@ -401,12 +401,18 @@ QByteArray build(DatabaseConnection &connection, const QString &officeId, const 
 
 QString write(DatabaseConnection &connection, const QString &path, const QString &officeId, const QString &calendarName)
 {
+    return write(connection, path, officeId, calendarName, Clock::now());
+}
+
+QString write(DatabaseConnection &connection, const QString &path, const QString &officeId, const QString &calendarName,
+              const QDateTime &now)
+{
     QByteArray previous;
     QFile old(path);
     if (old.exists() && old.open(QIODevice::ReadOnly))
         previous = old.readAll();
     old.close();
-    const QByteArray content = build(connection, officeId, calendarName, previous, Clock::now());
+    const QByteArray content = build(connection, officeId, calendarName, previous, now);
     if (content == previous)
         return QString();
     QSaveFile file(path);

@@ -46,5 +46,8 @@ QByteArray build(DatabaseConnection &connection, const QString &officeId, const 
 // string on success, else the reason in Serbian. A database error throws.
 QString write(DatabaseConnection &connection, const QString &path, const QString &officeId,
               const QString &calendarName);
+// The same with the moment given (a thread of its own reads no clock).
+QString write(DatabaseConnection &connection, const QString &path, const QString &officeId, const QString &calendarName,
+              const QDateTime &now);
 
 } // namespace CalendarFeed

@@ -1,6 +1,10 @@
 #include "CalendarPublisher.h"
 
 #include "CalendarFeed.h"
+#include "data/BackgroundTask.h"
+#include "data/Clock.h"
+#include "data/Connection.h"
+#include "data/DbError.h"
 
 #include <QDir>
 
@@ -41,6 +45,53 @@ void CalendarPublisher::refresh()
         emit failed(error);
 }
 
+void CalendarPublisher::noteOutcome(const QString &error)
+{
+    const bool wasFailing = m_failing;
+    m_failing = !error.isEmpty();
+    if (m_failing && !wasFailing)
+        emit failed(error);
+}
+
+void CalendarPublisher::rewriteInBackground()
+{
+    if (m_folder.isEmpty())
+        return;
+    if (m_task) {
+        m_again = true; // once this run ends
+        return;
+    }
+    if (!QDir(m_folder).exists()) {
+        noteOutcome(QStringLiteral("Folder za kalendar %1 ne postoji; kalendar nije azuriran.")
+                        .arg(QDir::toNativeSeparators(m_folder)));
+        emit rewritten();
+        return;
+    }
+    const QString location = m_connection->path(), password = m_password, path = filePath();
+    const QString officeId = m_officeId, calendarName = m_calendarName;
+    const QDateTime now = Clock::now(); // read here: the clock belongs to this thread
+    m_task = BackgroundTask::start<QString>(
+        this,
+        [=](TaskControl &) {
+            DatabaseConnection own;
+            if (const QString refused = own.open(location, password); !refused.isEmpty())
+                return refused;
+            try {
+                return CalendarFeed::write(own, path, officeId, calendarName, now);
+            } catch (const DbError &error) {
+                return error.message();
+            }
+        },
+        [this](const QString &error) {
+            m_task = nullptr;
+            noteOutcome(error);
+            if (std::exchange(m_again, false))
+                rewriteInBackground();
+            else
+                emit rewritten();
+        });
+}
+
 void CalendarPublisher::tablesChanged(const QStringList &tables)
 {
     for (const QString &table : tables) {
@@ -48,7 +99,7 @@ void CalendarPublisher::tablesChanged(const QStringList &tables)
             table.compare(QLatin1String("Rok"), Qt::CaseInsensitive) == 0 ||
             table.compare(QLatin1String("Predmet"), Qt::CaseInsensitive) == 0 ||
             table.compare(QLatin1String("Klijent"), Qt::CaseInsensitive) == 0) {
-            refresh();
+            rewriteInBackground();
             return;
         }
     }

@@ -181,7 +181,7 @@ void TChooseForm::StageRefresh()
     }
 }
 
-void TChooseForm::FormActivate()
+void TChooseForm::reloadFromDatabase()
 {
     const QScopedValueRollback<bool> refresh(m_refreshing, true);
     StageRefresh();

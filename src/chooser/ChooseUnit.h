@@ -46,9 +46,8 @@ public:
     void FramePretragaButtonClick();
     void SearchKlijentButtonClick();
 
-protected:
-    // A return from another window: the list is read again, the row chosen stays chosen.
-    void FormActivate() override;
+    // Records changed: the list is read again, the row chosen stays chosen.
+    void reloadFromDatabase() override;
 
 private:
     void buildLayout();
@@ -64,7 +63,7 @@ private:
     bool m_searchOpen = false;
     // The client statement: the base statement, or the search that is in force.
     QString m_klijentSql;
-    // True while an activation rebuilds the stage: its list keeps the selected row.
+    // True while a reload rebuilds the stage: its list keeps the selected row.
     bool m_refreshing = false;
 };
 

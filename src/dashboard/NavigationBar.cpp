@@ -60,11 +60,20 @@ void NavigationBar::addItem(int group, QAction *action, const QIcon &icon)
     item->setData(Qt::UserRole, QVariant::fromValue(action));
     item->setToolTip(action->toolTip());
     item->setTextAlignment(Qt::AlignHCenter);
-    // A view chosen elsewhere (the frame's menu, a shortcut) is shown chosen here too.
-    connect(action, &QAction::triggered, this, [this, group, item] {
-        setCurrentIndex(group);
-        this->group(group)->setCurrentItem(item);
-    });
+}
+
+void NavigationBar::showChosen(QAction *action)
+{
+    for (int index = 0; index < count(); ++index) {
+        QListWidget *list = group(index);
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(Qt::UserRole).value<QAction *>() == action) {
+                setCurrentIndex(index);
+                list->setCurrentRow(row);
+                return;
+            }
+        }
+    }
 }
 
 void NavigationBar::choose(QListWidgetItem *item)
@@ -72,7 +81,7 @@ void NavigationBar::choose(QListWidgetItem *item)
     if (!item)
         return;
     if (auto *action = item->data(Qt::UserRole).value<QAction *>())
-        action->trigger();
+        emit chosen(action);
 }
 
 bool NavigationBar::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 
 namespace {
 constexpr int MillisecondsPerPixel = 5;
+bool g_animated = true;
 const char *const SlideName = "SlidePanelAnimation";
 
 void stopSlide(QWidget *panel)
@@ -22,12 +23,14 @@ void SetPanelHeight(QWidget *panel, int height)
     panel->setVisible(height > 0);
 }
 
+void SetSlidesAnimated(bool animated) { g_animated = animated; }
+
 void SlidePanel(QWidget *panel, int from, int to)
 {
     stopSlide(panel);
     panel->setFixedHeight(from);
     panel->setVisible(true);
-    if (from == to) {
+    if (from == to || !g_animated) {
         SetPanelHeight(panel, to);
         return;
     }

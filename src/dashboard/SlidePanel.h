@@ -11,3 +11,7 @@ void SlidePanel(QWidget *panel, int from, int to);
 
 // Sets a panel's height at once: shown at `height`, hidden at 0.
 void SetPanelHeight(QWidget *panel, int height);
+
+// Whether SlidePanel moves the panel or sets its height at once (the
+// offscreen tests, which would otherwise wait for every slide).
+void SetSlidesAnimated(bool animated);

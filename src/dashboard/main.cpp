@@ -1,7 +1,5 @@
 #include "main.h"
 
-#include "data/TableChanges.h"
-
 #include "ColumnWidth.h"
 #include "NavigationBar.h"
 #include "SearchFilters.h"
@@ -30,9 +28,10 @@
 
 using namespace SearchFilters;
 
-TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
-    : m_options(options), Search(this), KlijentQuery(&m_connection), PredmetQuery(&m_connection),
-      RokQuery(&m_connection), RocisteQuery(&m_connection), PodnesakQuery(&m_connection), SablonQuery(&m_connection)
+TMainForm::TMainForm(DOptions &options, DatabaseConnection &connection, QMdiArea *mdiArea)
+    : m_options(options), m_connection(connection), Search(this), KlijentQuery(&m_connection),
+      PredmetQuery(&m_connection), RokQuery(&m_connection), RocisteQuery(&m_connection), PodnesakQuery(&m_connection),
+      SablonQuery(&m_connection)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Glavna forma"));
@@ -44,16 +43,6 @@ TMainForm::TMainForm(DOptions &options, QMdiArea *mdiArea)
     m_subWindow->setObjectName(QStringLiteral("MainFormWindow"));
     m_subWindow->resize(700, 480);
     m_subWindow->installEventFilter(this);
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, guarded([this](QMdiSubWindow *w) {
-                if (w == m_subWindow && w)
-                    FormActivate();
-            }));
-    // Another desk's saves (a database on a server): the view shown is read
-    // again as at an activation. A burst of saves is read once.
-    m_elsewhereRefresh.setSingleShot(true);
-    m_elsewhereRefresh.setInterval(ElsewhereRefreshDelayMs);
-    connect(m_connection.changes(), &TableChanges::changedElsewhere, &m_elsewhereRefresh, qOverload<>(&QTimer::start));
-    connect(&m_elsewhereRefresh, &QTimer::timeout, this, guarded([this] { FormActivate(); }));
 }
 
 TMainForm::~TMainForm() = default;
@@ -84,13 +73,15 @@ void TMainForm::buildActions()
                     &TMainForm::LoadRocisteList);
     connectListView(ShowPodnesak, nullptr, nullptr, 0, &TMainForm::LoadPodnesakList);
     connectListView(ShowSablon, nullptr, nullptr, 0, &TMainForm::LoadSablonList);
-    connect(ShowToday, &QAction::triggered, this, guarded([this] {
-                const bool refresh = m_refreshing && CurrentView == ShowToday;
-                m_views->setCurrentWidget(Today);
-                Today->LoadTodayLists(m_options.DAYS_TO_WATCH, refresh);
-                CurrentView = ShowToday;
-                emit listCountChanged(listCountText());
-            }));
+    m_loaders.insert(ShowToday, [this] {
+        const bool refresh = m_refreshing && CurrentView == ShowToday;
+        m_views->setCurrentWidget(Today);
+        Today->LoadTodayLists(m_options.DAYS_TO_WATCH, refresh);
+        CurrentView = ShowToday;
+        emit listCountChanged(listCountText());
+    });
+    for (QAction *view : {ShowKlijent, ShowPredmet, ShowRok, ShowRociste, ShowPodnesak, ShowSablon, ShowToday})
+        connect(view, &QAction::triggered, this, guarded([this, view] { loadView(view); }));
 
     for (QAction *view : {ShowKlijent, ShowPredmet, ShowRok, ShowRociste, ShowPodnesak, ShowSablon, ShowToday}) {
         auto *command = new QAction(view->text(), this);
@@ -106,17 +97,20 @@ void TMainForm::ShowView(QAction *view)
     QMdiArea *area = m_subWindow->mdiArea();
     if (m_subWindow->isMinimized())
         m_subWindow->showNormal();
-    if (area && area->activeSubWindow() != m_subWindow) {
-        // The activation rebuilds the current view: let that be the one asked for.
-        CurrentView = view;
+    if (area && area->activeSubWindow() != m_subWindow)
         area->setActiveSubWindow(m_subWindow);
-    }
     if (CurrentView != view ||
         m_views->currentWidget() != (view == ShowToday ? static_cast<QWidget *>(Today) : BackgroundPanel))
-        view->trigger();
+        loadView(view);
     QWidget *list = view == ShowToday ? static_cast<QWidget *>(Today->RocisteFrame->listView())
                                       : static_cast<QWidget *>(Frame->listView());
     list->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TMainForm::loadView(QAction *view)
+{
+    m_loaders.value(view)();
+    emit viewShown(view);
 }
 
 // A list view: its search panel (if it has one) as the user left it, then the
@@ -125,13 +119,13 @@ void TMainForm::ShowView(QAction *view)
 void TMainForm::connectListView(QAction *view, QWidget *searchPanel, const bool *searchOpen, int openHeight,
                                 void (TMainForm::*load)())
 {
-    connect(view, &QAction::triggered, this, guarded([=, this] {
-                // Only an activation's rebuild of the same view is a refresh; choosing a view opens it.
-                const QScopedValueRollback<bool> refresh(m_refreshing, m_refreshing && CurrentView == view);
-                showList(searchPanel, searchOpen && *searchOpen, openHeight, searchPanel != nullptr);
-                (this->*load)();
-                CurrentView = view;
-            }));
+    m_loaders.insert(view, [=, this] {
+        // Only a reload of the same view is a refresh; choosing a view opens it.
+        const QScopedValueRollback<bool> refresh(m_refreshing, m_refreshing && CurrentView == view);
+        showList(searchPanel, searchOpen && *searchOpen, openHeight, searchPanel != nullptr);
+        (this->*load)();
+        CurrentView = view;
+    });
 }
 
 void TMainForm::buildLayout()
@@ -150,6 +144,8 @@ void TMainForm::buildLayout()
     FEGXOutlookBar1->addItem(podaci, ShowPodnesak, icon("podnesci"));
     FEGXOutlookBar1->addItem(podaci, ShowSablon, icon("sabloni"));
     FEGXOutlookBar1->setCurrentIndex(obaveze);
+    connect(FEGXOutlookBar1, &NavigationBar::chosen, this, guarded([this](QAction *view) { loadView(view); }));
+    connect(this, &TMainForm::viewShown, FEGXOutlookBar1, &NavigationBar::showChosen);
 
     Today = new TodayView(&m_connection, this);
 
@@ -210,14 +206,8 @@ QString TMainForm::listCountText() const
     return QStringLiteral("Prikazano redova: %1").arg(recordRows(Frame->listView()));
 }
 
-bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
+void TMainForm::FormCreate()
 {
-    m_connection.close();
-    const QString error = m_connection.open(m_options.PUTANJA_BAZE, m_options.DatabasePassword());
-    if (!error.isEmpty()) {
-        ErrorDisplay::show(error, m_connection.errorDetail());
-        return false;
-    }
     // A hand-edited or badly saved size must not hide the window or outgrow the screen.
     if (const QScreen *screen = m_subWindow->screen())
         m_options.FitMainSize(screen->availableGeometry().size());
@@ -237,19 +227,16 @@ bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
     PodnesakQuery.setSql(QLatin1String(PodnesakSql));
     SablonQuery.setSql(QLatin1String(SablonSql));
     Search.MonthCalendar->setSelectedDate(Clock::today());
-    if (beforeToday)
-        SlotGuard::run(beforeToday);
-    ShowToday->trigger();
+    loadView(ShowToday);
     // The program opens with the focus on the day's hearings, not on the navigation bar.
     Today->RocisteFrame->listView()->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
-void TMainForm::FormActivate()
+void TMainForm::reload()
 {
     if (CurrentView && m_connection.isOpen()) {
         const QScopedValueRollback<bool> refresh(m_refreshing, true);
-        CurrentView->trigger();
+        loadView(CurrentView);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "lists/DListViewUnit.h"
 
 #include <QAction>
-#include <QTimer>
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -17,27 +17,26 @@ class TDFrame;
 class NavigationBar;
 class TodayView;
 
-// The dashboard: the one permanent child window of the main frame. It owns
-// the connection every window uses, shows the today view or one of the six
-// lists chosen in the navigation bar, and rebuilds the view it shows each
-// time it becomes the active window again.
+// The dashboard: the one permanent child window of the main frame. It shows
+// the today view or one of the six lists chosen in the navigation bar, on
+// the session's connection, and reads the view it shows again when the
+// session says records changed (reload).
 class TMainForm : public QWidget
 {
     Q_OBJECT
     // Declared first: the queries below are built on the connection.
     DOptions &m_options;
-    DatabaseConnection m_connection;
+    DatabaseConnection &m_connection;
 
 public:
-    TMainForm(DOptions &options, QMdiArea *mdiArea);
+    TMainForm(DOptions &options, DatabaseConnection &connection, QMdiArea *mdiArea);
     ~TMainForm() override;
 
-    // Opens the connection, applies the stored window size and state, runs
-    // `beforeToday` (the alarm monitor's first check) and shows the today
-    // view. On a failed open the message has been shown and false is
-    // returned: the program cannot go on without its database.
-    bool FormCreate(const std::function<void()> &beforeToday = {});
-    void FormActivate();
+    // Applies the stored window size and state and shows the today view (at
+    // start-up, and after a restore put another database in place).
+    void FormCreate();
+    // Reads the view shown again; its lists keep their selection.
+    void reload();
 
     DatabaseConnection *Connection() { return &m_connection; }
     QMdiSubWindow *subWindow() const { return m_subWindow; }
@@ -78,6 +77,9 @@ public:
     QString listCountText() const;
 
 signals:
+    // A view was shown (chosen, or read again): the navigation bar and the
+    // print command follow it.
+    void viewShown(QAction *view);
     // The number of rows shown changed (a fill, a delete, another view).
     void listCountChanged(const QString &text);
     // A double-click on an add-new row: a new client or template (no parent),
@@ -97,11 +99,11 @@ private:
     // The client list's statement as the search left it; the status column is added on load.
     QString m_klijentSql;
     bool m_searchable = false;
-    // True while an activation rebuilds the view shown: its lists keep their selection.
+    // Shows `view`: fills its lists (the views' own loaders).
+    void loadView(QAction *view);
+    QHash<QAction *, std::function<void()>> m_loaders;
+    // True while a reload rebuilds the view shown: its lists keep their selection.
     bool m_refreshing = false;
-    // Reads the view again after other desks' saves (see the constructor).
-    static constexpr int ElsewhereRefreshDelayMs = 250;
-    QTimer m_elsewhereRefresh;
 
     QMdiSubWindow *m_subWindow;
     QStackedWidget *m_views;

@@ -12,7 +12,7 @@ class QToolButton;
 // which "Dokument..." opens (made from a template first when missing),
 // "Povezi..." replaces by an outside file and "-> Sablon" saves as a new
 // template. The document commands work only on a stored filing that is not
-// being edited. An activation reloads it unless it is being edited.
+// being edited. A change of records reloads it unless it is being edited.
 class TpodnesakForm : public RecordEditor
 {
     Q_OBJECT

@@ -11,7 +11,7 @@ class QToolButton;
 // "Dokument..." opens (made from another template first when missing) and
 // "Povezi..." replaces by any outside file; "Polja..." lists the fields a
 // .docx or .odt template may hold. The document commands work only on a
-// stored template that is not being edited. An activation reloads it unless
+// stored template that is not being edited. A change of records reloads it unless
 // it is being edited.
 class TSablonForm : public RecordEditor
 {

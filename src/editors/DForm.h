@@ -17,6 +17,8 @@ class TDFrame;
 // it becomes the active child window coming from another child window
 // (the first showing included). Returning from a message box, a dialog or
 // another program is not an activation: what the user typed stays.
+// reloadFromDatabase runs whenever records changed (the session's one
+// signal, connected by the composition root).
 // Every way of closing (a close button, the close box, Esc, the end of the
 // program) first asks FormCloseQuery, which may keep the window open.
 class DForm : public QWidget, public UnconfirmedChanges
@@ -35,6 +37,9 @@ public:
     const EditorContext &context() const { return m_context; }
 
     bool hasUnconfirmedChanges() const override { return false; }
+    // Records changed, here or at another desk: read again what is shown;
+    // what the user is typing stays.
+    virtual void reloadFromDatabase() {}
 
     // Puts the editor into the frame in a child window of `designSize`,
     // centred, shows it and makes it the active child.

@@ -43,8 +43,8 @@ public:
 
 protected:
     void FormShow() override { reload(); }
-    // An activation refills the lists and keeps an unconfirmed change.
-    bool reloadsOnActivation() const override { return false; }
+    // A change of records refills the lists and keeps an unconfirmed change.
+    bool reloadsWhenChanged() const override { return false; }
 
 private:
     void KlijentQueryAfterPost() { LoadData(); }

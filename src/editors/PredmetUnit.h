@@ -14,7 +14,7 @@ class TDFrame;
 // The editor of one case of a client: its data on the first tab, and the
 // case's deadlines, hearings and filings on three more, from which new ones
 // are started under this case. Loads itself when first shown and after
-// saves; an activation only refills the lists, so an unconfirmed change of
+// saves; a change of records only refills the lists, so an unconfirmed change of
 // the case stays.
 class TPredmetForm : public RecordEditor
 {
@@ -51,8 +51,8 @@ public:
 
 protected:
     void FormShow() override { reload(); }
-    // An activation refills the lists and keeps an unconfirmed change.
-    bool reloadsOnActivation() const override { return false; }
+    // A change of records refills the lists and keeps an unconfirmed change.
+    bool reloadsWhenChanged() const override { return false; }
 
 private:
     void buildGeneralTab();

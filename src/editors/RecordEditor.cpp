@@ -1,7 +1,6 @@
 #include "RecordEditor.h"
 
 #include "data/Connection.h"
-#include "data/TableChanges.h"
 
 #include "binding/DBNavigator.h"
 #include "data/DbError.h"
@@ -32,12 +31,6 @@ RecordEditor::RecordEditor(const EditorContext &context, ListViewType kind, quin
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { closeWindow(); });
-    // Another desk's saves (a database on a server): read again as at an activation.
-    m_elsewhereRefresh.setSingleShot(true);
-    m_elsewhereRefresh.setInterval(250);
-    connect(context.connection.changes(), &TableChanges::changedElsewhere, &m_elsewhereRefresh,
-            qOverload<>(&QTimer::start));
-    connect(&m_elsewhereRefresh, &QTimer::timeout, this, guarded([this] { refreshFromDatabase(); }));
 }
 
 void RecordEditor::setUpQueries(RowSet *insertQuery, RowSet *recordQuery, const QString &keyField,
@@ -231,7 +224,6 @@ void RecordEditor::FormActivate()
 {
     if (m_closing)
         return;
-    refreshFromDatabase();
     if (!m_focusPlaced && !m_closing) {
         m_focusPlaced = true;
         if (QWidget *field = firstField())
@@ -239,7 +231,7 @@ void RecordEditor::FormActivate()
     }
 }
 
-void RecordEditor::refreshFromDatabase()
+void RecordEditor::reloadFromDatabase()
 {
     if (m_closing || !m_recordQuery)
         return;
@@ -250,7 +242,7 @@ void RecordEditor::refreshFromDatabase()
             keepAsGone();
         if (Mode == 1)
             RefreshLists();
-    } else if (reloadsOnActivation()) {
+    } else if (reloadsWhenChanged()) {
         reload();
     } else if (Mode == 1) {
         if (recordStillThere())

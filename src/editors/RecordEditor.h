@@ -16,7 +16,7 @@ class QToolButton;
 // - discarding a new record shows the editor's message and closes the window;
 // - the first save reads the new key, turns the editor into the stored
 //   record's and reloads it; later saves reload it;
-// - an activation reloads a record that is not being edited or inserted
+// - a change of records reloads a record that is not being edited or inserted
 //   (only the lists, for an editor that says so); what the user is typing
 //   stays, and only the lists beside it are refreshed;
 // - closing with unconfirmed changes (a stored record being edited, or a new
@@ -47,6 +47,9 @@ public:
     RowSet *recordQuery() const { return m_recordQuery; }
 
     bool hasUnconfirmedChanges() const override;
+    // The record when it is not being edited, else only the lists (and
+    // whether the record is still there).
+    void reloadFromDatabase() override;
     // The field that has the focus when the window opens: the first of the
     // look fields that Tab reaches.
     QWidget *firstField() const;
@@ -75,9 +78,9 @@ protected:
     virtual void afterFirstSave() { RefreshLists(); }
     // The lists of related records an editor shows beside its record.
     virtual void RefreshLists() {}
-    // Whether an activation reloads a record not being edited (else it only
-    // refreshes the lists).
-    virtual bool reloadsOnActivation() const { return true; }
+    // Whether a change of records reloads a record not being edited (else
+    // it only refreshes the lists).
+    virtual bool reloadsWhenChanged() const { return true; }
 
     // LoadData's first steps: both row sets closed; then one of these two.
     void closeQueries();
@@ -91,9 +94,6 @@ protected:
     void InsertAfterCancel();
     void DataSourceStateChange();
     void FormActivate() override;
-    // What an activation reads again: the record when it is not being
-    // edited, else only the lists (and whether the record is still there).
-    void refreshFromDatabase();
     bool FormCloseQuery() override;
     void FormClose() override;
 
@@ -114,8 +114,6 @@ private:
     // Says the record changed elsewhere and asks whether to keep what was typed.
     void askAboutNewerRecord();
     void confirmShortcut();
-
-    QTimer m_elsewhereRefresh;
 
     QString m_keyField;
     QString m_recordParam;

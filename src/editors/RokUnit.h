@@ -10,7 +10,7 @@ class QLabel;
 class QToolButton;
 
 // The editor of one deadline of a case: its date, description and whether
-// it is settled. An activation reloads it unless it is being edited.
+// it is settled. A change of records reloads it unless it is being edited.
 class TRokForm : public RecordEditor
 {
     Q_OBJECT

@@ -19,15 +19,10 @@
 
 namespace Program {
 
-CalendarPublisher *addCalendarFeed(TMain_BForm *frame, TMainForm *dashboard, DOptions &options)
+void addCalendarFeed(TMain_BForm *frame, CalendarPublisher *publisher, DOptions &options)
 {
-    auto *publisher = new CalendarPublisher(dashboard->Connection(), dashboard);
-    // This desk's saves and, on a server, the other desks'.
-    for (auto signal : {&TableChanges::committed, &TableChanges::changedElsewhere})
-        QObject::connect(dashboard->Connection()->changes(), signal, publisher,
-                         guarded([publisher](const QStringList &tables) { publisher->tablesChanged(tables); }));
-    QObject::connect(publisher, &CalendarPublisher::failed, dashboard,
-                     [dashboard](const QString &message) { Dijalog::Greska(message, dashboard); });
+    QObject::connect(publisher, &CalendarPublisher::failed, frame,
+                     [frame](const QString &message) { Dijalog::Greska(message, frame); });
     if (!options.KALENDAR_FOLDER.isEmpty()) {
         if (options.EnsureOfficeId())
             options.Save();
@@ -40,7 +35,6 @@ CalendarPublisher *addCalendarFeed(TMain_BForm *frame, TMainForm *dashboard, DOp
         QStringLiteral("KalendarZaTelefon"), QStringLiteral("&Kalendar za telefon..."),
         QStringLiteral("Rocista i rokovi u kalendaru telefona (iCalendar datoteka)"),
         [frame, publisher, &options] { KalendarUnit::ChooseCalendarFolder(frame, options, *publisher); });
-    return publisher;
 }
 
 namespace {
@@ -67,11 +61,9 @@ void addPrintCommands(TMainForm *dashboard, DOptions &options)
     frame->toolBar()->addAction(printList);
     frame->popupMenu()->addSeparator();
     frame->popupMenu()->addAction(printList);
-    for (QAction *view : {dashboard->ShowKlijent, dashboard->ShowPredmet, dashboard->ShowRok, dashboard->ShowRociste,
-                          dashboard->ShowPodnesak, dashboard->ShowToday, dashboard->ShowSablon})
-        QObject::connect(view, &QAction::triggered, printList, [printList, dashboard, view] {
-            printList->setVisible(view == dashboard->ShowRok || view == dashboard->ShowRociste);
-        });
+    QObject::connect(dashboard, &TMainForm::viewShown, printList, [printList, dashboard](QAction *view) {
+        printList->setVisible(view == dashboard->ShowRok || view == dashboard->ShowRociste);
+    });
     QObject::connect(printList, &QAction::triggered, dashboard, guarded([dashboard, frame, &options] {
                          const bool deadlines = dashboard->CurrentView == dashboard->ShowRok;
                          AgendaPrint::Agenda agenda;

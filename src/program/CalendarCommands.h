@@ -7,10 +7,10 @@ class CalendarPublisher;
 
 namespace Program {
 
-// Keeps the calendar file current (at start-up and after every committed
-// change of its tables) and adds "Kalendar za telefon..." to the
-// "&Dokument" menu. Returns the publisher, owned by the dashboard.
-CalendarPublisher *addCalendarFeed(TMain_BForm *frame, TMainForm *dashboard, DOptions &options);
+// Writes the session's calendar file at start-up when one is chosen (the
+// session rewrites it after every change of its tables), says its failures
+// over `frame`, and adds "Kalendar za telefon..." to the "&Dokument" menu.
+void addCalendarFeed(TMain_BForm *frame, CalendarPublisher *publisher, DOptions &options);
 
 // "Stampaj..." (Ctrl+P) on the today view and on the deadline and hearing lists.
 void addPrintCommands(TMainForm *dashboard, DOptions &options);

@@ -2,10 +2,8 @@
 
 #include "CalendarCommands.h"
 #include "EditorFactory.h"
-#include "alarm/DAlarm.h"
+#include "OfficeSession.h"
 #include "backup/BackupUnit.h"
-#include "backup/DailyBackup.h"
-#include "calendar/CalendarPublisher.h"
 #include "chooser/ChooseUnit.h"
 #include "conflicts/ConflictWatch.h"
 #include "dashboard/main.h"
@@ -17,26 +15,26 @@
 #include "ui/SlotGuard.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace Program {
 
 namespace {
 
-// Holds what the windows share for as long as the dashboard (and with it the
-// connection) lives.
+// Holds what the windows share for as long as the dashboard lives: the
+// editors' context on the session's connection and the conflict watch.
 class CompositionRoot : public QObject
 {
 public:
-    CompositionRoot(TMainForm *dashboard, DOptions &options, QMdiArea &area)
-        : QObject(dashboard), m_context{options, *dashboard->Connection(), area,
+    CompositionRoot(OfficeSession &session, TMainForm *dashboard, DOptions &options, QMdiArea &area)
+        : QObject(dashboard), m_context{options, session.connection(), area,
                                         [this](ListViewType kind, quint8 mode, int id) {
                                             return m_conflicts.watch(MakeEditor(m_context, kind, mode, id));
                                         }},
-          m_conflicts(dashboard->Connection(), area.window())
+          m_conflicts(&session.connection(), area.window())
     {
         // The conflict lists open the cases they name.
         connect(&m_conflicts, &ConflictWatch::caseRequested, this,
@@ -80,26 +78,19 @@ const ChooserCommand ChooserCommands[] = {
     {"NoviPodnesak", ListViewType::Podnesak},
 };
 
-// Opens the database put back from a copy; the calendar follows it.
-bool reopenDatabase(TMainForm *dashboard, CalendarPublisher *calendar)
-{
-    const bool opened = dashboard->FormCreate();
-    if (opened)
-        calendar->refresh();
-    return opened;
-}
-
 // "Rezervna kopija..." and "Vrati iz rezervne kopije..." in the "&Dokument" menu.
-void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options, CalendarPublisher *calendar)
+void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &options, OfficeSession *session)
 {
-    frame->addDocumentCommand(QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
-                              QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options] {
-                                  BackupUnit::MakeBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA,
-                                                         options.DatabasePassword());
-                              });
+    frame->addDocumentCommand(
+        QStringLiteral("RezervnaKopija"), QStringLiteral("&Rezervna kopija..."),
+        QStringLiteral("Sacuvaj bazu podataka i dokumente u izabrani folder"), [frame, &options, session] {
+            session->hold();
+            const QScopeGuard released([session] { session->release(); });
+            BackupUnit::MakeBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA, options.DatabasePassword());
+        });
     frame->addDocumentCommand(QStringLiteral("VratiKopiju"), QStringLiteral("&Vrati iz rezervne kopije..."),
                               QStringLiteral("Zameni bazu podataka izabranom rezervnom kopijom"),
-                              [frame, dashboard, &options, calendar] {
+                              [frame, dashboard, &options, session] {
                                   const BackupUnit::RestoreSteps steps{
                                       [frame] {
                                           for (QMdiSubWindow *window : frame->mdiArea()->subWindowList())
@@ -107,8 +98,16 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
                                                   window->close();
                                           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                                       },
-                                      [dashboard] { dashboard->Connection()->close(); },
-                                      [dashboard, calendar] { return reopenDatabase(dashboard, calendar); }};
+                                      [session] { session->closeForRestore(); },
+                                      [frame, dashboard, session] {
+                                          if (!session->reopenAfterRestore(frame))
+                                              return false;
+                                          dashboard->FormCreate(); // the today view, as at start-up
+                                          return true;
+                                      }};
+                                  // Nothing else reads the database while it is replaced.
+                                  session->hold();
+                                  const QScopeGuard released([session] { session->release(); });
                                   BackupUnit::RestoreBackup(frame, options.PUTANJA_BAZE, options.PUTANJA_PROGRAMA,
                                                             steps, options.DatabasePassword());
                               });
@@ -116,24 +115,34 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
 
 } // namespace
 
+void reloadEveryWindow(QMdiArea &area, TMainForm *dashboard)
+{
+    if (dashboard)
+        SlotGuard::run([dashboard] { dashboard->reload(); });
+    for (QMdiSubWindow *window : area.subWindowList())
+        if (auto *form = qobject_cast<DForm *>(window->widget()))
+            SlotGuard::run([form] { form->reloadFromDatabase(); });
+}
+
 QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
 {
-    auto *dashboard = new TMainForm(options, frame->mdiArea());
-    auto *program = new CompositionRoot(dashboard, options, *frame->mdiArea());
-    // The alarm monitor belongs to the dashboard; its first check comes before the today view.
-    const auto startAlarm = [dashboard] {
-        auto *alarm = new DAlarm(dashboard->Connection(), DAlarm::DefaultSql(), 60000, dashboard);
-        alarm->start();
-    };
-    if (!dashboard->FormCreate(startAlarm)) {
-        delete dashboard->subWindow();
+    // The session comes first and goes last: a child of the frame made after
+    // its window area, so it is freed after every window.
+    auto *session = new OfficeSession(options, frame);
+    if (!session->open(frame)) {
+        delete session;
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return nullptr;
     }
+    auto *dashboard = new TMainForm(options, session->connection(), frame->mdiArea());
+    auto *program = new CompositionRoot(*session, dashboard, options, *frame->mdiArea());
+    dashboard->FormCreate();
     const EditorContext &context = program->context();
+    QObject::connect(session, &OfficeSession::recordsChanged, program,
+                     guarded([dashboard, frame] { reloadEveryWindow(*frame->mdiArea(), dashboard); }));
     QObject::connect(dashboard, &TMainForm::listCountChanged, frame, &TMain_BForm::ShowListCount);
     // A lost server is said in the status bar until it is reached again.
-    LinkState *link = dashboard->Connection()->linkState();
+    LinkState *link = session->connection().linkState();
     QObject::connect(link, &LinkState::lost, frame, [frame] { frame->ShowDatabaseReached(false); });
     QObject::connect(link, &LinkState::restored, frame, [frame] { frame->ShowDatabaseReached(true); });
     frame->ShowListCount(dashboard->listCountText());
@@ -149,25 +158,22 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
                                [&context] { OpenNewRecordEditor(context, ListViewType::Sablon, 0); });
 
     frame->addViewCommands(dashboard->ViewCommands);
-    CalendarPublisher *calendar = addCalendarFeed(frame, dashboard, options);
-    addBackupCommands(frame, dashboard, options, calendar);
+    addCalendarFeed(frame, session->calendar(), options);
+    addBackupCommands(frame, dashboard, options, session);
     addPrintCommands(dashboard, options);
     frame->addDocumentCommand(QStringLiteral("ProveraSukoba"), QStringLiteral("Provera &sukoba interesa..."),
                               QStringLiteral("Uporedi ime sa klijentima i suprotnim stranama u predmetima"),
                               [program] { program->conflicts().openCheck(); });
-
-    // The daily copy of the database runs beside the program; a failure is said once.
-    auto *dailyCopy = new DailyBackup(options.PUTANJA_BAZE, options.BACKUP_DAYS, dashboard);
-    dailyCopy->setServerLogin(options.DatabasePassword(),
-                              QDir(options.PUTANJA_PROGRAMA).filePath(QStringLiteral("rezervne_kopije")));
-    QObject::connect(dailyCopy, &DailyBackup::finished, dashboard, [dashboard](const QString &error) {
-        if (!error.isEmpty())
-            Dijalog::Greska(error, dashboard);
-    });
-    dailyCopy->start();
     for (const ChooserCommand &command : ChooserCommands)
         frame->addNewRecordCommand(QLatin1String(command.name),
                                    [&context, target = command.target] { OpenChooser(context, target); });
+
+    // Once the main window is up: the daily copy beside the program, then
+    // the alarm's first check (which may show an alarm over the windows).
+    QTimer::singleShot(0, session, guarded([session, dashboard] {
+                           session->startDailyCopy(dashboard);
+                           session->startAlarm();
+                       }));
 
     // The benchmark times a whole start-up: it ends the run once the today view is up.
     if (qEnvironmentVariableIsSet("VESTARA_EXIT_WHEN_SHOWN"))

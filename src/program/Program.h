@@ -1,14 +1,23 @@
 #pragma once
 
 class DOptions;
+class QMdiArea;
 class QWidget;
+class TMainForm;
 class TMain_BForm;
 
-// The one place that connects the program's windows: it makes the
-// dashboard (which opens the connection), gives the lists the opener of
-// stored records, answers the dashboard's requests for new records, adds
-// the frame's new-record commands and starts what runs beside the windows.
+// The one place that connects the program's windows: it makes the office's
+// session (which opens the database) and then the dashboard, connects the
+// session's recordsChanged to every window's reload, gives the lists the
+// opener of stored records, answers the dashboard's requests for new
+// records, adds the frame's new-record commands and starts what runs beside
+// the windows once the main window is up.
 namespace Program {
+
+// The one reaction to changed records: the dashboard (when given) reads the
+// view it shows, every editor and chooser in `area` what it shows (an
+// editor keeps what the user is typing).
+void reloadEveryWindow(QMdiArea &area, TMainForm *dashboard = nullptr);
 
 // Makes the windows in `frame` and returns the dashboard. Without a
 // database the program cannot go on: a failed open (already reported to the

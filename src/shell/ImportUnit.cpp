@@ -1,5 +1,6 @@
 #include "ImportUnit.h"
 
+#include "data/BackgroundTask.h"
 #include "import/AccessFile.h"
 #include "import/MdbSource.h"
 #include "settings/DOptions.h"
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,47 +73,50 @@ ImportDialog::ImportDialog(SourceOpener opener, OfficeImport::Options options, Q
     });
 }
 
-ImportDialog::~ImportDialog()
-{
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-    }
-}
+// The task is asked to stop and waited for with the window (its child).
+ImportDialog::~ImportDialog() { delete m_task.data(); }
 
-bool ImportDialog::running() const { return m_thread && !m_thread->isFinished(); }
+bool ImportDialog::running() const { return m_task != nullptr; }
 
 void ImportDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_thread)
+    if (!m_started)
         start();
 }
 
 void ImportDialog::start()
 {
-    OfficeImport::Options options = m_options;
-    options.cancel = &m_cancel;
-    options.progress = [this](qint64 done, qint64 total) { emit progressed(done, total); };
-    m_thread = QThread::create([this, options] {
-        OfficeImport::Result result;
-        // Nothing may leave the thread as an exception.
-        try {
-            QString message;
-            std::unique_ptr<AccessSource> source = m_opener(&message);
-            if (source)
-                result = OfficeImport::run(*source, options);
-            else
-                result.error = message;
-        } catch (const std::exception &e) {
-            result = {};
-            result.error = QStringLiteral("Prenos nije uspeo: %1").arg(QString::fromUtf8(e.what()));
-        }
-        m_result = result; // read by the window only after the thread has finished
-    });
-    m_thread->setParent(this);
-    connect(m_thread, &QThread::finished, this, &ImportDialog::finished);
-    m_thread->start();
+    m_started = true;
+    const OfficeImport::Options base = m_options;
+    const SourceOpener opener = m_opener;
+    m_task = BackgroundTask::start<OfficeImport::Result>(
+        this,
+        [base, opener](TaskControl &control) {
+            OfficeImport::Options options = base;
+            options.cancel = control.cancelFlag();
+            options.progress = [&control](qint64 done, qint64 total) { control.reportProgress(done, total); };
+            OfficeImport::Result result;
+            // Nothing may leave the task as an exception.
+            try {
+                QString message;
+                std::unique_ptr<AccessSource> source = opener(&message);
+                if (source)
+                    result = OfficeImport::run(*source, options);
+                else
+                    result.error = message;
+            } catch (const std::exception &e) {
+                result = {};
+                result.error = QStringLiteral("Prenos nije uspeo: %1").arg(QString::fromUtf8(e.what()));
+            }
+            return result;
+        },
+        [this](OfficeImport::Result result) {
+            m_result = std::move(result);
+            m_task = nullptr; // done: the window's buttons close it now
+            finished();
+        },
+        [this](qint64 done, qint64 total) { emit progressed(done, total); });
 }
 
 void ImportDialog::finished()
@@ -146,7 +149,7 @@ void ImportDialog::finished()
 void ImportDialog::reject()
 {
     if (running()) {
-        m_cancel = true;
+        m_task->cancel();
         CancelButton->setEnabled(false);
         StatusLabel->setText(QStringLiteral("Prenos se prekida..."));
         return; // closes once the thread has cleaned up

@@ -2,6 +2,7 @@
 #include "import/OfficeImport.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <atomic>
 #include <functional>
 
@@ -10,11 +11,11 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QThread;
+class BackgroundTask;
 
 // The transfer of an office's data from the older program's Access file
 // into a new database, as a modal window: progress while it runs (the copy
-// runs on a thread of its own, the window stays live), "&Odustani" stops it
+// runs as a background task, the window stays live), "&Odustani" stops it
 // and leaves nothing; at the end it shows the rows per table, the report
 // and the documents, and "&Otvori novu bazu" (or "&Zatvori" after a failure).
 class ImportDialog : public QDialog
@@ -38,7 +39,7 @@ public:
     QPushButton *CloseButton;
 
 signals:
-    // From the copying thread, queued into the window's.
+    // The copy's progress, on the window's thread.
     void progressed(qint64 done, qint64 total);
 
 public slots:
@@ -55,8 +56,8 @@ private:
     SourceOpener m_opener;
     OfficeImport::Options m_options;
     OfficeImport::Result m_result;
-    std::atomic<bool> m_cancel{false};
-    QThread *m_thread = nullptr;
+    QPointer<BackgroundTask> m_task; // while the copy runs
+    bool m_started = false;
 };
 
 namespace AccessImport {

@@ -212,8 +212,9 @@ QAction *TMain_BForm::addNewRecordCommand(const QString &name, std::function<voi
         delete m_newCommands.take(name);
         QAction *action =
             command(name, QString::fromLatin1(c.caption), QString::fromLatin1(c.hint), QString::fromLatin1(c.icon));
-        connect(action, &QAction::triggered, this, guarded([run = std::move(run)] { run(); }));
+        connect(action, &QAction::triggered, this, guarded([run] { run(); }));
         m_newCommands.insert(name, action);
+        m_newCommandRuns.insert(name, std::move(run));
         RebuildNewMenus();
         return action;
     }
@@ -271,8 +272,8 @@ void TMain_BForm::RebuildNewMenus()
 
 void TMain_BForm::FileNew1Execute()
 {
-    if (QAction *newClient = m_newCommands.value(QStringLiteral("NoviKlijent")))
-        newClient->trigger();
+    if (const auto newClient = m_newCommandRuns.value(QStringLiteral("NoviKlijent")))
+        newClient();
 }
 
 void TMain_BForm::FillWindowList()

@@ -100,6 +100,7 @@ private:
     QPointer<QMdiSubWindow> m_dashboard;
     QSize m_dashboardNormalSize;
     QMap<QString, QAction *> m_newCommands;
+    QMap<QString, std::function<void()>> m_newCommandRuns; // what each command does, by name
     QAction *m_newButtonAction = nullptr;
     QAction *m_newSeparator = nullptr;
     QAction *m_documentSeparator = nullptr;

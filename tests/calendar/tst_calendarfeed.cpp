@@ -263,12 +263,21 @@ private slots:
             statement.exec();
         };
 
+        // The rewrite runs beside the program, on a connection of its own.
         write("UPDATE Rok SET Status=True WHERE ID_Roka=1");
-        QCoreApplication::processEvents();
-        QVERIFY(!current().contains(uid("rok", 1)));
+        QTRY_VERIFY(!current().contains(uid("rok", 1)));
         write("UPDATE Predmet SET Nadlezni_sud='Viši sud' WHERE ID_Predmeta=7");
+        QTRY_COMPARE(current().value(uid("rociste", 1)).location, QStringLiteral("Viši sud"));
+        QTRY_VERIFY(!publisher.isRewriting());
+
+        // A change while a rewrite runs is written by one more run after it.
+        QSignalSpy rewritten(&publisher, &CalendarPublisher::rewritten);
+        write("UPDATE Rociste SET Opis='prvo' WHERE ID_Rocista=1");
         QCoreApplication::processEvents();
-        QCOMPARE(current().value(uid("rociste", 1)).location, QStringLiteral("Viši sud"));
+        QVERIFY(publisher.isRewriting());
+        write("UPDATE Rociste SET Opis='drugo' WHERE ID_Rocista=1");
+        QVERIFY(rewritten.wait(10000));
+        QCOMPARE(current().value(uid("rociste", 1)).summary, QStringLiteral("Rociste: drugo"));
 
         QSignalSpy failed(&publisher, &CalendarPublisher::failed);
         publisher.setFolder(dir.filePath("nema"));
@@ -277,6 +286,7 @@ private slots:
         QCoreApplication::processEvents();
         write("DELETE FROM Rociste WHERE ID_Rocista=5");
         QCoreApplication::processEvents();
+        QTRY_VERIFY(!publisher.isRewriting());
         QCOMPARE(failed.size(), 1);
         QVERIFY(failed.at(0).at(0).toString().contains("ne postoji"));
     }

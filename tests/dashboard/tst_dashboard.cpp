@@ -1,4 +1,4 @@
-// The dashboard: its views, activation, client status, search panels and today view.
+// The dashboard: its views, reload, client status, search panels and today view.
 #include "Records.h"
 #include "TestSupport.h"
 #include "dashboard/NavigationBar.h"
@@ -8,6 +8,7 @@
 #include "dashboard/main.h"
 #include "data/Query.h"
 #include "lists/Frame.h"
+#include "program/OfficeSession.h"
 #include "settings/DOptions.h"
 
 #include <QCalendarWidget>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -104,9 +106,8 @@ struct Dashboard
         options.DAYS_TO_WATCH = daysToWatch;
         area.resize(1000, 800);
         area.show();
-        form = std::make_unique<TMainForm>(options, &area);
-        if (!form->FormCreate())
-            qFatal("dashboard did not open its database");
+        form = std::make_unique<TMainForm>(options, db.connection(), &area);
+        form->FormCreate();
     }
     DListView *list() { return form->Frame->listView(); }
 };
@@ -171,14 +172,14 @@ private slots:
         TempSettingsScope settings;
         DOptions options;
         options.PUTANJA_BAZE = QDir::temp().filePath("nema-takve-baze.mdb");
-        QMdiArea area;
-        TMainForm form(options, &area);
+        OfficeSession session(options);
         ModalDriver driver;
         driver.pressOnNextModal("OK");
-        QVERIFY(!form.FormCreate());
+        QVERIFY(!session.open(nullptr));
         QVERIFY(driver.handled());
+        QCOMPARE(driver.seenCount(), 1);
         QVERIFY(driver.seenText().contains("ne postoji"));
-        QVERIFY(!form.Connection()->isOpen());
+        QVERIFY(!session.connection().isOpen());
     }
 
     void viewsListWhatTheirStatementsSay()
@@ -203,13 +204,13 @@ private slots:
         QVERIFY(!d.form->Frame->searchButton()->isEnabled());
     }
 
-    void activationRebuildsTheViewShown()
+    void reloadRebuildsTheViewShown()
     {
         Dashboard d;
         d.form->ShowRok->trigger();
         addDeadline(d.db, 11, {.id = 40, .datum = QDate(2026, 5, 1), .opis = "novi"});
         QVERIFY(!ids(d.list()).contains(40));
-        d.form->FormActivate();
+        d.form->reload();
         QVERIFY(ids(d.list()).contains(40));
     }
 
@@ -227,7 +228,7 @@ private slots:
         QCOMPARE(stateOf(2), -1); // not finished
         QCOMPARE(stateOf(3), -1); // finished and settled
         d.db.exec("UPDATE Predmet SET Izmirene_obaveze=true WHERE ID_Predmeta=10");
-        d.form->FormActivate();
+        d.form->reload();
         QCOMPARE(stateOf(1), -1);
     }
 
@@ -293,7 +294,7 @@ private slots:
         d.form->Search.SearchKlijentButton->click();
         QCOMPARE(ids(d.list()), (QList<int>{1, 2}));
         QCOMPARE(said.last(), QStringLiteral("Prikazano redova: 2"));
-        d.form->FormActivate();
+        d.form->reload();
         QCOMPARE(ids(d.list()), (QList<int>{1, 2}));
 
         d.form->ShowToday->trigger();
@@ -309,12 +310,12 @@ private slots:
     }
 
     // The rebuild that follows closing an editor keeps the selected row; choosing a view anew does not.
-    void activationKeepsTheSelectedRow()
+    void reloadKeepsTheSelectedRow()
     {
         Dashboard d;
         d.form->ShowPredmet->trigger();
         d.list()->selectRow(d.list()->rowOfId(12));
-        d.form->FormActivate();
+        d.form->reload();
         QCOMPARE(d.list()->rowId(d.list()->selectedRow()), 12);
         QVERIFY(d.form->Frame->predmetAction()->isEnabled());
 
@@ -325,7 +326,7 @@ private slots:
         QCOMPARE(d.list()->selectedRow(), -1);
         d.form->ShowToday->trigger();
         d.form->Today->RokFrame->listView()->selectRow(1);
-        d.form->FormActivate();
+        d.form->reload();
         QCOMPARE(d.form->Today->RokFrame->listView()->rowId(d.form->Today->RokFrame->listView()->selectedRow()), rok);
     }
 
@@ -415,7 +416,7 @@ private slots:
         d.form->ShowPredmet->trigger();
         QCOMPARE(d.form->Search.PredmetSearchPanel->height(), SearchPanels::PredmetOpenHeight);
         QVERIFY(d.form->Frame->searchButton()->isChecked());
-        d.form->FormActivate();
+        d.form->reload();
         QCOMPARE(ids(d.list()).size(), 2);
 
         d.form->Frame->searchButton()->click(); // close
@@ -513,6 +514,9 @@ private slots:
     // closed panel is hidden: its fields take no Tab focus.
     void slidePanelMovesWithoutBlockingAndHidesWhenClosed()
     {
+        // The other tests set heights at once (TestSupport); this one watches the slide.
+        SetSlidesAnimated(true);
+        const QScopeGuard instant([] { SetSlidesAnimated(false); });
         QWidget window;
         auto *panel = new QWidget(&window);
         auto *field = new QLineEdit(panel);
@@ -599,7 +603,7 @@ private slots:
     }
 
     // A view whose list cannot be loaded does not become the current one,
-    // so activation rebuilds the last good view instead of failing again.
+    // so a reload rebuilds the last good view instead of failing again.
     void failedViewIsNotTheCurrentOne()
     {
         Dashboard d;
@@ -611,7 +615,7 @@ private slots:
         QVERIFY(driver.handled());
         QCOMPARE(driver.seenTitle(), QString("Greska"));
         QCOMPARE(d.form->CurrentView, d.form->ShowRok);
-        d.form->FormActivate(); // no second message
+        d.form->reload(); // no second message
         QVERIFY(ids(d.list()).contains(20));
     }
 };

@@ -6,9 +6,11 @@
 #include "Records.h"
 #include "TestSupport.h"
 #include "binding/DBNavigator.h"
+#include "data/TableChanges.h"
 #include "editors/DForm.h"
 #include "editors/RecordEditor.h"
 #include "program/EditorFactory.h"
+#include "program/Program.h"
 #include "settings/DOptions.h"
 
 #include <QApplication>
@@ -41,6 +43,9 @@ struct Office
         addDeadline(db, 10, {.id = 20, .datum = QDate(2026, 12, 20), .opis = "zalba"});
         addHearing(db, 10,
                    {.id = 30, .datum = QDate(2026, 12, 18), .vreme = QTime(9, 0), .opis = "pripremno", .alarm = 30});
+        // Saves here and at other desks reach the windows as the session brings them.
+        for (auto signal : {&TableChanges::committed, &TableChanges::changedElsewhere})
+            QObject::connect(db.connection().changes(), signal, &area, [this] { Program::reloadEveryWindow(area); });
         area.resize(1000, 700);
         area.show();
         area.activateWindow();

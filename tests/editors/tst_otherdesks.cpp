@@ -10,6 +10,8 @@
 #include "editors/RecordEditor.h"
 #include "lists/Frame.h"
 #include "program/EditorFactory.h"
+#include "program/OfficeSession.h"
+#include "program/Program.h"
 #include "settings/DOptions.h"
 
 #include <QMdiArea>
@@ -20,21 +22,29 @@ using namespace TestSupport;
 
 namespace {
 
+// The first desk is the program's own session, its windows reading again
+// when the session says records changed; the second a plain connection.
 struct TwoDesks
 {
     TempSettingsScope settings;
     TestDatabase db{DatabaseConnection::Engine::PostgreSQL};
     DOptions options;
+    OfficeSession session{options};
     QMdiArea area;
-    EditorContext context{options, db.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
+    EditorContext context{options, session.connection(), area, [this](ListViewType kind, quint8 mode, int id) {
                               return MakeEditor(context, kind, mode, id);
                           }};
     DatabaseConnection other; // the second desk
+    TMainForm *dashboard = nullptr;
 
     TwoDesks()
     {
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Perić", .telefon = "011 111"});
         options.PUTANJA_BAZE = db.path();
+        if (!session.open(nullptr))
+            qFatal("the first desk could not open the database");
+        QObject::connect(&session, &OfficeSession::recordsChanged, &area,
+                         [this] { Program::reloadEveryWindow(area, dashboard); });
         area.resize(1000, 700);
         area.show();
         if (!other.open(db.path(), QString()).isEmpty())
@@ -74,13 +84,15 @@ private slots:
     void theDashboardShowsAnotherDesksSave()
     {
         TwoDesks desks;
-        auto *dashboard = new TMainForm(desks.options, &desks.area); // its window owns it
-        QVERIFY(dashboard->FormCreate());
+        auto *dashboard = new TMainForm(desks.options, desks.session.connection(), &desks.area); // its window owns it
+        desks.dashboard = dashboard;
+        dashboard->FormCreate();
         dashboard->ShowView(dashboard->ShowKlijent);
         const int before = dashboard->Frame->listView()->rowCount();
         desks.atTheOtherDesk("INSERT INTO Klijent (Ime, Prezime) VALUES ('Marko', 'Ilić')");
         QTRY_COMPARE(dashboard->Frame->listView()->rowCount(), before + 1);
         QCOMPARE(dashboard->CurrentView, dashboard->ShowKlijent);
+        desks.dashboard = nullptr;
         delete dashboard->subWindow();
     }
 

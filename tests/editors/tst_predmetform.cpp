@@ -286,8 +286,8 @@ private slots:
         post(rok->DBNavigator1);
         QCOMPARE(o.count("SELECT count(*) FROM Rok WHERE ID_Predmeta=10 AND Opis='nova zalba'"), 1);
 
+        QTRY_COMPARE(f->RokFrame->listView()->rowCount(), 3); // the case's list follows the save
         o.area.setActiveSubWindow(f->subWindow());
-        QCOMPARE(f->RokFrame->listView()->rowCount(), 3);
         QVERIFY(captions(f->RokFrame).contains(DisplayFormat::dateText(Now.date())));
         // Today is within the watch window.
         const int newRow = captions(f->RokFrame).indexOf(DisplayFormat::dateText(Now.date()));

@@ -143,14 +143,15 @@ private slots:
         QCOMPARE(f->DBCheckBox1->text(), QString("Rociste odrzano"));
     }
 
-    // A hearing entered in its editor is listed by the dashboard when the
-    // user comes back to it, and today's is in the today view.
+    // A hearing entered in its editor is listed by the dashboard once it is
+    // saved, and today's is in the today view.
     void storedHearingShowsOnTheDashboard()
     {
         Office o(currentEngine());
-        TMainForm dashboard(o.options, &o.area);
-        o.options.PUTANJA_BAZE = o.db.path();
-        QVERIFY(dashboard.FormCreate());
+        TMainForm dashboard(o.options, o.db.connection(), &o.area);
+        QObject::connect(o.db.connection().changes(), &TableChanges::committed, &dashboard,
+                         [&] { Program::reloadEveryWindow(o.area, &dashboard); });
+        dashboard.FormCreate();
         DListView *today = dashboard.Today->RocisteFrame->listView();
         const int before = today->rowCount();
 
@@ -158,9 +159,8 @@ private slots:
         f->TimePicker->setTime(QTime(14, 0));
         type(f->DBEdit3, "nastavak");
         post(f->DBNavigator1);
-        o.area.setActiveSubWindow(dashboard.subWindow());
+        QTRY_COMPARE(today->rowCount(), before + 1); // without coming back to the dashboard
         QCOMPARE(dashboard.CurrentView, dashboard.ShowToday);
-        QCOMPARE(today->rowCount(), before + 1);
         bool listed = false;
         for (int row = 0; row < today->rowCount(); ++row)
             listed = listed || today->rowId(row) == f->RecordId;

@@ -2,6 +2,7 @@
 
 #include "Schema.h"
 #include "ServerSchema.h"
+#include "dashboard/SlidePanel.h"
 #include "data/Clock.h"
 #include "data/JetSql.h"
 #include "data/PgLink.h"
@@ -25,6 +26,11 @@
 #include <sqlite3.h>
 
 namespace TestSupport {
+
+namespace {
+// The search panels take their height at once: a test does not wait for slides.
+const bool SlidesAtOnce = (SetSlidesAnimated(false), true);
+} // namespace
 
 QString testServerUri() { return qEnvironmentVariable("VESTARA_TEST_PG"); }
 
@@ -65,14 +71,109 @@ void serverAdmin(const QString &sql)
 
 } // namespace
 
+namespace {
+
+// What a test may change of a server database besides its rows: its
+// relations and their columns, functions, triggers, constraints, grants and
+// recorded version. A database whose fingerprint is still the one it had
+// when made is as good as new once its rows are gone.
+const char *const SchemaFingerprint = R"SQL(
+SELECT md5(string_agg(x, ',' ORDER BY x)) FROM (
+  SELECT 'r:' || c.relname || c.relkind || coalesce(string_agg(a.attname || ':' || a.atttypid::text, ','
+         ORDER BY a.attnum), '') AS x
+    FROM pg_class c LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+    WHERE c.relnamespace = 'public'::regnamespace GROUP BY c.oid, c.relname, c.relkind
+  UNION ALL SELECT 'f:' || p.oid::regprocedure::text || md5(coalesce(p.prosrc, '') || p.proisstrict)
+    FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace
+  UNION ALL SELECT 't:' || tgname || tgenabled FROM pg_trigger WHERE NOT tgisinternal
+  UNION ALL SELECT 'c:' || conname || pg_get_constraintdef(oid) FROM pg_constraint
+    WHERE connamespace = 'public'::regnamespace
+  UNION ALL SELECT 'g:' || grantee || privilege_type || table_name FROM information_schema.role_table_grants
+    WHERE table_schema = 'public'
+  UNION ALL SELECT 'd:' || coalesce(datacl::text, '') FROM pg_database WHERE datname = current_database()
+  UNION ALL SELECT 'v:' || verzija FROM vestara_verzija
+) s
+)SQL";
+
+QString serverScalar(const QString &uri, const QString &sql, QString *error = nullptr)
+{
+    pg_conn *conn = PQconnectdb(uri.toUtf8().constData());
+    pg_result *r = PQexec(conn, sql.toUtf8().constData());
+    QString value;
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_TUPLES_OK && PQntuples(r) > 0)
+        value = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && error)
+        *error = QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(conn);
+    return value;
+}
+
+// One server database per test program, made by the schema tool once and
+// emptied for each test that asks for one (making it anew takes the
+// schema's whole folding and indexes each time). A test that changed more
+// than its rows leaves it to be made again; a second database asked for
+// while the first is in use is one of its own, dropped after.
+struct KeptServerDatabase
+{
+    QString uri, fingerprint;
+    bool inUse = false;
+
+    ~KeptServerDatabase() { drop(); }
+    void drop()
+    {
+        if (!uri.isEmpty())
+            serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QUrl(uri).path().mid(1)));
+        uri.clear();
+    }
+    // The kept database, emptied; empty when none could be had.
+    QString take()
+    {
+        if (inUse)
+            return QString();
+        if (!uri.isEmpty()) {
+            QString error;
+            // TRUNCATE does not fire the change triggers; a session that still
+            // holds a table makes the database go, not the test wait.
+            serverScalar(uri,
+                         "SET lock_timeout = '2s'; TRUNCATE Klijent, Predmet, Rok, Rociste, Podnesak, Sablon "
+                         "RESTART IDENTITY",
+                         &error);
+            if (!error.isEmpty() || serverScalar(uri, QLatin1String(SchemaFingerprint)) != fingerprint)
+                drop();
+        }
+        if (uri.isEmpty()) {
+            uri = serverDatabaseUri(QStringLiteral("vestara_t_") + QUuid::createUuid().toString(QUuid::Id128));
+            if (const QString error = ServerSchema::createDatabase(uri); !error.isEmpty())
+                qFatal("schema tool failed: %s", qPrintable(error));
+            fingerprint = serverScalar(uri, QLatin1String(SchemaFingerprint));
+        }
+        inUse = true;
+        return uri;
+    }
+};
+
+KeptServerDatabase &keptServerDatabase()
+{
+    static KeptServerDatabase kept;
+    return kept;
+}
+
+} // namespace
+
 TestDatabase::TestDatabase(DatabaseConnection::Engine engine) : m_engine(engine)
 {
     if (onServer()) {
         if (testServerUri().isEmpty())
             qFatal("no test server: VESTARA_TEST_PG is not set");
-        m_path = serverDatabaseUri(QStringLiteral("vestara_t_") + QUuid::createUuid().toString(QUuid::Id128));
-        if (const QString error = ServerSchema::createDatabase(m_path); !error.isEmpty())
-            qFatal("schema tool failed: %s", qPrintable(error));
+        m_path = keptServerDatabase().take();
+        m_kept = !m_path.isEmpty();
+        if (!m_kept) {
+            m_path = serverDatabaseUri(QStringLiteral("vestara_t_") + QUuid::createUuid().toString(QUuid::Id128));
+            if (const QString error = ServerSchema::createDatabase(m_path); !error.isEmpty())
+                qFatal("schema tool failed: %s", qPrintable(error));
+        }
     } else {
         m_path = m_dir.filePath(QStringLiteral("vestara.mdb"));
         const QString error = Schema::createDatabase(m_path);
@@ -89,7 +190,10 @@ TestDatabase::~TestDatabase()
     if (!onServer())
         return;
     m_connection.close();
-    serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QUrl(m_path).path().mid(1)));
+    if (m_kept)
+        keptServerDatabase().inUse = false; // emptied by the next test that takes it
+    else
+        serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QUrl(m_path).path().mid(1)));
 }
 
 void TestDatabase::exec(const QString &sql)

@@ -25,8 +25,8 @@ DatabaseConnection::Engine currentEngine();
 QString testServerUri();
 
 // A fresh office database made by the schema tool, with an open connection
-// to it: a file in a folder of its own, or a database of its own on the
-// test server (dropped at the end).
+// to it: a file in a folder of its own, or a database on the test server
+// (one per test program, emptied for each test; see TestSupport.cpp).
 class TestDatabase
 {
 public:
@@ -55,6 +55,7 @@ private:
     DatabaseConnection::Engine m_engine;
     QTemporaryDir m_dir;
     QString m_path;
+    bool m_kept = false; // the test program's kept server database
     DatabaseConnection m_connection;
 };
 
