@@ -4,7 +4,7 @@
 #include "Report.h"
 
 #include "data/ConflictCheck.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 
 namespace {
 

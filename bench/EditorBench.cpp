@@ -3,7 +3,7 @@
 #include "Measure.h"
 #include "Report.h"
 
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "editors/DForm.h"
 #include "editors/KlijentUnit.h"
 #include "editors/PredmetUnit.h"

@@ -1,9 +1,9 @@
 #include "Measure.h"
 
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 #include "data/JetSql.h"
 #include "data/PgLink.h"
-#include "data/Statement.h"
+#include "data/PreparedStatement.h"
 
 #include <QElapsedTimer>
 #include <QFile>

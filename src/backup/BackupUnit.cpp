@@ -1,8 +1,8 @@
 #include "BackupUnit.h"
 
 #include "data/BackgroundTask.h"
-#include "data/Backup.h"
 #include "data/Clock.h"
+#include "data/DatabaseCopies.h"
 #include "data/ServerDump.h"
 #include "settings/DatabaseLocation.h"
 #include "ui/DijalogUnit.h"

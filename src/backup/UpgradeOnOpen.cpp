@@ -1,8 +1,8 @@
 #include "UpgradeOnOpen.h"
 
-#include "data/Backup.h"
 #include "data/Clock.h"
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
+#include "data/DatabaseCopies.h"
 #include "data/PgLink.h"
 #include "data/SchemaUpgrade.h"
 #include "data/SchemaVersions.h"

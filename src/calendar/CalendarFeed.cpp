@@ -1,7 +1,7 @@
 #include "CalendarFeed.h"
 
 #include "data/Clock.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 
 #include <QCryptographicHash>
 #include <QDir>

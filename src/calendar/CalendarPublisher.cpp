@@ -3,7 +3,7 @@
 #include "CalendarFeed.h"
 #include "data/BackgroundTask.h"
 #include "data/Clock.h"
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 #include "data/DbError.h"
 
 #include <QDir>

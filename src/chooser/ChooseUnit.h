@@ -1,6 +1,6 @@
 #pragma once
 #include "dashboard/SearchPanels.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "editors/DForm.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 #include "SearchPanels.h"
-#include "data/Connection.h"
-#include "data/Query.h"
+#include "data/DatabaseConnection.h"
+#include "data/ReadQuery.h"
 #include "lists/DListViewUnit.h"
 
 #include <QAction>

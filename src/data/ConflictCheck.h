@@ -1,6 +1,6 @@
 #pragma once
 #include "NameMatch.h"
-#include "Query.h"
+#include "ReadQuery.h"
 
 #include <QList>
 #include <QString>

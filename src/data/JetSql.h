@@ -36,7 +36,7 @@ struct Translation
     QStringList parameters;
 };
 
-// The names under which Date() and Now() are bound (see clockValue() in Statement.h).
+// The names under which Date() and Now() are bound (see clockValue() in PreparedStatement.h).
 inline constexpr const char *ClockDate = ":vestara_date";
 inline constexpr const char *ClockNow = ":vestara_now";
 

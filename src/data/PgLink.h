@@ -1,6 +1,6 @@
 #pragma once
 #include "DbError.h"
-#include "Statement.h"
+#include "PreparedStatement.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "RowSet.h"
 
-#include "Connection.h"
+#include "DatabaseConnection.h"
 #include "DbError.h"
 #include "DbNames.h"
 #include "DbValue.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "Statement.h"
+#include "PreparedStatement.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "SchemaUpgrade.h"
 
-#include "Backup.h"
+#include "DatabaseCopies.h"
 #include "PgLink.h"
 #include "SchemaCheck.h"
 #include "SchemaVersions.h"

@@ -1,6 +1,6 @@
 #include "ServerDump.h"
 
-#include "Backup.h"
+#include "DatabaseCopies.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "DPodnesakLogicUnit.h"
 
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 
 #include <QDir>
 #include <QFile>

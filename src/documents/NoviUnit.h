@@ -1,5 +1,5 @@
 #pragma once
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "data/Clock.h"
 #include "data/DbValue.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "editors/FormationDate.h"
 
 namespace TemplateFields {

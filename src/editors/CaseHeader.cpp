@@ -1,6 +1,6 @@
 #include "CaseHeader.h"
 
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "ui/EditorFrame.h"
 
 #include <QGridLayout>

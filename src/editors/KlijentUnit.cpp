@@ -1,7 +1,7 @@
 #include "KlijentUnit.h"
 
-#include "binding/DBControls.h"
-#include "binding/DBNavigator.h"
+#include "binding/BoundControls.h"
+#include "binding/RecordBar.h"
 #include "lists/Frame.h"
 #include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"

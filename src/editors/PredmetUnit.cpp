@@ -1,8 +1,8 @@
 #include "PredmetUnit.h"
 
 #include "FormationDate.h"
-#include "binding/DBControls.h"
-#include "binding/DBNavigator.h"
+#include "binding/BoundControls.h"
+#include "binding/RecordBar.h"
 #include "data/Clock.h"
 #include "lists/Frame.h"
 #include "settings/DOptions.h"

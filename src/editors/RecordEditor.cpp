@@ -1,8 +1,8 @@
 #include "RecordEditor.h"
 
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 
-#include "binding/DBNavigator.h"
+#include "binding/RecordBar.h"
 #include "data/DbError.h"
 #include "ui/DijalogUnit.h"
 #include "ui/EditorFrame.h"

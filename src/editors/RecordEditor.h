@@ -1,7 +1,7 @@
 #pragma once
 #include "DForm.h"
-#include "binding/DataSource.h"
-#include "data/Query.h"
+#include "binding/BindingSource.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 
 #include <QTimer>

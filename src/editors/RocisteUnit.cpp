@@ -1,8 +1,8 @@
 #include "RocisteUnit.h"
 
 #include "CaseHeader.h"
-#include "binding/DBControls.h"
-#include "binding/DBNavigator.h"
+#include "binding/BoundControls.h"
+#include "binding/RecordBar.h"
 #include "data/Clock.h"
 #include "settings/DOptions.h"
 #include "ui/EditorFrame.h"

@@ -1,8 +1,8 @@
 #include "RokUnit.h"
 
 #include "CaseHeader.h"
-#include "binding/DBControls.h"
-#include "binding/DBNavigator.h"
+#include "binding/BoundControls.h"
+#include "binding/RecordBar.h"
 #include "data/Clock.h"
 #include "ui/EditorFrame.h"
 #include "ui/SlotGuard.h"

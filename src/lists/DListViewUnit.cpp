@@ -6,7 +6,7 @@
 #include "ListRowModel.h"
 #include "data/Clock.h"
 #include "data/DbError.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "ui/DisplayFormat.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 #include "DListViewUnit.h"
 #include "ListViewType.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 
 #include <QWidget>
 #include <array>

@@ -1,7 +1,7 @@
 #include "ListField.h"
 
 #include "data/DbValue.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "ui/DisplayFormat.h"
 
 bool parseStoredMoment(QStringView text, QDate *date, QTime *time) { return DbValue::parseStored(text, date, time); }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTime>
 
-#include "data/Statement.h"
+#include "data/PreparedStatement.h"
 
 class ReadQuery;
 namespace DisplayFormat {

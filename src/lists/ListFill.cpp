@@ -2,7 +2,7 @@
 
 #include "ListField.h"
 #include "ListStateRule.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "ui/DisplayFormat.h"
 
 #include <QStringList>

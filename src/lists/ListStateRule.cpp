@@ -3,7 +3,7 @@
 #include "ListField.h"
 #include "ListImages.h"
 #include "data/DbError.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "ui/DisplayFormat.h"
 
 namespace {

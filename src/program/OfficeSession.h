@@ -1,5 +1,5 @@
 #pragma once
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "DatabaseLocation.h"
 
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 
 #include <QUrl>
 

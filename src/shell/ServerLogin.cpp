@@ -1,6 +1,6 @@
 #include "ServerLogin.h"
 
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 #include "settings/DOptions.h"
 #include "settings/DatabaseLocation.h"
 #include "settings/ServerPasswords.h"

@@ -4,7 +4,7 @@
 #include "Records.h"
 #include "TestSupport.h"
 #include "dashboard/main.h"
-#include "data/Backup.h"
+#include "data/DatabaseCopies.h"
 #include "data/SchemaVersions.h"
 #include "lists/Frame.h"
 

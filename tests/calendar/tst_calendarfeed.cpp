@@ -4,7 +4,7 @@
 #include "calendar/CalendarFeed.h"
 #include "calendar/CalendarPublisher.h"
 #include "data/Clock.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 
 #include <QSignalSpy>
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 // client or a case is saved through the real editors, the list it opens, and
 // the check dialog with its printable list.
 #include "../editors/EditorFixture.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "conflicts/ConflictList.h"
 #include "conflicts/ConflictWatch.h"
 #include "conflicts/ProveraSukobaUnit.h"

@@ -6,7 +6,7 @@
 #include "dashboard/SlidePanel.h"
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "lists/Frame.h"
 #include "program/OfficeSession.h"
 #include "settings/DOptions.h"

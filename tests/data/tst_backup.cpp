@@ -4,8 +4,8 @@
 #include "Records.h"
 #include "TestSupport.h"
 #include "backup/DailyBackup.h"
-#include "data/Backup.h"
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
+#include "data/DatabaseCopies.h"
 #include "data/RowSet.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 #include "Records.h"
 #include "Schema.h"
 #include "TestSupport.h"
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 #include "data/DbError.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 
 #include <QProcess>

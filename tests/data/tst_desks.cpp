@@ -6,7 +6,7 @@
 #include "data/DbNames.h"
 #include "data/LinkState.h"
 #include "data/PgLink.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 #include "data/TableChanges.h"
 

@@ -5,7 +5,7 @@
 #include "dashboard/SearchFilters.h"
 #include "data/DbError.h"
 #include "data/JetSql.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/TextCollation.h"
 
 #include <QtTest>

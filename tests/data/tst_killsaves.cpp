@@ -1,8 +1,8 @@
 // The program killed in the middle of a burst of saves: the database stays
 // sound and holds every save that had been confirmed.
 #include "TestSupport.h"
-#include "data/Connection.h"
-#include "data/Query.h"
+#include "data/DatabaseConnection.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 
 #include <QCoreApplication>

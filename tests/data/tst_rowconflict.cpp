@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "data/DbError.h"
 #include "data/DbValue.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 
 #include <QtTest>

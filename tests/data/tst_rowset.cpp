@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "alarm/DAlarm.h"
 #include "data/DbError.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 
 #include <QtTest>

@@ -4,8 +4,8 @@
 #include "Schema.h"
 #include "ServerSchema.h"
 #include "TestSupport.h"
-#include "data/Backup.h"
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
+#include "data/DatabaseCopies.h"
 #include "data/SchemaUpgrade.h"
 #include "data/SchemaVersions.h"
 

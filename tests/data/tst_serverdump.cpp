@@ -1,4 +1,4 @@
-#include "data/Backup.h"
+#include "data/DatabaseCopies.h"
 #include "data/ServerDump.h"
 
 #include <QDir>

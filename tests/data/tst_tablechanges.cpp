@@ -1,7 +1,7 @@
 // The announcement of committed changes, whoever wrote them.
 #include "Records.h"
 #include "TestSupport.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 
 #include <QSignalSpy>

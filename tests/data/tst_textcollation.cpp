@@ -4,7 +4,7 @@
 // needs that collation to run.
 #include "Records.h"
 #include "TestSupport.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/TextCollation.h"
 
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 // and the three document commands on real files and modal windows.
 #include "DocumentOffice.h"
 #include "ZipFiles.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "documents/PodnesakUnit.h"
 #include "ui/FileOpener.h"
 

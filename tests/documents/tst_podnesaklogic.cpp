@@ -1,7 +1,7 @@
 // The document store: where documents lie, copies that never overwrite, and
 // a replacement that never loses the document it replaces.
 #include "DocumentFixture.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "documents/DPodnesakLogicUnit.h"
 
 #ifdef Q_OS_LINUX

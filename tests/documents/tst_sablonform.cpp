@@ -1,7 +1,7 @@
 // The template editor: a new template, its document buttons by state, and
 // "Dokument..." and "Povezi..." on real files and modal windows.
 #include "DocumentOffice.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "documents/SablonUnit.h"
 
 #include <QClipboard>

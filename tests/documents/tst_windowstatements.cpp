@@ -4,7 +4,7 @@
 #include "dashboard/TodayView.h"
 #include "data/DbError.h"
 #include "data/JetSql.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 #include "documents/NoviUnit.h"
 #include "documents/PodnesakUnit.h"

@@ -5,7 +5,7 @@
 // program makes it.
 #include "Records.h"
 #include "TestSupport.h"
-#include "binding/DBNavigator.h"
+#include "binding/RecordBar.h"
 #include "data/TableChanges.h"
 #include "editors/DForm.h"
 #include "editors/RecordEditor.h"

@@ -3,10 +3,10 @@
 // version. The fixture's connection is this desk; a second connection on the
 // same database (a file, or one on the server) is the other desk.
 #include "EditorFixture.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "data/DbError.h"
 #include "data/DbValue.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "editors/RocisteUnit.h"
 
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 // Unusual input and a busy database through the real editor windows: what is
 // typed is stored and read back unchanged, or refused with the values kept.
 #include "EditorFixture.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "editors/KlijentUnit.h"
 #include "editors/RokUnit.h"
 

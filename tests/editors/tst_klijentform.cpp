@@ -1,6 +1,6 @@
 // The client editor: its caption, the case tab, and the case list kept fresh.
 #include "EditorFixture.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "editors/KlijentUnit.h"
 #include "lists/Frame.h"
 

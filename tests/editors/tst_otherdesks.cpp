@@ -2,9 +2,9 @@
 // without a restart, and never over what the other is typing.
 #include "Records.h"
 #include "TestSupport.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "dashboard/main.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "editors/DForm.h"
 #include "editors/KlijentUnit.h"
 #include "editors/RecordEditor.h"

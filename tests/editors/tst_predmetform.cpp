@@ -1,7 +1,7 @@
 // The case editor: its tabs and lists, the client line, and the formation
 // date kept as text in the user's short date format.
 #include "EditorFixture.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "editors/FormationDate.h"
 #include "editors/PredmetUnit.h"
 #include "editors/RokUnit.h"

@@ -1,7 +1,7 @@
 // The hearing editor: its two pickers, the alarm lead time written once,
 // and the hearing showing on the dashboard once stored.
 #include "EditorFixture.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "dashboard/TodayView.h"
 #include "dashboard/main.h"
 #include "editors/RocisteUnit.h"

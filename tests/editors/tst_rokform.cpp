@@ -1,6 +1,6 @@
 // The editor lifecycle, told on the deadline editor.
 #include "EditorFixture.h"
-#include "binding/DBControls.h"
+#include "binding/BoundControls.h"
 #include "editors/RocisteUnit.h"
 #include "editors/RokUnit.h"
 #include "shell/main_B.h"

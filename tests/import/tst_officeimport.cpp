@@ -3,7 +3,7 @@
 // what is copied and how, what goes into the report, counters, documents,
 // and the cases that must write nothing.
 #include "OfficeFixture.h"
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 #include "import/OfficeImport.h"
 
 #include <QDir>

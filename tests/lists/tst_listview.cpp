@@ -3,7 +3,7 @@
 #include "ListTestFixture.h"
 #include "TestSupport.h"
 #include "data/DbError.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "lists/DListViewUnit.h"
 #include "lists/ListImages.h"
 #include "lists/ListRowModel.h"

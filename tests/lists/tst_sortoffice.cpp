@@ -4,8 +4,8 @@
 #include "Generator.h"
 #include "TestSupport.h"
 #include "dashboard/SearchFilters.h"
-#include "data/Connection.h"
-#include "data/Query.h"
+#include "data/DatabaseConnection.h"
+#include "data/ReadQuery.h"
 #include "lists/Frame.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // idle, then the frame closes. Returns the run's exit code. A database on
 // the test server is logged into as with a password kept in the keyring (the
 // test server's role needs none).
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 #include "program/Program.h"
 #include "settings/DOptions.h"
 #include "settings/ServerPasswords.h"

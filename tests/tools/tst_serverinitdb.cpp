@@ -5,7 +5,7 @@
 #include "data/DbError.h"
 #include "data/JetSql.h"
 #include "data/PgLink.h"
-#include "data/Query.h"
+#include "data/ReadQuery.h"
 #include "data/RowSet.h"
 #include "data/TextCollation.h"
 

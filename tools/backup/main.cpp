@@ -6,8 +6,8 @@
 // ~/.pgpass), never on the command line. Exit code 0 only when
 // the copy is complete, passed its integrity check and was found again
 // under its name. What killed runs left in TARGET_FOLDER is removed first.
-#include "data/Backup.h"
 #include "data/Clock.h"
+#include "data/DatabaseCopies.h"
 #include "data/ServerDump.h"
 
 #include <QCoreApplication>

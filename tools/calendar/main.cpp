@@ -5,7 +5,7 @@
 // settings of the user who runs it (made and kept there when missing),
 // unless one is given. Exit code 0 only when the file was written.
 #include "calendar/CalendarFeed.h"
-#include "data/Connection.h"
+#include "data/DatabaseConnection.h"
 #include "data/DbError.h"
 #include "settings/DOptions.h"
 

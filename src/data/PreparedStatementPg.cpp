@@ -1,10 +1,10 @@
-// PreparedStatement on a server connection (see Statement.h and PgLink.h).
-#include "Connection.h"
+// PreparedStatement on a server connection (see PreparedStatement.h and PgLink.h).
+#include "DatabaseConnection.h"
 #include "DbError.h"
 #include "DbValue.h"
 #include "JetSql.h"
 #include "PgLink.h"
-#include "Statement.h"
+#include "PreparedStatement.h"
 
 #include <cstdlib>
 #include <libpq-fe.h>

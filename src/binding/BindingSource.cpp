@@ -1,4 +1,4 @@
-#include "DataSource.h"
+#include "BindingSource.h"
 
 BindingSource::BindingSource(QObject *parent) : QObject(parent) {}
 

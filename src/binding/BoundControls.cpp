@@ -1,6 +1,6 @@
-#include "DBControls.h"
+#include "BoundControls.h"
 
-#include "DataSource.h"
+#include "BindingSource.h"
 #include "ui/SlotGuard.h"
 
 #include <QSignalBlocker>

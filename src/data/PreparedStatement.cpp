@@ -1,7 +1,7 @@
-#include "Statement.h"
+#include "PreparedStatement.h"
 
 #include "Clock.h"
-#include "Connection.h"
+#include "DatabaseConnection.h"
 #include "DbError.h"
 #include "DbValue.h"
 #include "JetSql.h"

@@ -1,4 +1,4 @@
-#include "Query.h"
+#include "ReadQuery.h"
 
 #include "DbError.h"
 

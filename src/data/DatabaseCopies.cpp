@@ -1,4 +1,4 @@
-#include "Backup.h"
+#include "DatabaseCopies.h"
 
 #include "PgLink.h"
 

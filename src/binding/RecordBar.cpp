@@ -1,6 +1,6 @@
-#include "DBNavigator.h"
+#include "RecordBar.h"
 
-#include "DataSource.h"
+#include "BindingSource.h"
 #include "ui/SlotGuard.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
-#include "Connection.h"
+#include "DatabaseConnection.h"
 
 #include "DbError.h"
 #include "DbNames.h"
 #include "PgLink.h"
+#include "PreparedStatement.h"
 #include "SchemaCheck.h"
 #include "SchemaVersions.h"
 #include "SqlFunctions.h"
-#include "Statement.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Statement.h"
+#include "PreparedStatement.h"
 
 // A read query on the connection: set the statement (lines of the dialect),
 // bind parameters by name, open, read the current row, move on.
