@@ -45,6 +45,8 @@ void CalendarPublisher::refresh()
         emit failed(error);
 }
 
+bool CalendarPublisher::isRewriting() const { return !m_task.isNull(); }
+
 void CalendarPublisher::noteOutcome(const QString &error)
 {
     const bool wasFailing = m_failing;

@@ -41,7 +41,7 @@ public:
     // Rewrites the file in the background when `tables` holds one the
     // events are made of.
     void tablesChanged(const QStringList &tables);
-    bool isRewriting() const { return m_task != nullptr; }
+    bool isRewriting() const;
 
 signals:
     void failed(const QString &message);

@@ -77,6 +77,10 @@ void DForm::subWindowActivated(QMdiSubWindow *window)
     if (m_wasActive || !m_shown)
         return;
     m_wasActive = true;
+    // The first activation fills what the window shows beside its record
+    // (lists, the chooser's stage); later changes come through reloadFromDatabase.
+    if (!std::exchange(m_filled, true))
+        SlotGuard::run([this] { reloadFromDatabase(); });
     SlotGuard::run([this] { FormActivate(); });
 }
 

@@ -69,6 +69,7 @@ private:
     ListViewType m_kind;
     QPointer<QMdiSubWindow> m_subWindow;
     bool m_shown = false;
+    bool m_filled = false;
     // Whether this was the last child window to be active; the area reports
     // no active child while a dialog or another program has the focus.
     bool m_wasActive = false;

@@ -7,6 +7,8 @@
 #include "chooser/ChooseUnit.h"
 #include "conflicts/ConflictWatch.h"
 #include "dashboard/main.h"
+#include "data/DbError.h"
+#include "data/LinkState.h"
 #include "editors/DForm.h"
 #include "lists/Frame.h"
 #include "settings/DOptions.h"
@@ -115,13 +117,25 @@ void addBackupCommands(TMain_BForm *frame, TMainForm *dashboard, DOptions &optio
 
 } // namespace
 
-void reloadEveryWindow(QMdiArea &area, TMainForm *dashboard)
+void reloadEveryWindow(DatabaseConnection &connection, QMdiArea &area, TMainForm *dashboard)
 {
+    const auto reload = [&connection](const std::function<void()> &read) {
+        if (connection.linkState()->isLost())
+            return;
+        SlotGuard::run([&read] {
+            try {
+                read();
+            } catch (const DbError &error) {
+                if (!error.isLinkLost())
+                    throw; // any other failure is said as ever
+            }
+        });
+    };
     if (dashboard)
-        SlotGuard::run([dashboard] { dashboard->reload(); });
+        reload([dashboard] { dashboard->reload(); });
     for (QMdiSubWindow *window : area.subWindowList())
         if (auto *form = qobject_cast<DForm *>(window->widget()))
-            SlotGuard::run([form] { form->reloadFromDatabase(); });
+            reload([form] { form->reloadFromDatabase(); });
 }
 
 QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
@@ -138,8 +152,13 @@ QWidget *CreateWindows(TMain_BForm *frame, DOptions &options)
     auto *program = new CompositionRoot(*session, dashboard, options, *frame->mdiArea());
     dashboard->FormCreate();
     const EditorContext &context = program->context();
-    QObject::connect(session, &OfficeSession::recordsChanged, program,
-                     guarded([dashboard, frame] { reloadEveryWindow(*frame->mdiArea(), dashboard); }));
+    QObject::connect(session, &OfficeSession::recordsChanged, program, guarded([session, dashboard, frame] {
+                         reloadEveryWindow(session->connection(), *frame->mdiArea(), dashboard);
+                     }));
+    // Saved options (the days watched) show at once, as a change of records does.
+    QObject::connect(frame, &TMain_BForm::optionsSaved, program, guarded([session, dashboard, frame] {
+                         reloadEveryWindow(session->connection(), *frame->mdiArea(), dashboard);
+                     }));
     QObject::connect(dashboard, &TMainForm::listCountChanged, frame, &TMain_BForm::ShowListCount);
     // A lost server is said in the status bar until it is reached again.
     LinkState *link = session->connection().linkState();

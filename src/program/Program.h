@@ -1,6 +1,7 @@
 #pragma once
 
 class DOptions;
+class DatabaseConnection;
 class QMdiArea;
 class QWidget;
 class TMainForm;
@@ -16,8 +17,10 @@ namespace Program {
 
 // The one reaction to changed records: the dashboard (when given) reads the
 // view it shows, every editor and chooser in `area` what it shows (an
-// editor keeps what the user is typing).
-void reloadEveryWindow(QMdiArea &area, TMainForm *dashboard = nullptr);
+// editor keeps what the user is typing). While the server of `connection`
+// is not reached nothing is read: the status bar says so, and once it is
+// back every table counts as changed and this runs again.
+void reloadEveryWindow(DatabaseConnection &connection, QMdiArea &area, TMainForm *dashboard = nullptr);
 
 // Makes the windows in `frame` and returns the dashboard. Without a
 // database the program cannot go on: a failed open (already reported to the

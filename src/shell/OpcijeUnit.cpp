@@ -332,8 +332,8 @@ void TOpcijeForm::InvalidInput()
     FillFields();
 }
 
-void ShowOpcije(DOptions &options, QWidget *parent)
+bool ShowOpcije(DOptions &options, QWidget *parent)
 {
     auto *dialog = new TOpcijeForm(options, parent);
-    dialog->exec();
+    return dialog->exec() == QDialog::Accepted;
 }

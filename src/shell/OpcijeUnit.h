@@ -68,4 +68,5 @@ private:
 };
 
 // Creates the dialog, shows it modally and returns when it closes.
-void ShowOpcije(DOptions &options, QWidget *parent = nullptr);
+// True when the user saved the options.
+bool ShowOpcije(DOptions &options, QWidget *parent = nullptr);

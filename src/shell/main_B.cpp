@@ -113,7 +113,10 @@ TMain_BForm::TMain_BForm(DOptions &options, QWidget *splash) : m_options(options
 
     connect(FileNew1, &QAction::triggered, this, guarded(this, &TMain_BForm::FileNew1Execute));
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
-    connect(Podesavanja, &QAction::triggered, this, [this] { ShowOpcije(m_options, this); });
+    connect(Podesavanja, &QAction::triggered, this, [this] {
+        if (ShowOpcije(m_options, this))
+            emit optionsSaved();
+    });
     connect(HelpAbout1, &QAction::triggered, this, [this] { ShowAbout(this); });
     connect(Uputstvo1, &QAction::triggered, this, [this] { ShowUputstvo(m_options.PUTANJA_PROGRAMA, this); });
     connect(WindowCascade1, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);

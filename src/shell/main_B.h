@@ -79,6 +79,8 @@ public:
 signals:
     // The frame has closed and the settings are written.
     void closed();
+    // "Opcije" saved: the lists show what the options say (the days watched).
+    void optionsSaved();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -27,15 +27,15 @@ class TestConnection : public QObject
 
     // Most of what is checked here is the file under the connection (its
     // permissions, damage, locks, replacement) and the schema tool's file:
-    // those tests run on SQLite alone and skip the server's row.
-    static bool onServer() { return currentEngine() != DatabaseConnection::Engine::SQLite; }
+    // those tests have no engine rows and run on SQLite; the two that
+    // concern both engines name them in their rows.
 
 private slots:
-    void initTestCase_data() { addEngineRows(); }
 
+    void opensTheSchemaToolsDatabase_data() { addEngineRows(Engines::Both); }
     void opensTheSchemaToolsDatabase()
     {
-        TestDatabase db(currentEngine());
+        TestDatabase db(rowEngine());
         QVERIFY(db.connection().isOpen());
         QVERIFY(db.connection().connectionString().endsWith(db.path() + ";"));
         QVERIFY(!db.connection().connectionString().contains("Password"));
@@ -54,8 +54,6 @@ private slots:
 
     void refusals()
     {
-        if (onServer())
-            QSKIP("about the file");
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         QTemporaryDir dir;
@@ -77,8 +75,6 @@ private slots:
 
     void readOnlyFile()
     {
-        if (onServer())
-            QSKIP("about the file");
         TestDatabase made;
         made.connection().close();
         QFile::setPermissions(made.path(), QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup);
@@ -100,8 +96,6 @@ private slots:
 
     void readOnlyFolder()
     {
-        if (onServer())
-            QSKIP("about the file");
         QFETCH(bool, blockJournal);
         TestDatabase made;
         made.connection().close();
@@ -135,8 +129,6 @@ private slots:
 
     void damagedFile()
     {
-        if (onServer())
-            QSKIP("about the file");
         QFETCH(QString, damage);
         TestDatabase made;
         const qint64 pageSize = made.scalar("PRAGMA page_size");
@@ -166,8 +158,6 @@ private slots:
     // A page damaged while the program runs shows up on the statement that reads it.
     void pageDamagedLater()
     {
-        if (onServer())
-            QSKIP("about the file");
         TestDatabase made;
         addClient(made, {.ime = "Ana", .prezime = "Peric"});
         const qint64 page = made.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Klijent'");
@@ -196,8 +186,6 @@ private slots:
 
     void lockedFile()
     {
-        if (onServer())
-            QSKIP("about the file");
         TestDatabase made;
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open(made.path().toUtf8().constData(), &other), SQLITE_OK);
@@ -222,8 +210,6 @@ private slots:
 
     void fileDeletedOrReplacedWhileOpen()
     {
-        if (onServer())
-            QSKIP("about the file");
         QFETCH(QString, replacement);
         TestDatabase made;
         addClient(made, {.ime = "Ana", .prezime = "Peric"});
@@ -288,8 +274,6 @@ private slots:
     }
     void aSaveAfterTheFileWasReplacedIsRefused()
     {
-        if (onServer())
-            QSKIP("about the file");
         QFETCH(bool, inPlace);
         TestDatabase made;
         const QString other = made.folder() + "/druga.mdb";
@@ -341,9 +325,10 @@ private slots:
         QVERIFY(again.post());
     }
 
+    void statementMayOutliveItsConnection_data() { addEngineRows(Engines::Both); }
     void statementMayOutliveItsConnection()
     {
-        TestDatabase made(currentEngine());
+        TestDatabase made(rowEngine());
         auto connection = std::make_unique<DatabaseConnection>();
         QCOMPARE(connection->open(made.path(), QString()), QString());
         ReadQuery query(connection.get());
@@ -355,8 +340,6 @@ private slots:
 
     void schemaToolRefusesExistingFile()
     {
-        if (onServer())
-            QSKIP("about the file");
         QTemporaryDir dir;
         const QString path = dir.filePath("nova.mdb");
         QCOMPARE(QProcess::execute(VESTARA_INITDB, {path}), 0);

@@ -42,14 +42,14 @@ class TestDesks : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data() { addEngineRows(); }
 
     // What one desk saves, the other reads; what it deletes is gone for the
     // other; a client with cases stays, whoever deletes it; each desk is
     // told of the other's writes only by its own reads.
+    void twoDesksShareOneDatabase_data() { addEngineRows(Engines::Both); }
     void twoDesksShareOneDatabase()
     {
-        TestDatabase db(currentEngine());
+        TestDatabase db(rowEngine());
         DatabaseConnection other;
         QCOMPARE(other.open(db.path(), QString()), QString());
 
@@ -114,13 +114,18 @@ private slots:
     // a whole list: its reader gets the error after the rows that came.
     void aListReadAsideKeepsItsRowsAndItsError_data()
     {
+        QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QList<qint64>>("rows");        // on a file, where 12/0 is null
         QTest::addColumn<int>("rowsBeforeServerError"); // -1: the server reads all
-        QTest::newRow("whole list") << "SELECT ID_Klijenta AS q FROM Klijent ORDER BY ID_Klijenta"
-                                    << QList<qint64>{1, 2, 3, 4, 5} << -1;
-        QTest::newRow("ended by an error")
-            << "SELECT 12/(ID_Klijenta-3) AS q FROM Klijent" << QList<qint64>{-6, -12, 0, 12, 6} << 2;
+        for (const auto engine : enginesOf(Engines::Both)) {
+            QTest::addRow("%s: whole list", engineName(engine))
+                << int(engine) << "SELECT ID_Klijenta AS q FROM Klijent ORDER BY ID_Klijenta"
+                << QList<qint64>{1, 2, 3, 4, 5} << -1;
+            QTest::addRow("%s: ended by an error", engineName(engine))
+                << int(engine) << "SELECT 12/(ID_Klijenta-3) AS q FROM Klijent" << QList<qint64>{-6, -12, 0, 12, 6}
+                << 2;
+        }
     }
 
     void aListReadAsideKeepsItsRowsAndItsError()
@@ -128,7 +133,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QList<qint64>, rows);
         QFETCH(int, rowsBeforeServerError);
-        TestDatabase db(currentEngine());
+        TestDatabase db(rowEngine());
         for (int i = 1; i <= 5; ++i)
             db.exec(QString("INSERT INTO Klijent (ID_Klijenta, Prezime) VALUES (%1, 'K%1')").arg(i));
         ReadQuery list(&db.connection());
@@ -153,11 +158,10 @@ private slots:
 
     // Login to a server: the role's password, its membership of the group,
     // and the password kept out of every text.
+    void serverLoginRefusals_data() { addEngineRows(Engines::Server); }
     void serverLoginRefusals()
     {
-        TestDatabase db(currentEngine());
-        if (!db.onServer())
-            QSKIP("a file has no login");
+        TestDatabase db(rowEngine());
         const QString suffix = QString::number(QCoreApplication::applicationPid());
         const QString desk = "desk_" + suffix, outsider = "outsider_" + suffix;
         db.exec(QString("CREATE ROLE %1 LOGIN PASSWORD 'tajna-1' IN ROLE %3;"
@@ -213,11 +217,10 @@ private slots:
     // taken for saved, and the next statement connects again. While the
     // session sits idle: the end is seen before the next statement, which
     // goes to a new session and is done once.
+    void serverDroppedSessionIsMadeAgain_data() { addEngineRows(Engines::Server); }
     void serverDroppedSessionIsMadeAgain()
     {
-        TestDatabase db(currentEngine());
-        if (!db.onServer())
-            QSKIP("a file has no session");
+        TestDatabase db(rowEngine());
         ReadQuery cut(&db.connection());
         cut.setSql("SELECT pg_terminate_backend(pg_backend_pid()), pg_sleep(5)"); // ended while it waits
         try {
@@ -245,11 +248,10 @@ private slots:
     // A desk hears which tables another desk's committed writes changed,
     // once the server's message arrives; its own writes it announces as its
     // own, and a write rolled back is heard by nobody.
+    void otherDesksWritesAreHeard_data() { addEngineRows(Engines::Server); }
     void otherDesksWritesAreHeard()
     {
-        TestDatabase db(currentEngine());
-        if (!db.onServer())
-            QSKIP("desks on one file are not told");
+        TestDatabase db(rowEngine());
         DatabaseConnection other;
         QCOMPARE(other.open(db.path(), QString()), QString());
         QSignalSpy heardHere(db.connection().changes(), &TableChanges::changedElsewhere);
@@ -322,8 +324,6 @@ private slots:
     }
     void serverTlsMode()
     {
-        if (currentEngine() != DatabaseConnection::Engine::SQLite)
-            QSKIP("rules of the URI alone, checked once");
         QFETCH(QString, uri);
         QFETCH(QString, mode);
         qunsetenv("PGSSLROOTCERT");
@@ -340,8 +340,6 @@ private slots:
     // a server without TLS does.
     void serverWithoutTlsIsRefused()
     {
-        if (currentEngine() != DatabaseConnection::Engine::SQLite)
-            QSKIP("no server needed, checked once");
         const int listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -370,8 +368,6 @@ private slots:
     // A server that does not answer is named as such.
     void serverUnreachable()
     {
-        if (currentEngine() != DatabaseConnection::Engine::SQLite)
-            QSKIP("no server needed, checked once");
         QTemporaryDir nowhere;
         DatabaseConnection c;
         const QString message = c.open("postgresql:///vestara?host=" + nowhere.path(), "x");

@@ -56,67 +56,94 @@ private:
         return fileAnswer;
     }
 
-    // The plans read here are SQLite's; the server plans its own way.
-    static bool onServer() { return currentEngine() == DatabaseConnection::Engine::PostgreSQL; }
-
 private slots:
-    void initTestCase_data() { addEngineRows(); }
-
     void constructs_data()
     {
+        QTest::addColumn<int>("engine");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("jet");
         QTest::addColumn<QVariant>("expected");
         const QDateTime eve(QDate(2026, 1, 31), QTime(23, 30, 15));
         const QDateTime early(QDate(2026, 1, 31), QTime(0, 5));
         const QDateTime late(QDate(2026, 1, 31), QTime(23, 59));
-        QTest::newRow("Date() is today at midnight") << eve << "SELECT Date()" << QVariant("2026-01-31 00:00:00");
-        QTest::newRow("Now()") << eve << "SELECT Now()" << QVariant("2026-01-31 23:30:15");
-        QTest::newRow("DateAdd d across month end")
-            << eve << "SELECT DateAdd(\"d\", 1, Date())" << QVariant("2026-02-01 00:00:00");
-        QTest::newRow("DateAdd n across midnight")
-            << eve << "SELECT DateAdd(\"n\",45,Now())" << QVariant("2026-02-01 00:15:15");
-        QTest::newRow("DateAdd n of the largest stored number is null")
-            << eve << "SELECT DateAdd(\"n\",9223372036854775807,Now())" << QVariant();
-        QTest::newRow("DateAdd q of the smallest stored number is null")
-            << eve << "SELECT DateAdd(\"q\",-9223372036854775808,Now())" << QVariant();
-        QTest::newRow("DateAdd d of the largest 32-bit number")
-            << eve << "SELECT DateAdd(\"d\",2147483647,Date())" << QVariant("5881636-08-10 00:00:00");
-        QTest::newRow("DatePart d") << eve << "SELECT DatePart(\"d\",Date())" << QVariant(31);
-        QTest::newRow("DatePart m") << eve << "SELECT DatePart(\"m\",Date())" << QVariant(1);
-        QTest::newRow("DatePart yyyy") << eve << "SELECT DatePart(\"yyyy\",Date())" << QVariant(2026);
-        QTest::newRow("DateDiff across midnight")
-            << eve << "SELECT DateDiff(\"d\", \"2026-01-31 23:59:00\", \"2026-02-01 00:01:00\")" << QVariant(1);
-        QTest::newRow("DateDiff same day") << eve << "SELECT DateDiff(\"d\",Date(),Now())" << QVariant(0);
-        QTest::newRow("DateDiff backwards")
-            << eve << "SELECT DateDiff(\"d\",Now(),\"2026-01-30 12:00:00\")" << QVariant(-1);
-        QTest::newRow("Format hhnn at 00:05") << early << "SELECT Format(Now(),\"hhnn\")" << QVariant("0005");
-        QTest::newRow("Format hhnn at 23:59") << late << "SELECT Format(Now(),\"hhnn\")" << QVariant("2359");
-        QTest::newRow("Format HH:nn") << early << "SELECT Format(Now(), \"HH:nn\")" << QVariant("00:05");
-        QTest::newRow("Format of a null") << eve << "SELECT Format(NULL,\"hhnn\")" << QVariant();
-        QTest::newRow("& with a null") << eve << "SELECT NULL & \"x\" & NULL" << QVariant("x");
-        QTest::newRow("& binds tighter than comparison") << eve << "SELECT \"a\" & \"b\" = \"ab\"" << QVariant(1);
-        QTest::newRow("& looser than +") << eve << "SELECT \"a\" & 1 + 2" << QVariant("a3");
-        QTest::newRow("& looser than + on its left") << eve << "SELECT 1 + 2 & \"b\"" << QVariant("3b");
-        QTest::newRow("& around * and -") << eve << "SELECT \"x\" & 2 * 3 - 1 & \"y\"" << QVariant("x5y");
-        QTest::newRow("& before a signed number") << eve << "SELECT \"a\" & -1" << QVariant("a-1");
-        QTest::newRow("& with arithmetic under =") << eve << "SELECT \"n\" & 7 - 2 = \"n5\"" << QVariant(1);
-        QTest::newRow("& of a function call")
-            << eve << "SELECT \"[\" & Format(Now(),\"hhnn\") & \"]\"" << QVariant("[2330]");
-        QTest::newRow("Yes/No/True/False") << eve << "SELECT Yes + 2*True + 4*No + 8*False" << QVariant(3);
-        QTest::newRow("Like prefix, other case") << eve << "SELECT \"Petrović\" Like \"pet%\"" << QVariant(1);
-        QTest::newRow("Like prefix with c-acute") << eve << "SELECT \"Ćosić\" Like \"ćo%\"" << QVariant(1);
-        QTest::newRow("Like finds c-acute typed as c") << eve << "SELECT \"Ćosić\" Like \"co%\"" << QVariant(1);
-        QTest::newRow("exact_like tells c from c-acute")
-            << eve << "SELECT exact_like(\"co%\", \"Ćosić\")" << QVariant(0);
-        // The dialect's Like knows no escape character: a backslash is a letter.
-        QTest::newRow("Like with a backslash before %") << eve << "SELECT \"a\\b\" Like \"a\\%\"" << QVariant(1);
-        QTest::newRow("Like ending in a backslash") << eve << "SELECT \"P 12\\\" Like \"p 12\\\"" << QVariant(1);
-        QTest::newRow("exact_like with a backslash") << eve << "SELECT exact_like(\"a\\%\", \"a\\b\")" << QVariant(1);
-        QTest::newRow("= ignores case for every letter")
-            << eve << "SELECT \"ŠARIĆ\" = \"šarić\" COLLATE NOCASE" << QVariant(1);
-        QTest::newRow("quote inside a literal") << eve << "SELECT \"O'Brien\" & \"\"\"\"" << QVariant("O'Brien\"");
-        QTest::newRow("trailing ; and blank lines") << eve << "SELECT 7 ; \n\n  \n" << QVariant(7);
+        for (const auto engine : enginesOf(Engines::Both)) {
+            const char *tag = engineName(engine);
+            QTest::addRow("%s: Date() is today at midnight", tag)
+                << int(engine) << eve << "SELECT Date()" << QVariant("2026-01-31 00:00:00");
+            QTest::addRow("%s: Now()", tag) << int(engine) << eve << "SELECT Now()" << QVariant("2026-01-31 23:30:15");
+            QTest::addRow("%s: DateAdd d across month end", tag)
+                << int(engine) << eve << "SELECT DateAdd(\"d\", 1, Date())" << QVariant("2026-02-01 00:00:00");
+            QTest::addRow("%s: DateAdd n across midnight", tag)
+                << int(engine) << eve << "SELECT DateAdd(\"n\",45,Now())" << QVariant("2026-02-01 00:15:15");
+            QTest::addRow("%s: DateAdd n of the largest stored number is null", tag)
+                << int(engine) << eve << "SELECT DateAdd(\"n\",9223372036854775807,Now())" << QVariant();
+            QTest::addRow("%s: DateAdd q of the smallest stored number is null", tag)
+                << int(engine) << eve << "SELECT DateAdd(\"q\",-9223372036854775808,Now())" << QVariant();
+            QTest::addRow("%s: DateAdd d of the largest 32-bit number", tag)
+                << int(engine) << eve << "SELECT DateAdd(\"d\",2147483647,Date())"
+                << QVariant("5881636-08-10 00:00:00");
+            QTest::addRow("%s: DatePart d", tag)
+                << int(engine) << eve << "SELECT DatePart(\"d\",Date())" << QVariant(31);
+            QTest::addRow("%s: DatePart m", tag)
+                << int(engine) << eve << "SELECT DatePart(\"m\",Date())" << QVariant(1);
+            QTest::addRow("%s: DatePart yyyy", tag)
+                << int(engine) << eve << "SELECT DatePart(\"yyyy\",Date())" << QVariant(2026);
+            QTest::addRow("%s: DateDiff across midnight", tag)
+                << int(engine) << eve << "SELECT DateDiff(\"d\", \"2026-01-31 23:59:00\", \"2026-02-01 00:01:00\")"
+                << QVariant(1);
+            QTest::addRow("%s: DateDiff same day", tag)
+                << int(engine) << eve << "SELECT DateDiff(\"d\",Date(),Now())" << QVariant(0);
+            QTest::addRow("%s: DateDiff backwards", tag)
+                << int(engine) << eve << "SELECT DateDiff(\"d\",Now(),\"2026-01-30 12:00:00\")" << QVariant(-1);
+            QTest::addRow("%s: Format hhnn at 00:05", tag)
+                << int(engine) << early << "SELECT Format(Now(),\"hhnn\")" << QVariant("0005");
+            QTest::addRow("%s: Format hhnn at 23:59", tag)
+                << int(engine) << late << "SELECT Format(Now(),\"hhnn\")" << QVariant("2359");
+            QTest::addRow("%s: Format HH:nn", tag)
+                << int(engine) << early << "SELECT Format(Now(), \"HH:nn\")" << QVariant("00:05");
+            QTest::addRow("%s: Format of a null", tag)
+                << int(engine) << eve << "SELECT Format(NULL,\"hhnn\")" << QVariant();
+            QTest::addRow("%s: & with a null", tag)
+                << int(engine) << eve << "SELECT NULL & \"x\" & NULL" << QVariant("x");
+            QTest::addRow("%s: & binds tighter than comparison", tag)
+                << int(engine) << eve << "SELECT \"a\" & \"b\" = \"ab\"" << QVariant(1);
+            QTest::addRow("%s: & looser than +", tag) << int(engine) << eve << "SELECT \"a\" & 1 + 2" << QVariant("a3");
+            QTest::addRow("%s: & looser than + on its left", tag)
+                << int(engine) << eve << "SELECT 1 + 2 & \"b\"" << QVariant("3b");
+            QTest::addRow("%s: & around * and -", tag)
+                << int(engine) << eve << "SELECT \"x\" & 2 * 3 - 1 & \"y\"" << QVariant("x5y");
+            QTest::addRow("%s: & before a signed number", tag)
+                << int(engine) << eve << "SELECT \"a\" & -1" << QVariant("a-1");
+            QTest::addRow("%s: & with arithmetic under =", tag)
+                << int(engine) << eve << "SELECT \"n\" & 7 - 2 = \"n5\"" << QVariant(1);
+            QTest::addRow("%s: & of a function call", tag)
+                << int(engine) << eve << "SELECT \"[\" & Format(Now(),\"hhnn\") & \"]\"" << QVariant("[2330]");
+            // The server's booleans take no arithmetic; the statements only compare them.
+            if (engine == DatabaseConnection::Engine::SQLite)
+                QTest::addRow("%s: Yes/No/True/False", tag)
+                    << int(engine) << eve << "SELECT Yes + 2*True + 4*No + 8*False" << QVariant(3);
+            QTest::addRow("%s: Like prefix, other case", tag)
+                << int(engine) << eve << "SELECT \"Petrović\" Like \"pet%\"" << QVariant(1);
+            QTest::addRow("%s: Like prefix with c-acute", tag)
+                << int(engine) << eve << "SELECT \"Ćosić\" Like \"ćo%\"" << QVariant(1);
+            QTest::addRow("%s: Like finds c-acute typed as c", tag)
+                << int(engine) << eve << "SELECT \"Ćosić\" Like \"co%\"" << QVariant(1);
+            QTest::addRow("%s: exact_like tells c from c-acute", tag)
+                << int(engine) << eve << "SELECT exact_like(\"co%\", \"Ćosić\")" << QVariant(0);
+            // The dialect's Like knows no escape character: a backslash is a letter.
+            QTest::addRow("%s: Like with a backslash before %%", tag)
+                << int(engine) << eve << "SELECT \"a\\b\" Like \"a\\%\"" << QVariant(1);
+            QTest::addRow("%s: Like ending in a backslash", tag)
+                << int(engine) << eve << "SELECT \"P 12\\\" Like \"p 12\\\"" << QVariant(1);
+            QTest::addRow("%s: exact_like with a backslash", tag)
+                << int(engine) << eve << "SELECT exact_like(\"a\\%\", \"a\\b\")" << QVariant(1);
+            QTest::addRow("%s: = ignores case for every letter", tag)
+                << int(engine) << eve << "SELECT \"ŠARIĆ\" = \"šarić\" COLLATE NOCASE" << QVariant(1);
+            QTest::addRow("%s: quote inside a literal", tag)
+                << int(engine) << eve << "SELECT \"O'Brien\" & \"\"\"\"" << QVariant("O'Brien\"");
+            QTest::addRow("%s: trailing ; and blank lines", tag) << int(engine) << eve << "SELECT 7 ; \n\n  \n"
+                                                                 << QVariant(7);
+        }
     }
 
     void constructs()
@@ -124,12 +151,9 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QString, jet);
         QFETCH(QVariant, expected);
-        TestDatabase db(currentEngine());
-        if (db.onServer()) {
-            if (jet.contains("Yes + 2*True"))
-                QSKIP("the server's booleans take no arithmetic; the statements only compare them");
-            expected = serverAnswer(QTest::currentDataTag(), expected);
-        }
+        TestDatabase db(rowEngine());
+        if (db.onServer())
+            expected = serverAnswer(QByteArray(QTest::currentDataTag()).mid(sizeof("postgresql: ") - 1), expected);
         FixedClock clock(now);
         const QVariant actual = scalar(db.connection(), jet);
         if (expected.isNull())
@@ -138,9 +162,10 @@ private slots:
             QCOMPARE(actual.toString(), expected.toString());
     }
 
+    void tableConstructs_data() { addEngineRows(Engines::Both); }
     void tableConstructs()
     {
-        TestDatabase db(currentEngine());
+        TestDatabase db(rowEngine());
         fixture(db);
         FixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(9, 0)));
         DatabaseConnection &c = db.connection();
@@ -185,9 +210,10 @@ private slots:
 
     // An empty value first in an ascending order, last in a descending one,
     // on both engines (the server's default is the opposite); in a subquery too.
+    void emptyValuesSortFirst_data() { addEngineRows(Engines::Both); }
     void emptyValuesSortFirst()
     {
-        TestDatabase db(currentEngine());
+        TestDatabase db(rowEngine());
         addClient(db, {.id = 1, .ime = "Ana", .prezime = "Čolić"});
         addClient(db, {.id = 2, .naziv = "Firma"});
         addClient(db, {.id = 3, .prezime = "Bajić"});
@@ -221,9 +247,10 @@ private slots:
         QVERIFY(TextCollation::compare(u"Ana", u"Ana Marija") < 0);
     }
 
+    void deleteStatement_data() { addEngineRows(Engines::Both); }
     void deleteStatement()
     {
-        TestDatabase db(currentEngine());
+        TestDatabase db(rowEngine());
         fixture(db);
         ReadQuery q(&db.connection());
         q.setSql("DELETE ID_Roka FROM Rok WHERE ID_Roka=17");
@@ -247,9 +274,7 @@ private slots:
     // and still means the calendar day only.
     void todayConditionsUseTheDateIndex()
     {
-        if (onServer())
-            QSKIP("SQLite's plans");
-        TestDatabase db(currentEngine());
+        TestDatabase db; // the file's engine: its plans are what is checked
         fixture(db);
         addHearing(db, 10, {.id = 1, .datum = QDate(2026, 1, 30), .vreme = QTime(10, 0)});
         addHearing(db, 10, {.id = 2, .datum = QDate(2026, 1, 31), .vreme = QTime(10, 0)});
@@ -303,12 +328,10 @@ private slots:
 
     void calendarDayConditionUsesTheDateIndex()
     {
-        if (onServer())
-            QSKIP("SQLite's plans");
         QFETCH(QString, jet);
         QFETCH(QList<int>, expected);
         QFETCH(bool, indexed);
-        TestDatabase db(currentEngine());
+        TestDatabase db; // the file's engine: its plans are what is checked
         fixture(db);
         addHearing(db, 10, {.id = 1, .datum = QDate(2026, 1, 30), .vreme = QTime(10, 0)});
         addHearing(db, 10, {.id = 2, .datum = QDate(2026, 1, 31), .vreme = QTime(9, 0)});
@@ -335,6 +358,7 @@ private slots:
     // windows (tst_windowstatements).
     void everyStatementPrepares_data()
     {
+        QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("jet");
         using namespace SearchFilters;
         const QStringList statements{
@@ -351,14 +375,15 @@ private slots:
             QString::fromUtf8(RocisteBaseSql),
             DAlarm::DefaultSql().join(u'\n'),
         };
-        for (const QString &s : statements)
-            QTest::newRow(qPrintable(s.left(60).simplified())) << s;
+        for (const auto engine : enginesOf(Engines::Both))
+            for (const QString &s : statements)
+                QTest::addRow("%s: %s", engineName(engine), qPrintable(s.left(60).simplified())) << int(engine) << s;
     }
 
     void everyStatementPrepares()
     {
         QFETCH(QString, jet);
-        TestDatabase db(currentEngine());
+        TestDatabase db(rowEngine());
         ReadQuery q(&db.connection());
         q.setSql(jet);
         try {

@@ -266,14 +266,20 @@ class TestSchemaVersions : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase_data() { addEngineRows(); }
+    // Each test names its engines in its own rows.
+    static void engineRows(Engines which) { addEngineRows(which); }
+    static bool onServerRow() { return rowEngine() == DatabaseConnection::Engine::PostgreSQL; }
 
+private slots:
     void upgradedEqualsNew_data()
     {
+        QTest::addColumn<int>("engine");
         QTest::addColumn<int>("kind");
-        QTest::newRow("version 1") << int(Office::Kind::Version1);
-        QTest::newRow("version 1 before the search indexes") << int(Office::Kind::Version1BeforeSearchIndexes);
+        for (const auto engine : enginesOf(Engines::Both))
+            QTest::addRow("%s: version 1", engineName(engine)) << int(engine) << int(Office::Kind::Version1);
+        for (const auto engine : enginesOf(Engines::Server))
+            QTest::addRow("%s: version 1 before the search indexes", engineName(engine))
+                << int(engine) << int(Office::Kind::Version1BeforeSearchIndexes);
     }
 
     // Every earlier version, rows in it, reaches the newest: the same schema
@@ -281,9 +287,7 @@ private slots:
     void upgradedEqualsNew()
     {
         QFETCH(int, kind);
-        const bool onServer = currentEngine() == DatabaseConnection::Engine::PostgreSQL;
-        if (!onServer && Office::Kind(kind) == Office::Kind::Version1BeforeSearchIndexes)
-            QSKIP("a file had no search indexes to add");
+        const bool onServer = onServerRow();
         const Office old(onServer, Office::Kind(kind));
         QCOMPARE(old.exec(QString::fromUtf8(Rows)), QString());
         const QStringList rowsBefore = old.rows();
@@ -331,10 +335,11 @@ private slots:
         QVERIFY(oldSchema != old.schema());
     }
 
+    void failedStepLeavesDatabaseAsItWas_data() { engineRows(Engines::Both); }
     // A step that fails midway leaves no trace of itself; the steps before it stay.
     void failedStepLeavesDatabaseAsItWas()
     {
-        const bool onServer = currentEngine() == DatabaseConnection::Engine::PostgreSQL;
+        const bool onServer = onServerRow();
         const Office old(onServer, Office::Kind::Version1);
         QCOMPARE(old.exec(QString::fromUtf8(Rows)), QString());
         const QStringList rowsBefore = old.rows();
@@ -365,10 +370,11 @@ private slots:
         QCOMPARE(old.rows(), rowsBefore);      // the deadlines are there
     }
 
+    void newerDatabaseIsNeverWritten_data() { engineRows(Engines::Both); }
     // A newer database is refused at every door, and nothing in it changes.
     void newerDatabaseIsNeverWritten()
     {
-        const bool onServer = currentEngine() == DatabaseConnection::Engine::PostgreSQL;
+        const bool onServer = onServerRow();
         const Office newer(onServer, Office::Kind::New);
         const int version = SchemaVersions::newest() + 1;
         QCOMPARE(newer.exec(onServer ? QStringLiteral("UPDATE vestara_verzija SET verzija = %1").arg(version)
@@ -395,10 +401,11 @@ private slots:
         QCOMPARE(newer.schema(), schema);
     }
 
+    void upgradeFromTheCommandLine_data() { engineRows(Engines::Both); }
     // The command line: versions before and after on the output, 0 once at the newest.
     void upgradeFromTheCommandLine()
     {
-        const bool onServer = currentEngine() == DatabaseConnection::Engine::PostgreSQL;
+        const bool onServer = onServerRow();
         const Office old(onServer, Office::Kind::Version1);
         const auto run = [&] {
             QProcess tool;
@@ -416,11 +423,10 @@ private slots:
         QCOMPARE(outputAgain, QStringLiteral("Verzija baze: %1 -> %1\n").arg(SchemaVersions::newest()));
     }
 
+    void serverDeskWaitsForTheAdministrator_data() { engineRows(Engines::Server); }
     // On a server only a login that may change the schema upgrades; a desk is told to wait.
     void serverDeskWaitsForTheAdministrator()
     {
-        if (currentEngine() != DatabaseConnection::Engine::PostgreSQL)
-            QSKIP("a file's user may always upgrade it");
         const Office old(true, Office::Kind::Version1);
         const QString desk = QStringLiteral("desk_v_%1").arg(QCoreApplication::applicationPid());
         QCOMPARE(old.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'tajna' IN ROLE vestara_korisnik").arg(desk)),
@@ -446,10 +452,9 @@ private slots:
 
     // A step on a server holds the office's tables, so another desk's write
     // waits for it; once it is committed every desk hears that every table changed.
+    void serverStepHoldsTheTables_data() { engineRows(Engines::Server); }
     void serverStepHoldsTheTables()
     {
-        if (currentEngine() != DatabaseConnection::Engine::PostgreSQL)
-            QSKIP("a file has one desk");
         const Office old(true, Office::Kind::Version1);
         const Server other(old.location());
         QCOMPARE(other.exec(QStringLiteral("LISTEN vestara_izmene; SET lock_timeout = '200ms'")), QString());
@@ -479,18 +484,17 @@ private slots:
         QCOMPARE(heard, (QStringList{"klijent", "predmet", "rok", "rociste", "podnesak", "sablon"}));
     }
 
+    // The server's transactions are the server's own: a file's alone are tried here.
     void killDuringAnUpgrade_data()
     {
         QTest::addColumn<int>("killedIn");
-        QTest::newRow("first step") << 0;
-        QTest::newRow("second step") << 1;
+        QTest::newRow("sqlite: first step") << 0;
+        QTest::newRow("sqlite: second step") << 1;
     }
 
     // A file killed during an upgrade is whole at the version before the step.
     void killDuringAnUpgrade()
     {
-        if (currentEngine() != DatabaseConnection::Engine::SQLite)
-            QSKIP("the server's own transactions are the server's");
         QFETCH(int, killedIn);
         const Office old(false, Office::Kind::Version1);
         QCOMPARE(old.exec(QString::fromUtf8(Rows)), QString());

@@ -45,7 +45,8 @@ struct Office
                    {.id = 30, .datum = QDate(2026, 12, 18), .vreme = QTime(9, 0), .opis = "pripremno", .alarm = 30});
         // Saves here and at other desks reach the windows as the session brings them.
         for (auto signal : {&TableChanges::committed, &TableChanges::changedElsewhere})
-            QObject::connect(db.connection().changes(), signal, &area, [this] { Program::reloadEveryWindow(area); });
+            QObject::connect(db.connection().changes(), signal, &area,
+                             [this] { Program::reloadEveryWindow(db.connection(), area); });
         area.resize(1000, 700);
         area.show();
         area.activateWindow();
@@ -96,6 +97,8 @@ struct Office
         other->close();
         delete other;
         area.setActiveSubWindow(form->subWindow());
+        // The user's time away: what the session announced meanwhile has reached the windows.
+        QCoreApplication::processEvents();
     }
     qint64 count(const QString &sql) { return db.scalar(sql); }
 };

@@ -80,17 +80,16 @@ private slots:
         QCOMPARE(o.count("SELECT count(*) FROM Klijent"), 2);
     }
 
-    // Coming back keeps what is being typed and lists a case stored elsewhere meanwhile.
-    void activationKeepsTheEditAndRefreshesTheList()
+    // A case stored elsewhere meanwhile is listed; what is being typed stays.
+    void aChangeKeepsTheEditAndRefreshesTheList()
     {
         Office o(currentEngine());
         TKlijentForm *f = o.open<TKlijentForm>(ListViewType::Klijent, 1);
         type(f->TelefonEdit, "011 123");
         addCase(o.db, 1, {.id = 12, .naziv = "Ostavina"});
-        o.switchAwayAndBack(f);
+        QTRY_COMPARE(caseIds(f).size(), 2);
         QCOMPARE(f->TelefonEdit->text(), QString("011 123"));
         QVERIFY(barEnabled(f->DBNavigator1));
-        QCOMPARE(caseIds(f).size(), 2);
         post(f->DBNavigator1);
         QCOMPARE(o.count("SELECT count(*) FROM Klijent WHERE ID_Klijenta=1 AND Telefon='011 123'"), 1);
     }

@@ -44,7 +44,7 @@ struct TwoDesks
         if (!session.open(nullptr))
             qFatal("the first desk could not open the database");
         QObject::connect(&session, &OfficeSession::recordsChanged, &area,
-                         [this] { Program::reloadEveryWindow(area, dashboard); });
+                         [this] { Program::reloadEveryWindow(session.connection(), area, dashboard); });
         area.resize(1000, 700);
         area.show();
         if (!other.open(db.path(), QString()).isEmpty())

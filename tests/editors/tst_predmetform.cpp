@@ -267,7 +267,7 @@ private slots:
         // Due on the 20th, five days after today.
         QCOMPARE(f->RokFrame->listView()->stateImage(1), -1);
         o.options.DAYS_TO_WATCH = 5;
-        o.switchAwayAndBack(f);
+        Program::reloadEveryWindow(o.db.connection(), o.area); // as the options' save does
         QCOMPARE(f->RokFrame->listView()->daysToWatch(), 5);
         QCOMPARE(f->RokFrame->listView()->stateImage(1), int(ListImages::DueNow));
     }

@@ -150,7 +150,7 @@ private slots:
         Office o(currentEngine());
         TMainForm dashboard(o.options, o.db.connection(), &o.area);
         QObject::connect(o.db.connection().changes(), &TableChanges::committed, &dashboard,
-                         [&] { Program::reloadEveryWindow(o.area, &dashboard); });
+                         [&] { Program::reloadEveryWindow(o.db.connection(), o.area, &dashboard); });
         dashboard.FormCreate();
         DListView *today = dashboard.Today->RocisteFrame->listView();
         const int before = today->rowCount();

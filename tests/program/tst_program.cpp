@@ -293,8 +293,10 @@ private slots:
                            hearing = editor->RecordId;
                            caption = editor->windowTitle();
 
-                           frame->mdiArea()->setActiveSubWindow(frame->dashboardWindow());
+                           // The today view lists it once the save is announced, before the user looks.
                            auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
+                           QTRY_VERIFY(lists(dashboard->Today->RocisteFrame->listView(), hearing));
+                           frame->mdiArea()->setActiveSubWindow(frame->dashboardWindow());
                            QCOMPARE(dashboard->CurrentView, dashboard->ShowToday);
                            listedToday = lists(dashboard->Today->RocisteFrame->listView(), hearing);
                        }),
@@ -311,9 +313,9 @@ private slots:
         QVERIFY(listedToday);
     }
 
-    // A hearing due at start-up raises its alarm during the dashboard's
-    // creation, before the today view is shown.
-    void hearingDueAtStartUpIsRaisedBeforeTheTodayView()
+    // A hearing due at start-up raises its alarm once the main window and
+    // its today view are up (the alarm's first check comes after them).
+    void hearingDueAtStartUpIsRaisedOverTheTodayView()
     {
         TempSettingsScope settings;
         TestDatabase db(currentEngine());
@@ -325,7 +327,7 @@ private slots:
             {.id = 3, .datum = QDate(2026, 12, 15), .vreme = QTime(10, 0), .opis = "glavna rasprava", .alarm = 30});
         QStringList sounds;
         SoundPlayer::setPlayer([&](const QString &file) { sounds << file; });
-        bool todayShownFirst = true;
+        bool todayShownFirst = false;
         ModalDriver driver;
         driver.onNextModal([&](QWidget *alarm) {
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -338,7 +340,7 @@ private slots:
         SoundPlayer::setPlayer({});
         QVERIFY(driver.handled());
         QCOMPARE(driver.seenTitle(), QString("Alarm"));
-        QVERIFY(!todayShownFirst);
+        QVERIFY(todayShownFirst);
         QCOMPARE(sounds.size(), 1);
         QCOMPARE(db.scalar("SELECT Alarm FROM Rociste WHERE ID_Rocista=3"), 0);
     }

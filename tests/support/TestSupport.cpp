@@ -6,6 +6,7 @@
 #include "data/Clock.h"
 #include "data/JetSql.h"
 #include "data/PgLink.h"
+#include "data/TableChanges.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -40,6 +42,34 @@ void addEngineRows()
     QTest::newRow("sqlite") << int(DatabaseConnection::Engine::SQLite);
     if (!testServerUri().isEmpty())
         QTest::newRow("postgresql") << int(DatabaseConnection::Engine::PostgreSQL);
+}
+
+QList<DatabaseConnection::Engine> enginesOf(Engines which)
+{
+    QList<DatabaseConnection::Engine> engines;
+    if (which != Engines::Server)
+        engines << DatabaseConnection::Engine::SQLite;
+    if (which != Engines::File && !testServerUri().isEmpty())
+        engines << DatabaseConnection::Engine::PostgreSQL;
+    return engines;
+}
+
+const char *engineName(DatabaseConnection::Engine engine)
+{
+    return engine == DatabaseConnection::Engine::PostgreSQL ? "postgresql" : "sqlite";
+}
+
+void addEngineRows(Engines which)
+{
+    QTest::addColumn<int>("engine");
+    for (const auto engine : enginesOf(which))
+        QTest::newRow(engineName(engine)) << int(engine);
+}
+
+DatabaseConnection::Engine rowEngine()
+{
+    QFETCH(int, engine);
+    return DatabaseConnection::Engine(engine);
 }
 
 DatabaseConnection::Engine currentEngine()
@@ -204,9 +234,22 @@ void TestDatabase::exec(const QString &sql)
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
         const QString text = QString::fromUtf8(PQresultErrorMessage(r));
         PQclear(r);
-        if (!ok)
+        if (!ok) {
             QTest::qFail(qPrintable(QStringLiteral("fixture SQL failed: ") + text + QStringLiteral(" in ") + sql),
                          __FILE__, __LINE__);
+            return;
+        }
+        // Announced as the file's engine announces a fixture's writes, so the
+        // windows read again as they do after any committed write.
+        static const QRegularExpression target(
+            QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+))"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QString &statement : sql.split(u';')) {
+            const QRegularExpressionMatch m = target.match(statement);
+            if (m.hasMatch())
+                m_connection.changes()->noteWritten(PgLink::schemaSpelling(m.captured(1).toLower()));
+        }
+        m_connection.changes()->noteCommitted();
         return;
     }
     char *message = nullptr;

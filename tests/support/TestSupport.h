@@ -24,6 +24,19 @@ void addEngineRows();
 DatabaseConnection::Engine currentEngine();
 QString testServerUri();
 
+// For a test class without global engine rows, whose tests are each about
+// one engine or both: the engines of `which` that this run has (the server
+// only when the test command started one), so a test names its engines in
+// its own data rows and nothing is skipped at run time. engineName gives a
+// row's tag.
+enum class Engines { Both, File, Server };
+QList<DatabaseConnection::Engine> enginesOf(Engines which);
+const char *engineName(DatabaseConnection::Engine engine);
+// A test's own rows: the column "engine" and a row per engine of `which`.
+void addEngineRows(Engines which);
+// The engine of the test's own row.
+DatabaseConnection::Engine rowEngine();
+
 // A fresh office database made by the schema tool, with an open connection
 // to it: a file in a folder of its own, or a database on the test server
 // (one per test program, emptied for each test; see TestSupport.cpp).
