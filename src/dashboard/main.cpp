@@ -11,7 +11,7 @@
 #include "lists/Frame.h"
 #include "lists/ListRowModel.h"
 #include "settings/DOptions.h"
-#include "ui/ErrorDisplay.h"
+#include "ui/DijalogUnit.h"
 #include "ui/SlotGuard.h"
 #include "ui/WindowFont.h"
 
@@ -215,7 +215,7 @@ bool TMainForm::FormCreate(const std::function<void()> &beforeToday)
     m_connection.close();
     const QString error = m_connection.open(m_options.PUTANJA_BAZE, m_options.DatabasePassword());
     if (!error.isEmpty()) {
-        ErrorDisplay::show(error, m_connection.errorDetail());
+        Dijalog::Greska(error, m_connection.errorDetail());
         return false;
     }
     // A hand-edited or badly saved size must not hide the window or outgrow the screen.
