@@ -281,10 +281,7 @@ bool RowSet::post()
 {
     if (!isEditing())
         return true;
-    m_abortPost = false;
     emit beforePost();
-    if (m_abortPost)
-        return false;
     try {
         store();
     } catch (const DbError &error) {

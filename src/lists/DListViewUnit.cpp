@@ -69,19 +69,7 @@ void DListView::applyColumnWidths()
 
 DListView::~DListView() = default;
 
-void DListView::fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth)
-{
-    fill([hiddenFieldSet](const ReadQuery &q) { return hiddenFromMask(hiddenFieldSet, q.fieldCount()); }, firstWidth,
-         otherWidth);
-}
-
 void DListView::fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth)
-{
-    fill([&hiddenFieldNames](const ReadQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth,
-         otherWidth);
-}
-
-void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &hidden, int firstWidth, int otherWidth)
 {
     // The rows of the last fill are dropped; their memory is written again.
     clearList();
@@ -101,7 +89,7 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
     options.today = Clock::today();
     options.firstWidth = firstWidth;
     options.otherWidth = otherWidth;
-    options.hidden = hidden(query);
+    options.hidden = hiddenFromNames(query, hiddenFieldNames);
     // A formatter of another locale, or one that has gathered too much, is made anew.
     constexpr qsizetype MaxKeptTexts = 1 << 19;
     if (!m_format || !m_format->isCurrent() || m_format->keptTexts() > MaxKeptTexts)

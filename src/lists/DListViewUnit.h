@@ -6,9 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QTreeView>
-#include <functional>
 #include <memory>
-#include <vector>
 
 class ReadQuery;
 class ListRowModel;
@@ -41,7 +39,6 @@ public:
     void setQuery(ReadQuery *query) { m_query = query; }
     ReadQuery *query() const { return m_query; }
     void setDeleteQuery(ReadQuery *query) { m_deleteQuery = query; }
-    ReadQuery *deleteQuery() const { return m_deleteQuery; }
     // Leading rows that are not records: 0 or 1 (a larger value counts as 1).
     void setHeaderCounter(int count) { m_headerCounter = qBound(0, count, 1); }
     int headerCounter() const { return m_headerCounter; }
@@ -51,13 +48,11 @@ public:
     void setToolBar(QToolBar *toolBar) { m_toolBar = toolBar; }
     QToolBar *toolBar() const { return m_toolBar; }
 
-    // Opens the query and shows its rows. Fields in the hidden set (bits of
-    // field indexes up to 31, or names) get no column; fields 0 and 1 are
-    // always shown. The caption column is `firstWidth` wide, the others
+    // Opens the query and shows its rows. Fields named in the hidden list
+    // get no column; fields 0 and 1 are always shown. The caption column is `firstWidth` wide, the others
     // `otherWidth`, except a column the user has resized, which keeps the
     // user's width in every later fill of the same kind; the last column
     // takes the room that is left. A list that still holds rows is emptied first.
-    void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
     // Whether a fill of a list that is on the screen shows (lays out and
     // paints) its first screenful before it reads the rest, once the fill
@@ -128,8 +123,6 @@ private:
     void showFirstScreen(ListContent firstRows, const QString &addNewCaption);
     void columnResized(int column, int newWidth);
     static QString widthKey(ListViewType kind, const QString &caption);
-
-    void fill(const std::function<std::vector<bool>(const ReadQuery &)> &hidden, int firstWidth, int otherWidth);
 
     ListRowModel *m_model;
     // Buffers of the rows last shown, emptied, for the next fill to write into.

@@ -150,25 +150,6 @@ void TDFrame::setConnection(DatabaseConnection *connection)
     m_deleteQuery.setConnection(connection);
 }
 
-QAction *TDFrame::actionFor(ListViewType kind) const
-{
-    switch (kind) {
-    case ListViewType::Klijent: return m_klijentAction;
-    case ListViewType::Predmet: return m_predmetAction;
-    case ListViewType::Rok: return m_rokAction;
-    case ListViewType::Rociste: return m_rocisteAction;
-    case ListViewType::Podnesak: return m_podnesakAction;
-    case ListViewType::Sablon: return m_sablonAction;
-    }
-    return nullptr;
-}
-
-void TDFrame::setSearchPressed(bool pressed)
-{
-    m_searchButton->setCheckable(true);
-    m_searchButton->setChecked(pressed);
-}
-
 void TDFrame::disableActions()
 {
     for (QAction *action :
@@ -313,11 +294,6 @@ void TDFrame::listViewColumnClick(int column)
     KeptView &view = kept(m_listView->listType());
     view.sortCaption = m_listView->columnCaption(column);
     view.sortDirection = m_sortDirection;
-}
-
-int TDFrame::listViewCompare(int firstRow, int secondRow) const
-{
-    return m_listView->compareRows(firstRow, secondRow, m_sortColumn, m_sortDirection);
 }
 
 void TDFrame::listViewDblClick()

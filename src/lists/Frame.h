@@ -54,7 +54,6 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     QMenu *popupMenu() const { return m_popupMenu; }
     ReadQuery *goQuery() { return &m_goQuery; }
-    ReadQuery *deleteQuery() { return &m_deleteQuery; }
     // Gives the lookup and delete statements the connection.
     void setConnection(DatabaseConnection *connection);
 
@@ -65,12 +64,9 @@ public:
     QAction *rocisteAction() const { return m_rocisteAction; }
     QAction *podnesakAction() const { return m_podnesakAction; }
     QAction *sablonAction() const { return m_sablonAction; }
-    // The action that opens a record of this kind.
-    QAction *actionFor(ListViewType kind) const;
 
-    // Left to the host: its click handler, enabled state and pressed look.
+    // Left to the host: its click handler and enabled state.
     QToolButton *searchButton() const { return m_searchButton; }
-    void setSearchPressed(bool pressed);
 
     int sortColumn() const { return m_sortColumn; }
     int sortDirection() const { return m_sortDirection; }
@@ -91,7 +87,6 @@ public:
     // The frame's own handlers.
     void listViewSelectItem();
     void listViewColumnClick(int column);
-    int listViewCompare(int firstRow, int secondRow) const;
     void listViewDblClick();
     void deleteActionExecute();
     void klijentActionExecute();

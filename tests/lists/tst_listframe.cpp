@@ -244,8 +244,6 @@ void TestListFrame::disableActionsAlsoDisablesSearch()
     QVERIFY(!m_frame->podnesakAction()->isEnabled());
     QVERIFY(!m_frame->deleteAction()->isEnabled());
     QVERIFY(m_frame->sablonAction()->isEnabled());
-    m_frame->setSearchPressed(true);
-    QVERIFY(m_frame->searchButton()->isChecked());
 }
 
 void TestListFrame::targetPrimaryKeyFound()
@@ -395,7 +393,6 @@ void TestListFrame::deleteCommandDeletesSelectedRow()
     m_frame->findChild<QToolButton *>("DeleteButton")->click();
     QCOMPARE(boxes.seenCount(), 1);
     QCOMPARE(deleted.count(), 1);
-    QCOMPARE(m_frame->deleteQuery()->sql(), QStringLiteral("DELETE ID_Roka FROM Rok WHERE ID_Roka=18"));
     QCOMPARE(m_frame->listView()->rowCount(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
     // The deleted row took the selection with it; no other row got selected.

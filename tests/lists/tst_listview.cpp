@@ -37,7 +37,7 @@ private slots:
     void addNewRowCaptionPerKind_data();
     void addNewRowCaptionPerKind();
     void captionsComeFromFieldNamesAndAliases();
-    void hiddenFieldsByMaskAndByName();
+    void hiddenFieldsByName();
     void recordRowHoldsCaptionSubItemsImageAndKey();
 
     void deadlineWindow_data();
@@ -183,7 +183,7 @@ void TestListView::captionsComeFromFieldNamesAndAliases()
     QCOMPARE(m_list->columnWidth(3), 100);
 }
 
-void TestListView::hiddenFieldsByMaskAndByName()
+void TestListView::hiddenFieldsByName()
 {
     addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic", .naziv = "Firma"});
     addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete", .zavrsen = true});
@@ -200,13 +200,11 @@ void TestListView::hiddenFieldsByMaskAndByName()
     // A hidden field still counts for the state rule.
     QCOMPARE(m_list->stateImage(0), int(ListImages::ObligationsOpen));
 
-    // By mask: field 7 (Izmirene_obaveze) and field 3 (Ime); bits 0 and 1 never hide.
-    m_list->fillFromQuery(quint32((1u << 7) | (1u << 3) | 0x3u), 120, 100);
-    QStringList captions;
-    for (int c = 0; c < m_list->columnCount(); ++c)
-        captions << m_list->columnCaption(c);
-    QCOMPARE(captions, (QStringList{"Poslovni broj", "Naziv predmeta", "Prezime", "Naziv klijenta", "Zavrsen"}));
-    QCOMPARE(m_list->cellText(0, 2), QStringLiteral("Petrovic"));
+    // The key and the caption field are never hidden; names are matched without letter case.
+    m_list->fillFromQuery(QStringList{"ID_Predmeta", "Poslovni broj", "naziv PREDMETA"}, 120, 100);
+    QCOMPARE(m_list->columnCaption(0), QStringLiteral("Poslovni broj"));
+    QCOMPARE(m_list->columnCaption(1), QStringLiteral("Ime"));
+    QCOMPARE(m_list->rowId(0), 5);
 }
 
 void TestListView::recordRowHoldsCaptionSubItemsImageAndKey()
@@ -377,14 +375,14 @@ void TestListView::vremeShowsTimeOfDay()
 
     // As the caption, too.
     m_query->setSql(QStringLiteral("SELECT ID_Rocista, Vreme, Datum, Opis FROM Rociste ORDER BY ID_Rocista"));
-    m_list->fillFromQuery(0u, 120, 100);
+    m_list->fillFromQuery({}, 120, 100);
     QCOMPARE(m_list->captionText(0), QStringLiteral("14:30:00"));
     QCOMPARE(m_list->captionText(1), QStringLiteral("00:00:00"));
 
     // A calculated "Vreme" is text, not a date column: its stored form is read all the same.
     m_query->setSql(
         QStringLiteral("SELECT ID_Rocista, Opis, Vreme & \"\" AS Vreme, Datum FROM Rociste ORDER BY ID_Rocista"));
-    m_list->fillFromQuery(0u, 120, 100);
+    m_list->fillFromQuery({}, 120, 100);
     QCOMPARE(m_list->cellText(0, 1), QStringLiteral("14:30:00"));
     QCOMPARE(m_list->cellText(1, 1), QStringLiteral("00:00:00"));
 }
@@ -620,7 +618,7 @@ void TestListView::deleteRefusedByDatabaseKeepsRow()
         m_list->setListType(ListViewType::Predmet);
     }
     m_list->setHeaderCounter(1);
-    m_list->fillFromQuery(0u, 120, 100);
+    m_list->fillFromQuery({}, 120, 100);
     m_list->selectRow(1);
     ModalDriver boxes;
     boxes.answerEveryMessageBox({QMessageBox::Yes, QMessageBox::Ok});
