@@ -2,10 +2,8 @@
 
 #include "ListFill.h"
 #include "ListKinds.h"
-#include "ListMessages.h"
 #include "ListRowModel.h"
 #include "data/Clock.h"
-#include "data/DbError.h"
 #include "data/ReadQuery.h"
 #include "ui/DisplayFormat.h"
 
@@ -156,37 +154,11 @@ void DListView::showFirstScreen(ListContent firstRows, const QString &addNewCapt
     repaint();
 }
 
-bool DListView::deleteSelected()
+void DListView::removeRecordRow(int row)
 {
-    // The question names the record, so the selection is looked at first:
-    // with none there is nothing to ask about.
-    const int row = selectedRow();
-    if (row < 0 || !isRecordRow(row)) {
-        ListMessages::nothingSelected(this);
-        return false;
-    }
-    if (!ListMessages::confirmDelete(this, deleteQuestion(row)))
-        return false;
-    if (!m_deleteQuery) {
-        qWarning("DListView: no delete query");
-        return false;
-    }
-    const QString key = ListKinds::keyName(m_listType);
-    // The id is a number read from the row, so nothing from outside reaches the statement text.
-    m_deleteQuery->setSql(QStringLiteral("DELETE %1 FROM %2 WHERE %1=%3")
-                              .arg(key, ListKinds::tableName(m_listType), QString::number(rowId(row))));
-    try {
-        m_deleteQuery->exec();
-    } catch (const DbError &error) {
-        if (!error.isForeignKey())
-            throw;
-        ListMessages::deleteRefused(this, ListKinds::deleteRefusedMessage(m_listType));
-        return false;
-    }
     m_model->removeRecordRow(row);
     // The view would hand the selection to a neighbour; a second delete must not hit it unasked.
     selectionModel()->clearSelection();
-    return true;
 }
 
 QString DListView::deleteQuestion(int row) const

@@ -41,7 +41,10 @@ class QToolButton;
 //   related records found first), emits openRecordRequested;
 // - a double-click on the add-new row emits addNewRowActivated, which the
 //   host answers with a new record of its own choosing;
-// - a delete that went through emits recordDeleted.
+// - the delete command asks (naming the record), deletes it from the
+//   database and takes its row out of the list, then emits recordDeleted;
+//   with no record row selected it says so, and a delete the database
+//   refuses because of dependent records is explained and keeps the row.
 // With no row selected a double-click does nothing.
 class TDFrame : public QWidget
 {
