@@ -164,6 +164,11 @@ bool DOptions::Save()
     return key->status() == QSettings::NoError;
 }
 
+QString DOptions::SaveFailedMessage()
+{
+    return QStringLiteral("Podesavanja nije moguce sacuvati. Izmene vaze do izlaska iz programa.");
+}
+
 bool DOptions::EnsureOfficeId()
 {
     if (!KALENDAR_ID.trimmed().isEmpty())

@@ -320,7 +320,7 @@ void TOpcijeForm::OKButtonClick()
     OKButton->setEnabled(false);
     CancelButton->setEnabled(false);
     if (!m_options.Save())
-        Dijalog::Greska(QStringLiteral("Podesavanja nije moguce sacuvati. Izmene vaze do izlaska iz programa."), this);
+        Dijalog::Greska(DOptions::SaveFailedMessage(), this);
     else if (databaseChanged)
         Dijalog::Informacija(QStringLiteral("Program ce raditi sa izabranom bazom podataka od sledeceg pokretanja."),
                              this);
