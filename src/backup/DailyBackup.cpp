@@ -2,8 +2,8 @@
 
 #include "data/Clock.h"
 #include "data/DatabaseCopies.h"
+#include "data/PgLink.h"
 #include "data/ServerDump.h"
-#include "settings/DatabaseLocation.h"
 
 #include <QThread>
 
@@ -27,7 +27,7 @@ void DailyBackup::start()
     const QDateTime now = Clock::now(); // read here: the clock belongs to this thread
     m_thread = QThread::create([this, now] {
         const QString error =
-            DatabaseLocation::isServer(m_databasePath)
+            PgLink::isServerUri(m_databasePath)
                 ? ServerDump::takeDailyDump(m_databasePath, m_serverPassword, m_dumpFolder, now, m_days)
                 : DatabaseCopies::takeDailyCopy(m_databasePath, now, m_days, &m_cancel);
         if (!m_cancel)

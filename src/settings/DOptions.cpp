@@ -1,7 +1,7 @@
 #include "DOptions.h"
 
-#include "DatabaseLocation.h"
 #include "PasswordRecord.h"
+#include "data/PgLink.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -229,4 +229,4 @@ bool DOptions::PasswordMatches(const QString &password) const
     return PasswordRecord::constantTimeEquals(digest(fallback), digest(password));
 }
 
-bool DOptions::DatabaseOnServer() const { return DatabaseLocation::isServer(PUTANJA_BAZE); }
+bool DOptions::DatabaseOnServer() const { return PgLink::isServerUri(PUTANJA_BAZE); }

@@ -5,7 +5,7 @@
 // read, before the windows are made. Returns the run's exit code. A database on
 // the test server is logged into as with a password kept in the keyring (the
 // test server's role needs none).
-#include "data/DatabaseConnection.h"
+#include "data/PgLink.h"
 #include "program/Program.h"
 #include "settings/DOptions.h"
 #include "settings/ServerPasswords.h"
@@ -39,7 +39,7 @@ inline int runProgram(const QString &database, std::function<void(TMain_BForm *)
         settings.setValue("PUTANJA_PROGRAMA", programFolder);
     settings.sync();
     KeptServerPassword keyring;
-    const bool onServer = DatabaseConnection::isServerLocation(database);
+    const bool onServer = PgLink::isServerUri(database);
     if (onServer)
         ServerPasswords::setInstanceForTesting(&keyring);
     auto *app = dynamic_cast<VestaraApplication *>(QCoreApplication::instance());
