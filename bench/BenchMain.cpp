@@ -17,6 +17,7 @@
 #include "data/Clock.h"
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseCopies.h"
+#include "data/PgLink.h"
 #include "data/RowSet.h"
 #include "lists/Frame.h"
 #include "program/OfficeSession.h"
@@ -425,7 +426,7 @@ int main(int argc, char **argv)
     // A file, or an office loaded into a server (vestara-initdb --copy-from): a libpq URI,
     // the password as libpq takes it (PGPASSWORD, ~/.pgpass).
     const QString given = parser.positionalArguments().first();
-    const bool onServer = DatabaseConnection::isServerLocation(given);
+    const bool onServer = PgLink::isServerUri(given);
     const QString database = onServer ? given : QFileInfo(given).absoluteFilePath();
     const int runs = qMax(1, parser.value("runs").toInt());
 

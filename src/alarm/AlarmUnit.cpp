@@ -2,7 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/RowSet.h"
-#include "ui/ErrorDisplay.h"
+#include "ui/DijalogUnit.h"
 #include "ui/SoundPlayer.h"
 
 #include <QApplication>
@@ -201,7 +201,7 @@ void TAlarmForm::ShowRow()
         OpisDBEdit->setCursorPosition(0);
     } catch (const DbError &error) {
         // A statement without one of the columns: the window still shows, and closes.
-        ErrorDisplay::show(error.message(), error.detail());
+        Dijalog::Greska(error.message(), error.detail());
     }
 }
 
@@ -239,7 +239,7 @@ void TAlarmForm::ZatvoriButtonClick()
     else if (!ok)
         refusal = QStringLiteral("\"%1\" je prevelik broj. Upisite broj minuta pre rocista.").arg(text);
     if (!refusal.isEmpty()) {
-        ErrorDisplay::show(refusal, QString(), this);
+        Dijalog::Greska(refusal, this);
         RemindAgain->setFocus();
         RemindAgain->lineEdit()->selectAll();
         return;
@@ -257,7 +257,7 @@ void TAlarmForm::SetAlarmAndClose(int minutes)
         DataSource->edit();
         DataSource->setValue(QStringLiteral("Alarm"), minutes);
     } catch (const DbError &error) {
-        ErrorDisplay::show(error.message(), error.detail(), this);
+        Dijalog::Greska(error.message(), error.detail(), this);
     }
     FormClose();
 }
@@ -272,7 +272,7 @@ void TAlarmForm::FormClose()
         DataSource->post();
     } catch (const DbError &error) {
         DataSource->cancel();
-        ErrorDisplay::show(error.message(), error.detail(), this);
+        Dijalog::Greska(error.message(), error.detail(), this);
     }
     accept();
 }

@@ -3,8 +3,8 @@
 #include "data/BackgroundTask.h"
 #include "data/Clock.h"
 #include "data/DatabaseCopies.h"
+#include "data/PgLink.h"
 #include "data/ServerDump.h"
-#include "settings/DatabaseLocation.h"
 #include "ui/DijalogUnit.h"
 #include "ui/FileDialogs.h"
 
@@ -96,7 +96,7 @@ bool isWithin(const QString &inner, const QString &outer)
 QString MakeBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
                    const QString &serverPassword)
 {
-    const bool onServer = DatabaseLocation::isServer(databasePath);
+    const bool onServer = PgLink::isServerUri(databasePath);
     // On a server the database part is the server's dump; the documents are copied as for a file.
     const QDateTime dumpMoment = Clock::now(); // read here: the copy runs on another thread
     const QString databaseFile = onServer ? ServerDump::dumpName(dumpMoment) : QFileInfo(databasePath).fileName();
@@ -290,7 +290,7 @@ bool restoreOnServer(QWidget *parent, const QString &uri, const QString &passwor
 bool RestoreBackup(QWidget *parent, const QString &databasePath, const QString &programFolder,
                    const RestoreSteps &steps, const QString &serverPassword)
 {
-    if (DatabaseLocation::isServer(databasePath))
+    if (PgLink::isServerUri(databasePath))
         return restoreOnServer(parent, databasePath, serverPassword, programFolder, steps);
     const QString chosen =
         FileDialogs::getOpenFileName(parent, QStringLiteral("Izaberite rezervnu kopiju baze"),

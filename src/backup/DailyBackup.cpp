@@ -3,8 +3,8 @@
 #include "data/BackgroundTask.h"
 #include "data/Clock.h"
 #include "data/DatabaseCopies.h"
+#include "data/PgLink.h"
 #include "data/ServerDump.h"
-#include "settings/DatabaseLocation.h"
 
 DailyBackup::DailyBackup(const QString &databasePath, int days, QObject *parent)
     : QObject(parent), m_databasePath(databasePath), m_days(days)
@@ -24,9 +24,8 @@ void DailyBackup::start()
     m_task = BackgroundTask::start<QString>(
         this,
         [=](TaskControl &control) {
-            return DatabaseLocation::isServer(path)
-                       ? ServerDump::takeDailyDump(path, password, folder, now, days)
-                       : DatabaseCopies::takeDailyCopy(path, now, days, control.cancelFlag());
+            return PgLink::isServerUri(path) ? ServerDump::takeDailyDump(path, password, folder, now, days)
+                                             : DatabaseCopies::takeDailyCopy(path, now, days, control.cancelFlag());
         },
         [this](const QString &error) { emit finished(error); });
 }

@@ -128,12 +128,6 @@ void TodayView::resizeEvent(QResizeEvent *event)
     applySplitShare();
 }
 
-void TodayView::DisableActions()
-{
-    RokFrame->disableActions();
-    RocisteFrame->disableActions();
-}
-
 void TodayView::TodayRokQueryBeforeOpen(int daysToWatch)
 {
     // A window wider than a few thousand years watches every deadline there

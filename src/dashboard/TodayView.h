@@ -19,7 +19,6 @@ public:
     // and marked up to today + daysToWatch. A refresh keeps each list's
     // selected row and the rows in view.
     void LoadTodayLists(int daysToWatch, bool refresh = false);
-    void DisableActions();
 
     // The hearing pane's share of the height, in thousandths; a share that
     // would leave a pane too small to use is brought back within 5-95%.

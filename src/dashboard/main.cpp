@@ -9,7 +9,7 @@
 #include "lists/Frame.h"
 #include "lists/ListRowModel.h"
 #include "settings/DOptions.h"
-#include "ui/ErrorDisplay.h"
+#include "ui/DijalogUnit.h"
 #include "ui/SlotGuard.h"
 #include "ui/WindowFont.h"
 

@@ -95,8 +95,6 @@ DatabaseConnection::~DatabaseConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool DatabaseConnection::isServerLocation(const QString &location) { return PgLink::isServerUri(location); }
-
 QString DatabaseConnection::open(const QString &path, const QString &password)
 {
     close();

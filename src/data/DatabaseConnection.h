@@ -37,10 +37,7 @@ public:
     // (SQLite ignores it; the server's libpq takes it) and kept nowhere else.
     QString open(const QString &path, const QString &password);
     Engine engine() const { return m_server ? Engine::PostgreSQL : Engine::SQLite; }
-    // True when `location` names a database on a server rather than a file
-    // (for callers that would otherwise look for the file).
-    static bool isServerLocation(const QString &location);
-    // The engine's own text for the last failed open, shown beneath the message; often empty.
+    // The engine's own text for the last failed open, shown behind "Show Details..."; often empty.
     QString errorDetail() const { return m_errorDetail; }
     // The last open failed because the server refused the user name or
     // password: another password may be tried, unlike every other failure.

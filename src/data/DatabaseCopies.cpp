@@ -2,8 +2,10 @@
 
 #include "PgLink.h"
 
+#include "DbError.h"
 #include "DbNames.h"
 #include "SchemaCheck.h"
+#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +38,27 @@ const QString MomentFormat = QStringLiteral("yyyy-MM-dd-hhmmss");
 const QString PartialSuffix = QStringLiteral("delimicno");
 
 QString engineText(sqlite3 *db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
+
+// Raises the table's counter in sqlite_sequence to `id` at least; throws DbError.
+void raiseCounter(sqlite3 *db, const char *table, qint64 id)
+{
+    const auto run = [db, table, id](const char *sql) {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, id);
+            rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        }
+        const QString detail = engineText(db);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK)
+            throw DbError(dbErrorMessage(rc), detail, rc);
+    };
+    run("UPDATE sqlite_sequence SET seq=max(seq, ?2) WHERE name=?1");
+    if (sqlite3_changes(db) == 0)
+        run("INSERT INTO sqlite_sequence(name, seq) VALUES (?1, ?2)");
+}
 
 QString writeFailed(const QString &target, const QString &detail)
 {
@@ -504,33 +527,14 @@ QString continueCountersPast(const QString &databaseFile, const DocumentIds &doc
     const QList<QPair<const char *, qint64>> past = {{DbNames::Klijent, documents.maxClient},
                                                      {DbNames::Podnesak, documents.maxFiling},
                                                      {DbNames::Sablon, documents.maxTemplate}};
-    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const auto &[table, id] : past) {
-        if (rc != SQLITE_OK || id <= 0)
-            continue;
-        sqlite3_stmt *stmt = nullptr;
-        rc = sqlite3_prepare_v2(db, "UPDATE sqlite_sequence SET seq=max(seq, ?2) WHERE name=?1", -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
-            sqlite3_bind_int64(stmt, 2, id);
-            rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-        }
-        sqlite3_finalize(stmt);
-        if (rc == SQLITE_OK && sqlite3_changes(db) == 0) {
-            rc = sqlite3_prepare_v2(db, "INSERT INTO sqlite_sequence(name, seq) VALUES (?1, ?2)", -1, &stmt, nullptr);
-            if (rc == SQLITE_OK) {
-                sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
-                sqlite3_bind_int64(stmt, 2, id);
-                rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-            }
-            sqlite3_finalize(stmt);
-        }
-    }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        error = QStringLiteral("Brojaci zapisa u kopiji ne mogu da se podese: %1").arg(engineText(db));
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    try {
+        Transaction transaction(db);
+        for (const auto &[table, id] : past)
+            if (id > 0)
+                raiseCounter(db, table, id);
+        transaction.commit();
+    } catch (const DbError &failure) {
+        error = QStringLiteral("Brojaci zapisa u kopiji ne mogu da se podese: %1").arg(failure.detail());
     }
     sqlite3_close(db);
     return error;

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 // A database failure that the operation which caused it did not handle.
-// It travels up to the application's general error display, which shows
-// `message()` in Serbian with the engine's `detail()` beneath.
+// It travels up to the slot guard, whose error box shows `message()` in
+// Serbian with the engine's `detail()` behind "Show Details...".
 class DbError : public std::runtime_error
 {
 public:

@@ -7,7 +7,27 @@
 #include "JetSql.h"
 #include "PgLink.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <sqlite3.h>
+
+namespace {
+// How long a write waits for a file that another program is writing.
+constexpr int BusyPatienceMs = 5000;
+} // namespace
+
+int stepPatiently(sqlite3_stmt *stmt)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if ((rc & 0xff) != SQLITE_BUSY || waited.elapsed() >= BusyPatienceMs)
+            return rc;
+        sqlite3_reset(stmt);
+        QThread::msleep(50);
+    }
+}
 
 int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
 {

@@ -141,3 +141,10 @@ QVariant clockValue(const QString &parameterName);
 
 // Binds a program value (bool, date, time, text, number, null) as the engine stores it.
 int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value);
+
+// Steps a write, trying again while the file is busy. The connection's own
+// busy handler already waits inside each try, but the engine skips it where
+// waiting could deadlock (this connection still reading while the other
+// program waits to commit); a short pause lets the other side finish or
+// give up. Said as busy only when the file stays busy 5 s.
+int stepPatiently(sqlite3_stmt *stmt);

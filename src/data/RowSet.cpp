@@ -5,9 +5,8 @@
 #include "DbNames.h"
 #include "DbValue.h"
 #include "PgLink.h"
+#include "Transaction.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <sqlite3.h>
 
 namespace {
@@ -39,27 +38,6 @@ QByteArray serverSql(const QString &sql)
 
 // A name for a statement of the dialect, which reads "..." as text.
 QString bracketed(const QString &name) { return u'[' + name + u']'; }
-
-// How long a write waits for a file that another program is writing.
-constexpr int BusyPatienceMs = 5000;
-
-// Steps a write, trying again while the file is busy. The connection's own
-// busy handler already waits inside each try, but the engine skips it where
-// waiting could deadlock (this connection still reading while the other
-// program waits to commit); a short pause lets the other side finish or
-// give up. Said as busy only when the file stays busy that long.
-int stepPatiently(sqlite3_stmt *stmt)
-{
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if ((rc & 0xff) != SQLITE_BUSY || waited.elapsed() >= BusyPatienceMs)
-            return rc;
-        sqlite3_reset(stmt);
-        QThread::msleep(50);
-    }
-}
 
 // Runs one statement with positional values and returns the number of rows
 // it changed; throws DbError when the engine refuses.
@@ -303,10 +281,7 @@ bool RowSet::post()
 {
     if (!isEditing())
         return true;
-    m_abortPost = false;
     emit beforePost();
-    if (m_abortPost)
-        return false;
     try {
         store();
     } catch (const DbError &error) {
@@ -395,26 +370,19 @@ void RowSet::store()
         reread(table, insertRow(table));
         return;
     }
-    // Several tables are written in one transaction: all of them or none.
-    const bool several = tables.size() > 1;
-    DatabaseConnection *connection = m_statement.connection();
-    const bool server = onServer(connection);
-    if (several)
-        run(connection, server ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT rowset_post"), {});
-    try {
+    if (tables.size() <= 1) {
         for (const QString &table : tables)
             updateRow(table);
-    } catch (...) {
-        if (several && server) {
-            run(connection, QStringLiteral("ROLLBACK"), {});
-        } else if (several) {
-            sqlite3_exec(connection->handle(), "ROLLBACK TO rowset_post; RELEASE rowset_post", nullptr, nullptr,
-                         nullptr);
-        }
-        throw;
+        return;
     }
-    if (several)
-        run(connection, server ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE rowset_post"), {});
+    // Several tables are written in one transaction: all of them or none.
+    DatabaseConnection *connection = m_statement.connection();
+    if (!connection)
+        throw DbError(QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    Transaction transaction(*connection);
+    for (const QString &table : tables)
+        updateRow(table);
+    transaction.commit();
 }
 
 qint64 RowSet::insertRow(const QString &table)

@@ -76,8 +76,6 @@ public:
     // Returns true when the row was stored.
     bool post();
     void cancel();
-    // Called from a beforePost handler: the post stops quietly, nothing is stored.
-    void abortPost() { m_abortPost = true; }
     // After a post refused as changed elsewhere: the row as it now is
     // becomes the one read, so the next post writes the values entered over
     // it deliberately. Fields not changed here take its values. Raises
@@ -119,7 +117,6 @@ private:
     PreparedStatement m_statement;
     State m_state = State::Closed;
     bool m_hasRow = false;
-    bool m_abortPost = false;
     // The connection's generation when the rows were read (see DatabaseConnection).
     quint64 m_readGeneration = 0;
     QVector<QVariant> m_row;

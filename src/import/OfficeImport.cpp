@@ -2,6 +2,8 @@
 
 #include "JetDate.h"
 #include "Schema.h"
+#include "data/DbError.h"
+#include "data/Transaction.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -291,20 +293,21 @@ private:
             return false;
         }
         Writer writer(db);
-        // The whole copy is one transaction; a large cache keeps the pages
-        // of the tables and indexes being filled out of the file until it ends.
-        if (!writer.exec("PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536; BEGIN")) {
+        // A large cache keeps the pages of the tables and indexes being
+        // filled out of the file until the copy ends.
+        if (!writer.exec("PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536")) {
             m_result.error = writer.error();
             return false;
         }
-        for (OpenTable &table : m_tables) {
-            if (!copyTable(db, table)) {
-                writer.exec("ROLLBACK");
-                return false;
-            }
-        }
-        if (!writer.exec("COMMIT")) {
-            m_result.error = QStringLiteral("Nova baza nije upisana: %1").arg(writer.error());
+        // The whole copy is one transaction: a copy that stops writes nothing.
+        try {
+            Transaction transaction(db);
+            for (OpenTable &table : m_tables)
+                if (!copyTable(db, table))
+                    return false;
+            transaction.commit();
+        } catch (const DbError &error) {
+            m_result.error = QStringLiteral("Nova baza nije upisana: %1").arg(error.detail());
             return false;
         }
         return true;

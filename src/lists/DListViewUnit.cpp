@@ -2,10 +2,8 @@
 
 #include "ListFill.h"
 #include "ListKinds.h"
-#include "ListMessages.h"
 #include "ListRowModel.h"
 #include "data/Clock.h"
-#include "data/DbError.h"
 #include "data/ReadQuery.h"
 #include "ui/DisplayFormat.h"
 
@@ -69,19 +67,7 @@ void DListView::applyColumnWidths()
 
 DListView::~DListView() = default;
 
-void DListView::fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth)
-{
-    fill([hiddenFieldSet](const ReadQuery &q) { return hiddenFromMask(hiddenFieldSet, q.fieldCount()); }, firstWidth,
-         otherWidth);
-}
-
 void DListView::fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth)
-{
-    fill([&hiddenFieldNames](const ReadQuery &q) { return hiddenFromNames(q, hiddenFieldNames); }, firstWidth,
-         otherWidth);
-}
-
-void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &hidden, int firstWidth, int otherWidth)
 {
     // The rows of the last fill are dropped; their memory is written again.
     clearList();
@@ -101,7 +87,7 @@ void DListView::fill(const std::function<std::vector<bool>(const ReadQuery &)> &
     options.today = Clock::today();
     options.firstWidth = firstWidth;
     options.otherWidth = otherWidth;
-    options.hidden = hidden(query);
+    options.hidden = hiddenFromNames(query, hiddenFieldNames);
     // A formatter of another locale, or one that has gathered too much, is made anew.
     constexpr qsizetype MaxKeptTexts = 1 << 19;
     if (!m_format || !m_format->isCurrent() || m_format->keptTexts() > MaxKeptTexts)
@@ -168,37 +154,11 @@ void DListView::showFirstScreen(ListContent firstRows, const QString &addNewCapt
     repaint();
 }
 
-bool DListView::deleteSelected()
+void DListView::removeRecordRow(int row)
 {
-    // The question names the record, so the selection is looked at first:
-    // with none there is nothing to ask about.
-    const int row = selectedRow();
-    if (row < 0 || !isRecordRow(row)) {
-        ListMessages::nothingSelected(this);
-        return false;
-    }
-    if (!ListMessages::confirmDelete(this, deleteQuestion(row)))
-        return false;
-    if (!m_deleteQuery) {
-        qWarning("DListView: no delete query");
-        return false;
-    }
-    const QString key = ListKinds::keyName(m_listType);
-    // The id is a number read from the row, so nothing from outside reaches the statement text.
-    m_deleteQuery->setSql(QStringLiteral("DELETE %1 FROM %2 WHERE %1=%3")
-                              .arg(key, ListKinds::tableName(m_listType), QString::number(rowId(row))));
-    try {
-        m_deleteQuery->exec();
-    } catch (const DbError &error) {
-        if (!error.isForeignKey())
-            throw;
-        ListMessages::deleteRefused(this, ListKinds::deleteRefusedMessage(m_listType));
-        return false;
-    }
     m_model->removeRecordRow(row);
     // The view would hand the selection to a neighbour; a second delete must not hit it unasked.
     selectionModel()->clearSelection();
-    return true;
 }
 
 QString DListView::deleteQuestion(int row) const

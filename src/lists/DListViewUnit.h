@@ -6,9 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QTreeView>
-#include <functional>
 #include <memory>
-#include <vector>
 
 class ReadQuery;
 class ListRowModel;
@@ -18,7 +16,8 @@ class QToolBar;
 // list, one column per shown field, a row image for the kind of record, a
 // state image where the kind's rule says the record needs attention, and
 // an optional first row that invites adding a record. Rows live in a
-// compact model, so lists of 100,000 rows fill and sort quickly.
+// compact model, so lists of 100,000 rows fill and sort quickly. The list
+// only reads and shows; deleting a record is the frame's (TDFrame).
 //
 //     list->setListType(ListViewType::Rok);
 //     list->setQuery(&rokQuery);
@@ -40,8 +39,6 @@ public:
     ListViewType listType() const { return m_listType; }
     void setQuery(ReadQuery *query) { m_query = query; }
     ReadQuery *query() const { return m_query; }
-    void setDeleteQuery(ReadQuery *query) { m_deleteQuery = query; }
-    ReadQuery *deleteQuery() const { return m_deleteQuery; }
     // Leading rows that are not records: 0 or 1 (a larger value counts as 1).
     void setHeaderCounter(int count) { m_headerCounter = qBound(0, count, 1); }
     int headerCounter() const { return m_headerCounter; }
@@ -51,13 +48,11 @@ public:
     void setToolBar(QToolBar *toolBar) { m_toolBar = toolBar; }
     QToolBar *toolBar() const { return m_toolBar; }
 
-    // Opens the query and shows its rows. Fields in the hidden set (bits of
-    // field indexes up to 31, or names) get no column; fields 0 and 1 are
-    // always shown. The caption column is `firstWidth` wide, the others
+    // Opens the query and shows its rows. Fields named in the hidden list
+    // get no column; fields 0 and 1 are always shown. The caption column is `firstWidth` wide, the others
     // `otherWidth`, except a column the user has resized, which keeps the
     // user's width in every later fill of the same kind; the last column
     // takes the room that is left. A list that still holds rows is emptied first.
-    void fillFromQuery(quint32 hiddenFieldSet, int firstWidth, int otherWidth);
     void fillFromQuery(const QStringList &hiddenFieldNames, int firstWidth, int otherWidth);
     // Whether a fill of a list that is on the screen shows (lays out and
     // paints) its first screenful before it reads the rest, once the fill
@@ -79,11 +74,9 @@ public:
     void setEarlyPaintAfterMs(int ms) { m_earlyPaintAfterMs = ms; }
     int earlyPaintAfterMs() const { return m_earlyPaintAfterMs; }
 
-    // Asks (naming the record), then deletes the selected record from the
-    // database and removes its row; with no record row selected it says so.
-    // True when a row was deleted. A delete that the database refuses
-    // because of dependent records is explained and keeps the row.
-    bool deleteSelected();
+    // Takes out the row of a record that is gone (deleted by the frame);
+    // no other row is selected in its place.
+    void removeRecordRow(int row);
 
     // Removes every row and column.
     void clearList();
@@ -129,8 +122,6 @@ private:
     void columnResized(int column, int newWidth);
     static QString widthKey(ListViewType kind, const QString &caption);
 
-    void fill(const std::function<std::vector<bool>(const ReadQuery &)> &hidden, int firstWidth, int otherWidth);
-
     ListRowModel *m_model;
     // Buffers of the rows last shown, emptied, for the next fill to write into.
     ListContent m_spare;
@@ -138,7 +129,6 @@ private:
     std::unique_ptr<DisplayFormat::Formatter> m_format;
     ListViewType m_listType = ListViewType::Klijent;
     ReadQuery *m_query = nullptr;
-    ReadQuery *m_deleteQuery = nullptr;
     QToolBar *m_toolBar = nullptr;
     int m_headerCounter = 0;
     int m_daysToWatch = 0;

@@ -4,6 +4,7 @@
 #include "ListKinds.h"
 #include "ListMessages.h"
 #include "data/Clock.h"
+#include "data/DbError.h"
 #include "ui/SlotGuard.h"
 #include "ui/WindowFont.h"
 
@@ -41,7 +42,6 @@ TDFrame::TDFrame(QWidget *parent) : QWidget(parent)
     m_listView = new DListView(this);
     m_listView->setObjectName(QStringLiteral("ListView"));
     m_listView->setAccessibleName(QStringLiteral("Lista"));
-    m_listView->setDeleteQuery(&m_deleteQuery);
     m_listView->setToolBar(m_toolBar);
     m_listView->setContextMenuPolicy(Qt::CustomContextMenu);
     buildPopupMenu();
@@ -148,25 +148,6 @@ void TDFrame::setConnection(DatabaseConnection *connection)
 {
     m_goQuery.setConnection(connection);
     m_deleteQuery.setConnection(connection);
-}
-
-QAction *TDFrame::actionFor(ListViewType kind) const
-{
-    switch (kind) {
-    case ListViewType::Klijent: return m_klijentAction;
-    case ListViewType::Predmet: return m_predmetAction;
-    case ListViewType::Rok: return m_rokAction;
-    case ListViewType::Rociste: return m_rocisteAction;
-    case ListViewType::Podnesak: return m_podnesakAction;
-    case ListViewType::Sablon: return m_sablonAction;
-    }
-    return nullptr;
-}
-
-void TDFrame::setSearchPressed(bool pressed)
-{
-    m_searchButton->setCheckable(true);
-    m_searchButton->setChecked(pressed);
 }
 
 void TDFrame::disableActions()
@@ -315,11 +296,6 @@ void TDFrame::listViewColumnClick(int column)
     view.sortDirection = m_sortDirection;
 }
 
-int TDFrame::listViewCompare(int firstRow, int secondRow) const
-{
-    return m_listView->compareRows(firstRow, secondRow, m_sortColumn, m_sortDirection);
-}
-
 void TDFrame::listViewDblClick()
 {
     const int row = m_listView->selectedRow();
@@ -333,8 +309,30 @@ void TDFrame::listViewDblClick()
 
 void TDFrame::deleteActionExecute()
 {
-    if (m_listView->deleteSelected())
-        emit recordDeleted();
+    // The question names the record, so the selection is looked at first:
+    // with none there is nothing to ask about.
+    const int row = m_listView->selectedRow();
+    if (row < 0 || !m_listView->isRecordRow(row)) {
+        ListMessages::nothingSelected(this);
+        return;
+    }
+    if (!ListMessages::confirmDelete(this, m_listView->deleteQuestion(row)))
+        return;
+    const ListViewType kind = m_listView->listType();
+    // The id is a number read from the row, so nothing from outside reaches the statement text.
+    m_deleteQuery.setSql(
+        QStringLiteral("DELETE %1 FROM %2 WHERE %1=%3")
+            .arg(ListKinds::keyName(kind), ListKinds::tableName(kind), QString::number(m_listView->rowId(row))));
+    try {
+        m_deleteQuery.exec();
+    } catch (const DbError &error) {
+        if (!error.isForeignKey())
+            throw;
+        ListMessages::deleteRefused(this, ListKinds::deleteRefusedMessage(kind));
+        return;
+    }
+    m_listView->removeRecordRow(row);
+    emit recordDeleted();
 }
 
 int TDFrame::selectedId() const

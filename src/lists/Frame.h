@@ -41,7 +41,10 @@ class QToolButton;
 //   related records found first), emits openRecordRequested;
 // - a double-click on the add-new row emits addNewRowActivated, which the
 //   host answers with a new record of its own choosing;
-// - a delete that went through emits recordDeleted.
+// - the delete command asks (naming the record), deletes it from the
+//   database and takes its row out of the list, then emits recordDeleted;
+//   with no record row selected it says so, and a delete the database
+//   refuses because of dependent records is explained and keeps the row.
 // With no row selected a double-click does nothing.
 class TDFrame : public QWidget
 {
@@ -54,7 +57,6 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     QMenu *popupMenu() const { return m_popupMenu; }
     ReadQuery *goQuery() { return &m_goQuery; }
-    ReadQuery *deleteQuery() { return &m_deleteQuery; }
     // Gives the lookup and delete statements the connection.
     void setConnection(DatabaseConnection *connection);
 
@@ -65,12 +67,9 @@ public:
     QAction *rocisteAction() const { return m_rocisteAction; }
     QAction *podnesakAction() const { return m_podnesakAction; }
     QAction *sablonAction() const { return m_sablonAction; }
-    // The action that opens a record of this kind.
-    QAction *actionFor(ListViewType kind) const;
 
-    // Left to the host: its click handler, enabled state and pressed look.
+    // Left to the host: its click handler and enabled state.
     QToolButton *searchButton() const { return m_searchButton; }
-    void setSearchPressed(bool pressed);
 
     int sortColumn() const { return m_sortColumn; }
     int sortDirection() const { return m_sortDirection; }
@@ -91,7 +90,6 @@ public:
     // The frame's own handlers.
     void listViewSelectItem();
     void listViewColumnClick(int column);
-    int listViewCompare(int firstRow, int secondRow) const;
     void listViewDblClick();
     void deleteActionExecute();
     void klijentActionExecute();

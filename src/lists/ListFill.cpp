@@ -107,14 +107,6 @@ const ListField &ruleField(const ReadQuery &query, int field, const std::vector<
 
 } // namespace
 
-std::vector<bool> hiddenFromMask(quint32 mask, int fieldCount)
-{
-    std::vector<bool> hidden(size_t(qMax(fieldCount, 0)), false);
-    for (int i = 2; i < fieldCount && i < 32; ++i)
-        hidden[size_t(i)] = (mask >> i) & 1u;
-    return hidden;
-}
-
 std::vector<bool> hiddenFromNames(const ReadQuery &query, const QStringList &names)
 {
     std::vector<bool> hidden(size_t(query.fieldCount()), false);

@@ -32,7 +32,5 @@ struct ListFillOptions
 // throws DbError at the first row; whatever was read before stays in `content`.
 void readQueryRows(ReadQuery &query, const ListFillOptions &options, ListContent &content, int rowLimit = -1);
 
-// The hidden set as field indexes: bits 0..31 of `mask` (a field past 31 is never hidden).
-std::vector<bool> hiddenFromMask(quint32 mask, int fieldCount);
 // The hidden set from field names, compared without regard to case; unknown names are ignored.
 std::vector<bool> hiddenFromNames(const ReadQuery &query, const QStringList &names);

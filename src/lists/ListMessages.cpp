@@ -1,7 +1,6 @@
 #include "ListMessages.h"
 
 #include "ui/DijalogUnit.h"
-#include "ui/ErrorDisplay.h"
 
 namespace ListMessages {
 
@@ -19,9 +18,9 @@ void nothingSelected(QWidget *parent)
 
 void relatedRecordNotFound(QWidget *parent)
 {
-    StandardBox::Error(QStringLiteral("Interna greska, nije moguce prikazati podatak!"), QString(), parent);
+    Dijalog::Greska(QStringLiteral("Interna greska, nije moguce prikazati podatak!"), parent);
 }
 
-void deleteRefused(QWidget *parent, const QString &message) { ErrorDisplay::show(message, QString(), parent); }
+void deleteRefused(QWidget *parent, const QString &message) { Dijalog::Greska(message, parent); }
 
 } // namespace ListMessages

@@ -24,8 +24,10 @@ void addCalendarFeed(TMain_BForm *frame, CalendarPublisher *publisher, DOptions 
     QObject::connect(publisher, &CalendarPublisher::failed, frame,
                      [frame](const QString &message) { Dijalog::Greska(message, frame); });
     if (!options.KALENDAR_FOLDER.isEmpty()) {
-        if (options.EnsureOfficeId())
-            options.Save();
+        // Unsaved, the id is made again at the next start and every phone
+        // sees the office's events as new ones.
+        if (options.EnsureOfficeId() && !options.Save())
+            Dijalog::Greska(DOptions::SaveFailedMessage(), dashboard);
         publisher->setOffice(options.KALENDAR_ID, options.NAZIV_KANCELARIJE);
         publisher->setFolder(options.KALENDAR_FOLDER);
         // After the today view is up: the start-up does not wait for it.

@@ -8,7 +8,6 @@
 #include "data/TableChanges.h"
 #include "settings/DOptions.h"
 #include "ui/DijalogUnit.h"
-#include "ui/ErrorDisplay.h"
 #include "ui/SlotGuard.h"
 
 #include <QDir>
@@ -44,7 +43,7 @@ bool OfficeSession::open(QWidget *parent)
     const UpgradeOnOpen::Outcome opened =
         UpgradeOnOpen::open(m_connection, m_options.PUTANJA_BAZE, m_options.DatabasePassword(), parent);
     if (!opened.opened && !opened.error.isEmpty())
-        ErrorDisplay::show(opened.error, opened.detail);
+        Dijalog::Greska(opened.error, opened.detail, parent);
     m_calendar->setPassword(m_options.DatabasePassword());
     return opened.opened;
 }

@@ -1,7 +1,7 @@
 #include "DOptions.h"
 
-#include "DatabaseLocation.h"
 #include "PasswordRecord.h"
+#include "data/PgLink.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -164,6 +164,11 @@ bool DOptions::Save()
     return key->status() == QSettings::NoError;
 }
 
+QString DOptions::SaveFailedMessage()
+{
+    return QStringLiteral("Podesavanja nije moguce sacuvati. Izmene vaze do izlaska iz programa.");
+}
+
 bool DOptions::EnsureOfficeId()
 {
     if (!KALENDAR_ID.trimmed().isEmpty())
@@ -224,4 +229,4 @@ bool DOptions::PasswordMatches(const QString &password) const
     return PasswordRecord::constantTimeEquals(digest(fallback), digest(password));
 }
 
-bool DOptions::DatabaseOnServer() const { return DatabaseLocation::isServer(PUTANJA_BAZE); }
+bool DOptions::DatabaseOnServer() const { return PgLink::isServerUri(PUTANJA_BAZE); }

@@ -21,6 +21,8 @@ public:
     // written, and always after a failed Load, so that settings that could
     // not be read are never written over with defaults.
     bool Save();
+    // What the user is told when Save fails: the changes hold until the program ends.
+    static QString SaveFailedMessage();
     // Empty when the store was read; else, in Serbian, that it could not be
     // and where it is. The values then are only defaults and the stored
     // password is unknown, so the program must not run on them.

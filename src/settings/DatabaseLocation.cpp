@@ -1,18 +1,13 @@
 #include "DatabaseLocation.h"
 
-#include "data/DatabaseConnection.h"
+#include "data/PgLink.h"
 
 #include <QUrl>
-
-bool DatabaseLocation::isServer(const QString &setting)
-{
-    return DatabaseConnection::isServerLocation(setting.trimmed());
-}
 
 DatabaseLocation DatabaseLocation::fromSetting(const QString &setting)
 {
     DatabaseLocation location;
-    if (!isServer(setting))
+    if (!PgLink::isServerUri(setting))
         return location;
     const QUrl url(setting.trimmed(), QUrl::StrictMode);
     if (!url.isValid())

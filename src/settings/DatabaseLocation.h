@@ -14,10 +14,8 @@ struct DatabaseLocation
     QString database;
     QString user;
 
-    // True when the setting names a server, not a file.
-    static bool isServer(const QString &setting);
-    // The server's parts; an empty location when the setting is a file or
-    // cannot be read as a URI.
+    // The server's parts; an empty location when the setting is a file (see
+    // PgLink::isServerUri) or cannot be read as a URI.
     static DatabaseLocation fromSetting(const QString &setting);
     // The URI the setting stores; names are percent-encoded, so a user name
     // or database name cannot add options to the connection.

@@ -192,7 +192,9 @@ bool offer(DOptions &options, const ImportDialog::SourceOpener &opener)
     if (form.exec() != QDialog::Accepted || !form.result().ok)
         return false;
     options.PUTANJA_BAZE = QDir::toNativeSeparators(target);
-    options.Save();
+    // Unsaved, the next start offers the transfer again and finds the new file in its way.
+    if (!options.Save())
+        Dijalog::Greska(DOptions::SaveFailedMessage());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "OpcijeUnit.h"
 
+#include "data/PgLink.h"
 #include "settings/DOptions.h"
 #include "settings/DatabaseLocation.h"
 #include "ui/DijalogUnit.h"
@@ -215,7 +216,7 @@ void TOpcijeForm::BuildDatabaseGroup()
 void TOpcijeForm::FillDatabaseFields()
 {
     const QString setting = m_options.NEXT_DATABASE.isEmpty() ? m_options.PUTANJA_BAZE : m_options.NEXT_DATABASE;
-    const bool server = DatabaseLocation::isServer(setting);
+    const bool server = PgLink::isServerUri(setting);
     const DatabaseLocation location = DatabaseLocation::fromSetting(setting);
     FileEdit->setText(server ? QString() : setting);
     HostEdit->setText(location.host);
@@ -320,7 +321,7 @@ void TOpcijeForm::OKButtonClick()
     OKButton->setEnabled(false);
     CancelButton->setEnabled(false);
     if (!m_options.Save())
-        Dijalog::Greska(QStringLiteral("Podesavanja nije moguce sacuvati. Izmene vaze do izlaska iz programa."), this);
+        Dijalog::Greska(DOptions::SaveFailedMessage(), this);
     else if (databaseChanged)
         Dijalog::Informacija(QStringLiteral("Program ce raditi sa izabranom bazom podataka od sledeceg pokretanja."),
                              this);

@@ -5,7 +5,6 @@
 #include "settings/DatabaseLocation.h"
 #include "settings/ServerPasswords.h"
 #include "ui/DijalogUnit.h"
-#include "ui/ErrorDisplay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,7 +98,7 @@ Result obtainPassword(DOptions &options, ServerPasswords &passwords, const Check
 {
     const QString location = options.PUTANJA_BAZE;
     const auto failed = [](const Answer &answer) {
-        ErrorDisplay::show(answer.message, answer.detail);
+        Dijalog::Greska(answer.message, answer.detail);
         return Result::Failed;
     };
     if (const auto kept = passwords.read(location)) {

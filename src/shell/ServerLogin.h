@@ -17,7 +17,7 @@ struct Answer
     enum class Kind { Opened, Refused, Failed };
     Kind kind = Kind::Opened;
     QString message; // for the user, when not opened
-    QString detail;  // the engine's own text beneath it
+    QString detail;  // the engine's own text, behind "Show Details..."
 };
 
 // Tries a password on the database at `location` (a connection opened and

@@ -4,8 +4,8 @@
 #include "ImportUnit.h"
 #include "ServerLogin.h"
 #include "VestaraApplication.h"
-#include "data/DatabaseConnection.h"
 #include "data/DatabaseCopies.h"
+#include "data/PgLink.h"
 #include "import/AccessFile.h"
 #include "intro.h"
 #include "main_B.h"
@@ -75,7 +75,7 @@ int run(VestaraApplication &app, const DashboardFactory &createDashboard, const 
     for (const QString &leftover : DatabaseCopies::leftoverRestores(options.PUTANJA_BAZE))
         Dijalog::Informacija(leftoverRestoreMessage(leftover, options.PUTANJA_BAZE));
 
-    if (!DatabaseConnection::isServerLocation(options.PUTANJA_BAZE) && !QFileInfo(options.PUTANJA_BAZE).isFile()) {
+    if (!PgLink::isServerUri(options.PUTANJA_BAZE) && !QFileInfo(options.PUTANJA_BAZE).isFile()) {
         const QString chosen =
             FileDialogs::getOpenFileName(nullptr, QStringLiteral("Pronadji bazu podataka"), options.PUTANJA_PROGRAMA,
                                          QStringLiteral("podaci (*.mdb)|*.mdb"));

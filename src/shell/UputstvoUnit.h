@@ -27,8 +27,6 @@ public:
     // viewer above the program's other windows; it is still a window of its own.
     explicit TUputstvoForma(const QString &programFolder, QWidget *owner = nullptr);
 
-    QUrl startPage() const { return m_startPage; }
-
     QToolBar *ToolBar1 = nullptr; // back and forward
     QToolButton *NazadDugme = nullptr;
     QToolButton *NapredDugme = nullptr;

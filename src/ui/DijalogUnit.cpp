@@ -109,14 +109,4 @@ void Information(const QString &msg, QWidget *parent, const QString &caption)
     box.exec();
 }
 
-void Error(const QString &msg, const QString &detail, QWidget *parent)
-{
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Greska"), msg, QMessageBox::Ok, ownerOr(parent));
-    box.setObjectName(QStringLiteral("StandardError"));
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    if (!detail.isEmpty())
-        box.setInformativeText(detail);
-    box.exec();
-}
-
 } // namespace StandardBox

@@ -37,11 +37,12 @@ namespace Dijalog {
 bool Potvrda(const QString &msg, QWidget *parent = nullptr);
 // "OK" under "Informacija".
 void Informacija(const QString &msg, QWidget *parent = nullptr);
-// "OK" under "Greska".
+// "OK" under "Greska": the one error box of the program, for the errors an
+// operation reports itself and for those the slot guard stops.
 void Greska(const QString &msg, QWidget *parent = nullptr);
 // The same, with long details (an engine's report) behind "Show Details...",
 // so the message itself stays one sentence; without details it is Greska.
-void Greska(const QString &msg, const QString &details, QWidget *parent);
+void Greska(const QString &msg, const QString &details, QWidget *parent = nullptr);
 } // namespace Dijalog
 
 // The platform's standard boxes, with their standard button captions.
@@ -51,6 +52,4 @@ bool Confirm(const QString &msg, QWidget *parent = nullptr, const QString &capti
              bool defaultNo = false);
 // One OK button.
 void Information(const QString &msg, QWidget *parent = nullptr, const QString &caption = QStringLiteral("Vestara"));
-// An error with one button "OK", and the engine's detail beneath when there is one.
-void Error(const QString &msg, const QString &detail = QString(), QWidget *parent = nullptr);
 } // namespace StandardBox

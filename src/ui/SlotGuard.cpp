@@ -1,6 +1,6 @@
 #include "SlotGuard.h"
 
-#include "ErrorDisplay.h"
+#include "DijalogUnit.h"
 #include "data/DbError.h"
 
 namespace SlotGuard {
@@ -11,11 +11,11 @@ bool run(const std::function<void()> &handler, QWidget *parent) noexcept
         handler();
         return true;
     } catch (const DbError &error) {
-        ErrorDisplay::show(error.message(), error.detail(), parent);
+        Dijalog::Greska(error.message(), error.detail(), parent);
     } catch (const std::exception &error) {
-        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()), parent);
+        Dijalog::Greska(QStringLiteral("Doslo je do neocekivane greske."), QString::fromUtf8(error.what()), parent);
     } catch (...) {
-        ErrorDisplay::show(QStringLiteral("Doslo je do neocekivane greske."), QString(), parent);
+        Dijalog::Greska(QStringLiteral("Doslo je do neocekivane greske."), QString(), parent);
     }
     return false;
 }

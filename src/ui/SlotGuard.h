@@ -7,7 +7,7 @@ class QWidget;
 
 // Event handlers run through here, so that no exception ever crosses Qt's
 // event loop: a database error (or any other) that a handler does not deal
-// with itself stops that handler and is shown by the general error display.
+// with itself stops that handler and is shown in the error box (Dijalog::Greska).
 namespace SlotGuard {
 
 // Runs `handler`; returns false when it stopped on an error (already shown,

@@ -168,6 +168,29 @@ private slots:
         QCOMPARE(setting("KALENDAR_ID"), officeId);
     }
 
+    // An office id the settings cannot keep is said: made again at the next
+    // start, it would show every event to the phones as a new one.
+    void officeIdThatCannotBeSavedIsSaid()
+    {
+        TempSettingsScope settings;
+        FixedClock clock(QDateTime(Day, QTime(7, 0)));
+        TestDatabase db(currentEngine());
+        QTemporaryDir folder;
+        setSetting("KALENDAR_FOLDER", folder.path());
+        ModalDriver driver;
+        driver.answerEveryMessageBox();
+        QCOMPARE(runProgram(db.path(), {}, QString(),
+                            [&] {
+                                // A folder where the settings file should go, once it has been read.
+                                QVERIFY(QFile::remove(settings.settingsFile()));
+                                QVERIFY(QDir().mkpath(settings.settingsFile()));
+                            }),
+                 0);
+        QCOMPARE(driver.seenTitles().value(0), QStringLiteral("Greska"));
+        QCOMPARE(driver.seenTexts().value(0),
+                 QStringLiteral("Podesavanja nije moguce sacuvati. Izmene vaze do izlaska iz programa."));
+    }
+
     // "Stampaj..." on the today view: the office, the day, both lists as
     // shown (here sorted by the description), the page number.
     void todayAgendaAsPdf()

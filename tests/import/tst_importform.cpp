@@ -194,9 +194,18 @@ private slots:
     }
 
     // The whole offer on the office in memory: the new database beside the
-    // Access file, PUTANJA_BAZE pointed at it and stored at once.
+    // Access file, PUTANJA_BAZE pointed at it and stored at once; settings
+    // that cannot be stored are said, and the new database is used still.
+    void acceptedTransferPointsTheSettingsAtTheNewDatabase_data()
+    {
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("settings stored") << true;
+        QTest::newRow("settings not storable") << false;
+    }
+
     void acceptedTransferPointsTheSettingsAtTheNewDatabase()
     {
+        QFETCH(bool, storable);
         TempSettingsScope scope;
         QTemporaryDir program;
         const QString access = program.filePath("vestara.mdb");
@@ -212,12 +221,23 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(form->OKButton->isVisible(), 20000);
             form->OKButton->click();
         });
+        if (!storable) {
+            QVERIFY(QDir().mkpath(scope.settingsFile())); // a folder where the file should go
+            driver.pressOnNextModal("OK");
+        }
         QVERIFY(AccessImport::offer(options, memoryOpener(std::make_shared<MemorySource>(office()))));
         QVERIFY(driver.handled());
+        if (!storable) {
+            QCOMPARE(driver.seenTitle(), QStringLiteral("Greska"));
+            QCOMPARE(driver.seenText(),
+                     QStringLiteral("Podesavanja nije moguce sacuvati. Izmene vaze do izlaska iz programa."));
+        }
         const QString target = QDir::toNativeSeparators(program.filePath("vestara.sqlite"));
         QCOMPARE(options.PUTANJA_BAZE, target);
-        QCOMPARE(QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).value("PUTANJA_BAZE").toString(),
-                 target);
+        if (storable)
+            QCOMPARE(
+                QSettings(QStringLiteral("Kalvora"), QStringLiteral("Vestara 1.0")).value("PUTANJA_BAZE").toString(),
+                target);
         QVERIFY(filesIn(program.path()).contains("vestara.sqlite"));
     }
 

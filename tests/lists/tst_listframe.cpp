@@ -47,6 +47,11 @@ private slots:
     void doubleClickOnAddNewRowDoesNothing();
     void doubleClickTellsTheHostWhichRow();
     void deleteCommandDeletesSelectedRow();
+    void deleteWithoutARecordRowOnlySaysSo_data();
+    void deleteWithoutARecordRowOnlySaysSo();
+    void deleteWithoutAConnectionIsSaid();
+    void deleteRefusedByDatabaseKeepsRow_data();
+    void deleteRefusedByDatabaseKeepsRow();
     void realDoubleClickAndHeaderClick();
 
     void sortStaysForTheKindAcrossFills();
@@ -244,8 +249,6 @@ void TestListFrame::disableActionsAlsoDisablesSearch()
     QVERIFY(!m_frame->podnesakAction()->isEnabled());
     QVERIFY(!m_frame->deleteAction()->isEnabled());
     QVERIFY(m_frame->sablonAction()->isEnabled());
-    m_frame->setSearchPressed(true);
-    QVERIFY(m_frame->searchButton()->isChecked());
 }
 
 void TestListFrame::targetPrimaryKeyFound()
@@ -387,28 +390,105 @@ void TestListFrame::deleteCommandDeletesSelectedRow()
 {
     addDeadline(*m_db, 5, {.id = 18, .datum = QDate(2024, 4, 5), .opis = "Odgovor"});
     fill(ListViewType::Rok, rokSql());
-    m_frame->listView()->selectRow(2);
-    QCOMPARE(m_frame->listView()->rowId(2), 18);
+    DListView *list = m_frame->listView();
+    list->selectRow(1);
+    QCOMPARE(list->rowId(1), 17);
     QSignalSpy deleted(m_frame.get(), &TDFrame::recordDeleted);
     ModalDriver boxes;
     boxes.answerEveryMessageBox({QMessageBox::Yes});
     m_frame->findChild<QToolButton *>("DeleteButton")->click();
     QCOMPARE(boxes.seenCount(), 1);
+    QVERIFY2(boxes.seenText().contains("(Zalba)"), qPrintable(boxes.seenText())); // the question names the row
     QCOMPARE(deleted.count(), 1);
-    QCOMPARE(m_frame->deleteQuery()->sql(), QStringLiteral("DELETE ID_Roka FROM Rok WHERE ID_Roka=18"));
-    QCOMPARE(m_frame->listView()->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok WHERE ID_Roka=17"), 0);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
+    // Only that row went; the add-new row and the next one stay where they were.
+    QCOMPARE(list->rowCount(), 2);
+    QVERIFY(!list->isRecordRow(0));
+    QCOMPARE(list->rowId(1), 18);
     // The deleted row took the selection with it; no other row got selected.
-    QCOMPARE(m_frame->listView()->selectedRow(), -1);
+    QCOMPARE(list->selectedRow(), -1);
     QVERIFY(!m_frame->deleteAction()->isEnabled());
 
-    // A declined delete keeps the row, and the host hears of none.
-    m_frame->listView()->selectRow(1);
+    // A declined delete keeps the row, in the list and in the database, and the host hears of none.
+    list->selectRow(1);
     boxes.answerEveryMessageBox({QMessageBox::No});
     m_frame->deleteAction()->trigger();
     QCOMPARE(boxes.seenCount(), 2);
-    QCOMPARE(m_frame->listView()->rowCount(), 2);
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
     QCOMPARE(deleted.count(), 1);
+}
+
+void TestListFrame::deleteWithoutARecordRowOnlySaysSo_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("nothing selected") << -1;
+    QTest::newRow("the add-new row") << 0;
+}
+
+// No question could name a record: only the notice comes, nothing is deleted.
+void TestListFrame::deleteWithoutARecordRowOnlySaysSo()
+{
+    QFETCH(int, row);
+    fill(ListViewType::Rok, rokSql());
+    m_frame->listView()->selectRow(row);
+    QSignalSpy deleted(m_frame.get(), &TDFrame::recordDeleted);
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox();
+    m_frame->deleteActionExecute();
+    QCOMPARE(boxes.seenTexts(), QStringList{"Niste selektovali nijedan podatak!"});
+    QCOMPARE(m_frame->listView()->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
+    QCOMPARE(deleted.count(), 0);
+}
+
+// A frame its host gave no connection cannot delete: it says so, never quietly.
+void TestListFrame::deleteWithoutAConnectionIsSaid()
+{
+    TDFrame frame;
+    fillFrame(frame, *m_query, ListViewType::Rok, rokSql(), 1);
+    frame.listView()->selectRow(1);
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox({QMessageBox::Yes, QMessageBox::Ok});
+    frame.deleteAction()->trigger();
+    QCOMPARE(boxes.seenTitles(), (QStringList{"Potvrda", "Greska"}));
+    QCOMPARE(boxes.seenText(), QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    QCOMPARE(frame.listView()->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
+}
+
+void TestListFrame::deleteRefusedByDatabaseKeepsRow_data()
+{
+    QTest::addColumn<ListViewType>("kind");
+    QTest::addColumn<QString>("child"); // the one kind of record the case keeps
+    QTest::newRow("client with a case") << ListViewType::Klijent << QString();
+    QTest::newRow("case with a deadline") << ListViewType::Predmet << "Rok";
+    QTest::newRow("case with a hearing") << ListViewType::Predmet << "Rociste";
+    QTest::newRow("case with a filing") << ListViewType::Predmet << "Podnesak";
+}
+
+void TestListFrame::deleteRefusedByDatabaseKeepsRow()
+{
+    QFETCH(ListViewType, kind);
+    QFETCH(QString, child);
+    for (const QString table : {"Rok", "Rociste", "Podnesak"})
+        if (!child.isEmpty() && table != child)
+            m_db->exec("DELETE FROM " + table);
+    fillKind(kind);
+    m_frame->listView()->selectRow(1);
+    QSignalSpy deleted(m_frame.get(), &TDFrame::recordDeleted);
+    ModalDriver boxes;
+    boxes.answerEveryMessageBox({QMessageBox::Yes, QMessageBox::Ok});
+    m_frame->deleteAction()->trigger();
+    QCOMPARE(boxes.seenCount(), 2);
+    QCOMPARE(boxes.seenTitles().last(), QStringLiteral("Greska"));
+    QVERIFY2(boxes.seenTexts().last().contains(QStringLiteral("ne moze da se obrise")),
+             qPrintable(boxes.seenTexts().last()));
+    QCOMPARE(m_frame->listView()->rowCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Klijent"), 1);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Predmet"), 1);
+    QCOMPARE(deleted.count(), 0);
 }
 
 void TestListFrame::realDoubleClickAndHeaderClick()

@@ -31,7 +31,6 @@ private slots:
     void equalRowsKeepTheirOrder();
     void booleansAndEmptyCells();
     void resetForgetsTheSort();
-    void compareHandlerMatchesSort();
 
 private:
     QStringList captions() const;
@@ -166,8 +165,6 @@ void TestListSort::serbianNamesSortAsReaderExpects()
     m_frame->listViewColumnClick(0);
     m_frame->listViewColumnClick(0);
     QCOMPARE(captions(), expected);
-    for (int row = 0; row + 1 < expected.size(); ++row)
-        QVERIFY(m_frame->listViewCompare(row, row + 1) < 0); // the pairwise comparison agrees
     fill(ListViewType::Sablon, {"SELECT ID_Klijenta, Prezime FROM Klijent WHERE ID_Klijenta > 1 ORDER BY Prezime"}, 0);
     QCOMPARE(captions(), expected);
 }
@@ -269,19 +266,6 @@ void TestListSort::resetForgetsTheSort()
     m_frame->listViewColumnClick(1);
     QCOMPARE(m_frame->sortDirection(), 1);
     QCOMPARE(m_frame->listView()->headerImage(2), -1);
-}
-
-void TestListSort::compareHandlerMatchesSort()
-{
-    addDeadline(*m_db, 5, {.id = 1, .datum = QDate(2024, 1, 9), .opis = "x"});
-    addDeadline(*m_db, 5, {.id = 2, .datum = QDate(2024, 1, 10), .opis = "y"});
-    fill(ListViewType::Rok, {"SELECT ID_Roka, Datum, Opis FROM Rok ORDER BY ID_Roka"});
-    // Column 0 at direction 1 after a reset: 9.1. comes before 10.1.
-    QVERIFY(m_frame->listViewCompare(1, 2) < 0);
-    QVERIFY(m_frame->listViewCompare(2, 1) > 0);
-    QCOMPARE(m_frame->listViewCompare(0, 1), 0); // the add-new row equals every row
-    m_frame->listViewColumnClick(0);
-    QVERIFY(m_frame->listViewCompare(1, 2) < 0); // sorted descending, now in order
 }
 
 QTEST_MAIN(TestListSort)

@@ -1,5 +1,5 @@
 // The typed list view: what a fill shows (columns, add-new row, images,
-// state marks, booleans, times) and the delete with its questions.
+// state marks, booleans, times) and the delete question that names a row.
 #include "ListTestFixture.h"
 #include "TestSupport.h"
 #include "data/DbError.h"
@@ -9,7 +9,6 @@
 #include "lists/ListRowModel.h"
 #include "ui/DisplayFormat.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QLocale>
 #include <QTest>
@@ -37,7 +36,7 @@ private slots:
     void addNewRowCaptionPerKind_data();
     void addNewRowCaptionPerKind();
     void captionsComeFromFieldNamesAndAliases();
-    void hiddenFieldsByMaskAndByName();
+    void hiddenFieldsByName();
     void recordRowHoldsCaptionSubItemsImageAndKey();
 
     void deadlineWindow_data();
@@ -57,14 +56,8 @@ private slots:
     void refillOfAnotherKindLeavesNothingBehind();
     void modelPassesModelTester();
 
-    void deleteAnswerNoChangesNothing();
     void deleteQuestionNamesTheRecord_data();
     void deleteQuestionNamesTheRecord();
-    void deleteWithNothingSelectedShowsNoticeOnly();
-    void deleteWithAddNewRowSelectedShowsNoticeOnly();
-    void deleteYesDeletesOnlyThatRow();
-    void deleteRefusedByDatabaseKeepsRow_data();
-    void deleteRefusedByDatabaseKeepsRow();
 
     void hundredThousandRowsFillAndSort();
     void longListsKeepEveryRowInOrder();
@@ -77,7 +70,6 @@ private:
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ReadQuery> m_query;
-    std::unique_ptr<ReadQuery> m_deleteQuery;
     std::unique_ptr<DListView> m_list;
     std::unique_ptr<FixedClock> m_clock;
 };
@@ -93,16 +85,13 @@ void TestListView::init()
     m_clock = std::make_unique<FixedClock>(QDateTime(Today, QTime(10, 0)));
     m_db = std::make_unique<TestDatabase>(currentEngine());
     m_query = std::make_unique<ReadQuery>(&m_db->connection());
-    m_deleteQuery = std::make_unique<ReadQuery>(&m_db->connection());
     m_list = std::make_unique<DListView>();
     m_list->setQuery(m_query.get());
-    m_list->setDeleteQuery(m_deleteQuery.get());
 }
 
 void TestListView::cleanup()
 {
     m_list.reset();
-    m_deleteQuery.reset();
     m_query.reset();
     m_db.reset();
     m_clock.reset();
@@ -183,7 +172,7 @@ void TestListView::captionsComeFromFieldNamesAndAliases()
     QCOMPARE(m_list->columnWidth(3), 100);
 }
 
-void TestListView::hiddenFieldsByMaskAndByName()
+void TestListView::hiddenFieldsByName()
 {
     addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic", .naziv = "Firma"});
     addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete", .zavrsen = true});
@@ -200,13 +189,11 @@ void TestListView::hiddenFieldsByMaskAndByName()
     // A hidden field still counts for the state rule.
     QCOMPARE(m_list->stateImage(0), int(ListImages::ObligationsOpen));
 
-    // By mask: field 7 (Izmirene_obaveze) and field 3 (Ime); bits 0 and 1 never hide.
-    m_list->fillFromQuery(quint32((1u << 7) | (1u << 3) | 0x3u), 120, 100);
-    QStringList captions;
-    for (int c = 0; c < m_list->columnCount(); ++c)
-        captions << m_list->columnCaption(c);
-    QCOMPARE(captions, (QStringList{"Poslovni broj", "Naziv predmeta", "Prezime", "Naziv klijenta", "Zavrsen"}));
-    QCOMPARE(m_list->cellText(0, 2), QStringLiteral("Petrovic"));
+    // The key and the caption field are never hidden; names are matched without letter case.
+    m_list->fillFromQuery(QStringList{"ID_Predmeta", "Poslovni broj", "naziv PREDMETA"}, 120, 100);
+    QCOMPARE(m_list->columnCaption(0), QStringLiteral("Poslovni broj"));
+    QCOMPARE(m_list->columnCaption(1), QStringLiteral("Ime"));
+    QCOMPARE(m_list->rowId(0), 5);
 }
 
 void TestListView::recordRowHoldsCaptionSubItemsImageAndKey()
@@ -377,14 +364,14 @@ void TestListView::vremeShowsTimeOfDay()
 
     // As the caption, too.
     m_query->setSql(QStringLiteral("SELECT ID_Rocista, Vreme, Datum, Opis FROM Rociste ORDER BY ID_Rocista"));
-    m_list->fillFromQuery(0u, 120, 100);
+    m_list->fillFromQuery({}, 120, 100);
     QCOMPARE(m_list->captionText(0), QStringLiteral("14:30:00"));
     QCOMPARE(m_list->captionText(1), QStringLiteral("00:00:00"));
 
     // A calculated "Vreme" is text, not a date column: its stored form is read all the same.
     m_query->setSql(
         QStringLiteral("SELECT ID_Rocista, Opis, Vreme & \"\" AS Vreme, Datum FROM Rociste ORDER BY ID_Rocista"));
-    m_list->fillFromQuery(0u, 120, 100);
+    m_list->fillFromQuery({}, 120, 100);
     QCOMPARE(m_list->cellText(0, 1), QStringLiteral("14:30:00"));
     QCOMPARE(m_list->cellText(1, 1), QStringLiteral("00:00:00"));
 }
@@ -485,22 +472,6 @@ void TestListView::modelPassesModelTester()
     QCOMPARE(m_list->columnCount(), 0);
 }
 
-void TestListView::deleteAnswerNoChangesNothing()
-{
-    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
-    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
-    addDeadline(*m_db, 5, {.id = 17, .datum = Today, .opis = "Zalba"});
-    fillList(ListViewType::Rok, rokSql(), 1);
-    m_list->selectRow(1);
-    ModalDriver driver;
-    driver.onNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::No)->click(); });
-    QVERIFY(!m_list->deleteSelected());
-    QVERIFY(driver.handled());
-    QCOMPARE(driver.seenText(), QStringLiteral("Obrisati rok 15.3.2024. (Zalba)?"));
-    QCOMPARE(m_list->rowCount(), 2);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
-}
-
 void TestListView::deleteQuestionNamesTheRecord_data()
 {
     QTest::addColumn<int>("kind");
@@ -536,102 +507,7 @@ void TestListView::deleteQuestionNamesTheRecord()
     if (ListViewType(kind) == ListViewType::Klijent)
         m_query->setColumnKind(QStringLiteral("Status"), FieldKind::Boolean);
     fillList(ListViewType(kind), sql, 1, {QStringLiteral("Status")});
-    m_list->selectRow(1);
-    ModalDriver boxes;
-    boxes.answerEveryMessageBox({QMessageBox::No});
-    QVERIFY(!m_list->deleteSelected());
-    QCOMPARE(boxes.seenTexts(), QStringList{question});
-}
-
-void TestListView::deleteWithNothingSelectedShowsNoticeOnly()
-{
-    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
-    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
-    addDeadline(*m_db, 5, {.id = 17, .datum = Today, .opis = "Zalba"});
-    fillList(ListViewType::Rok, rokSql(), 1);
-    ModalDriver boxes;
-    boxes.answerEveryMessageBox();
-    QVERIFY(!m_list->deleteSelected());
-    // A question could name no record: only the notice comes.
-    QCOMPARE(boxes.seenTexts(), QStringList{"Niste selektovali nijedan podatak!"});
-    QCOMPARE(m_list->rowCount(), 2);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 1);
-}
-
-void TestListView::deleteWithAddNewRowSelectedShowsNoticeOnly()
-{
-    fillList(ListViewType::Rok, rokSql(), 1);
-    m_list->selectRow(0);
-    ModalDriver boxes;
-    boxes.answerEveryMessageBox();
-    QVERIFY(!m_list->deleteSelected());
-    QCOMPARE(boxes.seenTexts(), QStringList{"Niste selektovali nijedan podatak!"});
-    QCOMPARE(m_list->rowCount(), 1);
-}
-
-void TestListView::deleteYesDeletesOnlyThatRow()
-{
-    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
-    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
-    addDeadline(*m_db, 5, {.id = 16, .datum = Today.addDays(1), .opis = "Prvi"});
-    addDeadline(*m_db, 5, {.id = 17, .datum = Today.addDays(2), .opis = "Drugi"});
-    addDeadline(*m_db, 5, {.id = 18, .datum = Today.addDays(3), .opis = "Treci"});
-    fillList(ListViewType::Rok, rokSql(), 1);
-    m_list->selectRow(2);
-    QCOMPARE(m_list->rowId(2), 17);
-    ModalDriver driver;
-    driver.onNextModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
-    QVERIFY(m_list->deleteSelected());
-    QCOMPARE(m_deleteQuery->sql(), QStringLiteral("DELETE ID_Roka FROM Rok WHERE ID_Roka=17"));
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok WHERE ID_Roka=17"), 0);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Rok"), 2);
-    QCOMPARE(m_list->rowCount(), 3);
-    QCOMPARE(m_list->captionText(0), QStringLiteral("Dodaj novi rok"));
-    QCOMPARE(m_list->rowId(1), 16);
-    QCOMPARE(m_list->rowId(2), 18);
-    QCOMPARE(m_list->cellText(2, 1), QStringLiteral("Treci"));
-}
-
-void TestListView::deleteRefusedByDatabaseKeepsRow_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("child");
-    QTest::newRow("client with a case") << int(ListViewType::Klijent) << QString();
-    QTest::newRow("case with a deadline") << int(ListViewType::Predmet) << "INSERT INTO Rok (ID_Predmeta) VALUES (5)";
-    QTest::newRow("case with a hearing") << int(ListViewType::Predmet)
-                                         << "INSERT INTO Rociste (ID_Predmeta) VALUES (5)";
-    QTest::newRow("case with a filing") << int(ListViewType::Predmet)
-                                        << "INSERT INTO Podnesak (ID_Predmeta) VALUES (5)";
-}
-
-void TestListView::deleteRefusedByDatabaseKeepsRow()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, child);
-    addClient(*m_db, {.id = 1, .ime = "Ana", .prezime = "Petrovic"});
-    addCase(*m_db, 1, {.id = 5, .poslovniBroj = "P 1/2024", .naziv = "Naknada stete"});
-    if (!child.isEmpty())
-        m_db->exec(child);
-    if (ListViewType(kind) == ListViewType::Klijent) {
-        m_query->setSql(klijentSql());
-        m_list->setListType(ListViewType::Klijent);
-    } else {
-        m_query->setSql(predmetSql());
-        m_list->setListType(ListViewType::Predmet);
-    }
-    m_list->setHeaderCounter(1);
-    m_list->fillFromQuery(0u, 120, 100);
-    m_list->selectRow(1);
-    ModalDriver boxes;
-    boxes.answerEveryMessageBox({QMessageBox::Yes, QMessageBox::Ok});
-    QVERIFY(!m_list->deleteSelected());
-    QCOMPARE(boxes.seenCount(), 2);
-    QCOMPARE(boxes.seenTitles().last(), QStringLiteral("Greska"));
-    QVERIFY2(boxes.seenTexts().last().contains(QStringLiteral("ne moze da se obrise")),
-             qPrintable(boxes.seenTexts().last()));
-    QCOMPARE(m_list->rowCount(), 2);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Klijent"), 1);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Predmet"), 1);
+    QCOMPARE(m_list->deleteQuestion(1), question);
 }
 
 void TestListView::hundredThousandRowsFillAndSort()

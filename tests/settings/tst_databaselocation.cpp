@@ -1,3 +1,4 @@
+#include "data/PgLink.h"
 #include "settings/DatabaseLocation.h"
 
 #include <QTest>
@@ -47,7 +48,7 @@ void TstDatabaseLocation::roundTrip()
     DatabaseLocation location{host, port, database, user};
     QVERIFY(location.isComplete());
     QCOMPARE(location.toSetting(), setting);
-    QVERIFY(DatabaseLocation::isServer(setting));
+    QVERIFY(PgLink::isServerUri(setting));
     const DatabaseLocation back = DatabaseLocation::fromSetting(setting);
     QCOMPARE(back.host, host);
     QCOMPARE(back.port, port);
@@ -67,7 +68,7 @@ void TstDatabaseLocation::filesAreNotServers_data()
 void TstDatabaseLocation::filesAreNotServers()
 {
     QFETCH(QString, setting);
-    QVERIFY(!DatabaseLocation::isServer(setting));
+    QVERIFY(!PgLink::isServerUri(setting));
     QVERIFY(!DatabaseLocation::fromSetting(setting).isComplete());
 }
 

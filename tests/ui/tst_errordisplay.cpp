@@ -1,6 +1,7 @@
 // An error that an event handler did not handle: stopped at the handler's
-// boundary and shown once, in Serbian with the
-// engine's detail, the operation stops and the program goes on.
+// boundary and shown once in the program's one error box, in Serbian with
+// the engine's detail behind "Show Details...", the operation stops and the
+// program goes on.
 #include "TestSupport.h"
 #include "data/DbError.h"
 #include "shell/VestaraApplication.h"
@@ -29,10 +30,11 @@ private slots:
             throw DbError(QStringLiteral("Podaci nisu ispravni."), QStringLiteral("CHECK constraint failed: Ime"));
             finished = true; // never reached: the operation stops at the error
         }));
-        QString detail;
+        QString detail, beneath;
         ModalDriver driver;
         driver.onNextModal([&](QWidget *w) {
-            detail = static_cast<QMessageBox *>(w)->informativeText();
+            detail = static_cast<QMessageBox *>(w)->detailedText();
+            beneath = static_cast<QMessageBox *>(w)->informativeText();
             pressButton(w, "OK");
         });
         // Delivered through the event loop, as a user's click would be.
@@ -41,6 +43,7 @@ private slots:
         QCOMPARE(driver.seenTitle(), QString("Greska"));
         QCOMPARE(driver.seenText(), QString("Podaci nisu ispravni."));
         QCOMPARE(detail, QString("CHECK constraint failed: Ime"));
+        QCOMPARE(beneath, QString()); // the message stays one sentence
         QVERIFY(!finished);
 
         bool later = false;
@@ -77,7 +80,7 @@ private slots:
         ModalDriver driver;
         driver.onNextModal([&](QWidget *w) {
             parent = w->parentWidget();
-            shownDetail = static_cast<QMessageBox *>(w)->informativeText();
+            shownDetail = static_cast<QMessageBox *>(w)->detailedText();
             pressButton(w, "OK");
         });
         QVERIFY(!SlotGuard::run(fail, &window));
