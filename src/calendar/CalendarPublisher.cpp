@@ -76,7 +76,8 @@ void CalendarPublisher::rewriteInBackground()
         this,
         [=](TaskControl &) {
             DatabaseConnection own;
-            if (const QString refused = own.open(location, password); !refused.isEmpty())
+            if (const QString refused = own.open(location, password, DatabaseConnection::Purpose::Reading);
+                !refused.isEmpty())
                 return refused;
             try {
                 return CalendarFeed::write(own, path, officeId, calendarName, now);

@@ -95,7 +95,7 @@ DatabaseConnection::~DatabaseConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QString DatabaseConnection::open(const QString &path, const QString &password)
+QString DatabaseConnection::open(const QString &path, const QString &password, Purpose purpose)
 {
     close();
     m_errorDetail.clear();
@@ -169,6 +169,8 @@ QString DatabaseConnection::open(const QString &path, const QString &password)
     if (SqlFunctions::registerAll(h) != SQLITE_OK)
         return fail(QStringLiteral("Baza podataka \"%1\" ne moze da se pripremi za rad.").arg(shown));
 
+    if (purpose == Purpose::Reading)
+        sqlite3_busy_timeout(h, 2000);
     // The schema is read first on its own, so that a busy, locked or damaged
     // file is named as such; then it must be the schema tool's.
     sqlite3_stmt *stmt = nullptr;
@@ -193,9 +195,11 @@ QString DatabaseConnection::open(const QString &path, const QString &password)
     // A write that is rolled back: the engine takes the write lock and
     // writes its journal, so a file that another program holds and a folder
     // where no journal can be made show now, not at the first save. The
-    // database file itself is left as it was.
-    rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
+    // database file itself is left as it was. A reader writes nothing.
+    if (purpose == Purpose::Work) {
+        rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(openFailureMessage(sqlite3_extended_errcode(h), path));
         rc = sqlite3_exec(h, "CREATE TABLE main.vestara_write_check(x)", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             rc = sqlite3_extended_errcode(h);
@@ -206,12 +210,10 @@ QString DatabaseConnection::open(const QString &path, const QString &password)
             m_errorDetail = detail;
             return openFailureMessage(rc, path);
         }
-    } else {
-        return fail(openFailureMessage(sqlite3_extended_errcode(h), path));
     }
 
     sqlite3_exec(h, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    // The lists read whole tables on every activation: keep them in memory
+    // The lists read whole tables on every reload: keep them in memory
     // (a 32 MB page cache, the file mapped) instead of re-reading the file.
     sqlite3_exec(h, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(h, 2000);

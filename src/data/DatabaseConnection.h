@@ -35,7 +35,11 @@ public:
     // Returns an empty string on success, else the message for the user.
     // The password is handed to the driver as the connection's password
     // (SQLite ignores it; the server's libpq takes it) and kept nowhere else.
-    QString open(const QString &path, const QString &password);
+    // A reader beside the program (the calendar file's rewrite) opens for
+    // reading: it takes no write lock to check the file, and waits its two
+    // seconds for a desk that is saving instead of failing at once.
+    enum class Purpose { Work, Reading };
+    QString open(const QString &path, const QString &password, Purpose purpose = Purpose::Work);
     Engine engine() const { return m_server ? Engine::PostgreSQL : Engine::SQLite; }
     // The engine's own text for the last failed open, shown behind "Show Details..."; often empty.
     QString errorDetail() const { return m_errorDetail; }

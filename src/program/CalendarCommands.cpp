@@ -27,7 +27,7 @@ void addCalendarFeed(TMain_BForm *frame, CalendarPublisher *publisher, DOptions 
         // Unsaved, the id is made again at the next start and every phone
         // sees the office's events as new ones.
         if (options.EnsureOfficeId() && !options.Save())
-            Dijalog::Greska(DOptions::SaveFailedMessage(), dashboard);
+            Dijalog::Greska(DOptions::SaveFailedMessage(), frame);
         publisher->setOffice(options.KALENDAR_ID, options.NAZIV_KANCELARIJE);
         publisher->setFolder(options.KALENDAR_FOLDER);
         // After the today view is up: the start-up does not wait for it.

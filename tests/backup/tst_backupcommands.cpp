@@ -55,6 +55,19 @@ void choose(ModalDriver &driver, const QString &path)
     });
 }
 
+// A copy of the database beside it ("kopija.mdb"), changed by `sql`.
+QString changedCopy(TestDatabase &db, const char *sql)
+{
+    const QString copy = QDir(db.folder()).filePath("kopija.mdb");
+    if (!DatabaseCopies::copy(db.connection().handle(), copy).isEmpty())
+        qFatal("the copy to restore was not made");
+    sqlite3 *other = nullptr;
+    sqlite3_open(QFile::encodeName(copy).constData(), &other);
+    sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    return copy;
+}
+
 QAction *command(TMain_BForm *frame, const char *name) { return frame->findChild<QAction *>(QLatin1String(name)); }
 
 } // namespace
@@ -162,12 +175,7 @@ private slots:
         TestDatabase db;
         addClient(db, {.id = 1, .naziv = "stari"});
         // The copy to restore holds another client.
-        const QString copy = QDir(db.folder()).filePath("kopija.mdb");
-        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), copy), QString());
-        sqlite3 *other = nullptr;
-        sqlite3_open(QFile::encodeName(copy).constData(), &other);
-        sqlite3_exec(other, "UPDATE Klijent SET Naziv='iz kopije'", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        const QString copy = changedCopy(db, "UPDATE Klijent SET Naziv='iz kopije'");
 
         ModalDriver driver;
         choose(driver, copy);
@@ -204,13 +212,7 @@ private slots:
         TempSettingsScope settings;
         TestDatabase db;
         addClient(db, {.id = 1, .naziv = "stari"});
-        const QString copy = QDir(db.folder()).filePath("kopija.mdb");
-        QCOMPARE(DatabaseCopies::copy(db.connection().handle(), copy), QString());
-        sqlite3 *other = nullptr;
-        sqlite3_open(QFile::encodeName(copy).constData(), &other);
-        sqlite3_exec(other, "UPDATE Klijent SET Naziv='iz starije kopije'; PRAGMA user_version = 0", nullptr, nullptr,
-                     nullptr);
-        sqlite3_close(other);
+        const QString copy = changedCopy(db, "UPDATE Klijent SET Naziv='iz starije kopije'; PRAGMA user_version = 0");
 
         ModalDriver driver;
         choose(driver, copy);

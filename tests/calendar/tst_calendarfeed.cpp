@@ -270,6 +270,20 @@ private slots:
         QTRY_COMPARE(current().value(uid("rociste", 1)).location, QStringLiteral("Viši sud"));
         QTRY_VERIFY(!publisher.isRewriting());
 
+        // A rewrite that starts while another program holds the file waits
+        // for it instead of failing as busy.
+        {
+            QSignalSpy failedMeanwhile(&publisher, &CalendarPublisher::failed);
+            QSignalSpy done(&publisher, &CalendarPublisher::rewritten);
+            auto held = std::make_unique<HeldDatabase>(office.db, "Rok", false);
+            QVERIFY(held->isHeld());
+            publisher.tablesChanged({"Rok"});
+            QTest::qWait(300);
+            held.reset();
+            QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 10000); // on a server the reads did not wait
+            QCOMPARE(failedMeanwhile.size(), 0);
+        }
+
         // A change while a rewrite runs is written by one more run after it.
         QSignalSpy rewritten(&publisher, &CalendarPublisher::rewritten);
         write("UPDATE Rociste SET Opis='prvo' WHERE ID_Rocista=1");
