@@ -38,4 +38,12 @@ QStringList columnsOf(const QString &table)
     return {};
 }
 
+QStringList tableList()
+{
+    QStringList list;
+    for (int t = 0; t < TableCount; ++t)
+        list << QLatin1String(tables()[t]);
+    return list;
+}
+
 } // namespace DbNames

@@ -28,5 +28,7 @@ QStringList columnsOf(const QString &table);
 // The six tables, in the order they depend on each other.
 const char *const *tables();
 inline constexpr int TableCount = 6;
+// The same names as a list ("Klijent", "Predmet", ...).
+QStringList tableList();
 
 } // namespace DbNames

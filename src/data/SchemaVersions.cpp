@@ -4,6 +4,7 @@
 #include "ServerFunctions.h"
 
 #include <QStringList>
+#include <functional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -52,11 +53,11 @@ QString serverVersionStatement(int version)
 // Every desk reads every table again once the step is committed, as after a reconnect.
 QString everyTableChanged()
 {
-    QStringList tables;
-    for (int t = 0; t < DbNames::TableCount; ++t)
-        tables << u'\'' + QString::fromLatin1(DbNames::tables()[t]).toLower() + u'\'';
+    QStringList names;
+    for (const QString &table : DbNames::tableList())
+        names << u'\'' + table.toLower() + u'\'';
     return QStringLiteral("SELECT pg_notify('vestara_izmene', t) FROM unnest(ARRAY[%1]) AS t;\n")
-        .arg(tables.join(QStringLiteral(", ")));
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 QString stepFailedMessage(int version, int at, const QString &why)
@@ -170,28 +171,24 @@ int versionOf(pg_conn *conn, QString *error)
     return version.toInt();
 }
 
-QString upgrade(sqlite3 *db, const QList<Step> &list, int *before, int *after)
+namespace {
+
+// The steps after the version found, in order, each by `runStep` (empty on
+// success, else the engine's text after its transaction was rolled back).
+QString runSteps(int at, const QString &readError, const QList<Step> &list, int *before, int *after,
+                 const std::function<QString(const Step &)> &runStep)
 {
-    QString error;
-    int at = versionOf(db, &error);
     if (before)
         *before = at;
     if (after)
         *after = at;
     if (at < 0)
-        return QStringLiteral("Verzija baze podataka ne moze da se procita: %1").arg(error);
+        return QStringLiteral("Verzija baze podataka ne moze da se procita: %1").arg(readError);
     for (const Step &step : list) {
         if (step.version <= at)
             continue;
-        // IMMEDIATE: the write lock first, so another program's write cannot come between.
-        if (!execSqlite(db, QStringLiteral("BEGIN IMMEDIATE"), &error))
+        if (const QString error = runStep(step); !error.isEmpty())
             return stepFailedMessage(step.version, at, error);
-        if (!execSqlite(db, step.sqlite + sqliteVersionStatement(step.version), &error) ||
-            !execSqlite(db, QStringLiteral("COMMIT"), &error)) {
-            QString ignored; // the step's own error is the one to tell
-            execSqlite(db, QStringLiteral("ROLLBACK"), &ignored);
-            return stepFailedMessage(step.version, at, error);
-        }
         at = step.version;
         if (after)
             *after = at;
@@ -199,40 +196,46 @@ QString upgrade(sqlite3 *db, const QList<Step> &list, int *before, int *after)
     return QString();
 }
 
+} // namespace
+
+QString upgrade(sqlite3 *db, const QList<Step> &list, int *before, int *after)
+{
+    QString readError;
+    const int at = versionOf(db, &readError);
+    return runSteps(at, readError, list, before, after, [db](const Step &step) {
+        QString error;
+        // IMMEDIATE: the write lock first, so another program's write cannot come between.
+        if (!execSqlite(db, QStringLiteral("BEGIN IMMEDIATE"), &error))
+            return error;
+        if (!execSqlite(db, step.sqlite + sqliteVersionStatement(step.version), &error) ||
+            !execSqlite(db, QStringLiteral("COMMIT"), &error)) {
+            QString ignored; // the step's own error is the one to tell
+            execSqlite(db, QStringLiteral("ROLLBACK"), &ignored);
+        }
+        return error;
+    });
+}
+
 QString upgrade(pg_conn *conn, const QList<Step> &list, int *before, int *after)
 {
-    QString error;
-    int at = versionOf(conn, &error);
-    if (before)
-        *before = at;
-    if (after)
-        *after = at;
-    if (at < 0)
-        return QStringLiteral("Verzija baze podataka ne moze da se procita: %1").arg(error);
-    QStringList tables;
-    for (int t = 0; t < DbNames::TableCount; ++t)
-        tables << QString::fromLatin1(DbNames::tables()[t]);
-    for (const Step &step : list) {
-        if (step.version <= at)
-            continue;
+    QString readError;
+    const int at = versionOf(conn, &readError);
+    return runSteps(at, readError, list, before, after, [conn](const Step &step) {
         // The other desks' statements wait for the step (their own wait is
         // short, then they say the database is busy); the step waits a while
         // for a desk's transaction to end.
         const QString sql = QStringLiteral("BEGIN;\nSET LOCAL lock_timeout = '30s';\n"
                                            "SET LOCAL client_min_messages = warning;\n"
                                            "LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE;\n")
-                                .arg(tables.join(QStringLiteral(", "))) +
+                                .arg(DbNames::tableList().join(QStringLiteral(", "))) +
                             step.server + serverVersionStatement(step.version) + everyTableChanged();
+        QString error;
         if (!execServer(conn, sql, &error) || !execServer(conn, QStringLiteral("COMMIT"), &error)) {
             QString ignored;
             execServer(conn, QStringLiteral("ROLLBACK"), &ignored);
-            return stepFailedMessage(step.version, at, error);
         }
-        at = step.version;
-        if (after)
-            *after = at;
-    }
-    return QString();
+        return error;
+    });
 }
 
 bool mayUpgrade(pg_conn *conn)

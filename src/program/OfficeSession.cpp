@@ -29,14 +29,6 @@ OfficeSession::~OfficeSession()
     delete m_alarm;
 }
 
-QStringList OfficeSession::allTables()
-{
-    QStringList tables;
-    for (int t = 0; t < DbNames::TableCount; ++t)
-        tables << QLatin1String(DbNames::tables()[t]);
-    return tables;
-}
-
 bool OfficeSession::open(QWidget *parent)
 {
     m_connection.close();
@@ -83,7 +75,7 @@ bool OfficeSession::reopenAfterRestore(QWidget *parent)
     if (!open(parent))
         return false;
     m_calendar->refresh();
-    announce(allTables());
+    announce(DbNames::tableList());
     return true;
 }
 

@@ -54,9 +54,6 @@ public:
     void startDailyCopy(QWidget *parent);
     void startAlarm();
 
-    // The tables of the office's database, as the schema spells them.
-    static QStringList allTables();
-
 signals:
     void recordsChanged(const QStringList &tables);
 

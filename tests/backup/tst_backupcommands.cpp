@@ -68,6 +68,18 @@ QString changedCopy(TestDatabase &db, const char *sql)
     return copy;
 }
 
+// The names in the dashboard's client list.
+QStringList clientNames(TMainForm *dashboard)
+{
+    dashboard->ShowKlijent->trigger();
+    const DListView *list = dashboard->Frame->listView();
+    QStringList names;
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->isRecordRow(row))
+            names << list->cellText(row, 2);
+    return names;
+}
+
 QAction *command(TMain_BForm *frame, const char *name) { return frame->findChild<QAction *>(QLatin1String(name)); }
 
 } // namespace
@@ -191,11 +203,7 @@ private slots:
                                 QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
                                 auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
                                 QCOMPARE(dashboard->CurrentView, dashboard->ShowToday);
-                                dashboard->ShowKlijent->trigger();
-                                DListView *list = dashboard->Frame->listView();
-                                for (int row = 0; row < list->rowCount(); ++row)
-                                    if (list->isRecordRow(row))
-                                        listed << list->cellText(row, 2);
+                                listed = clientNames(dashboard);
                             }),
                  0);
         QVERIFY(driver.handled());
@@ -227,11 +235,7 @@ private slots:
                                 command(frame, "VratiKopiju")->trigger();
                                 auto *dashboard = qobject_cast<TMainForm *>(frame->dashboardWindow()->widget());
                                 version = dashboard->Connection()->schemaVersion();
-                                dashboard->ShowKlijent->trigger();
-                                DListView *list = dashboard->Frame->listView();
-                                for (int row = 0; row < list->rowCount(); ++row)
-                                    if (list->isRecordRow(row))
-                                        listed << list->cellText(row, 2);
+                                listed = clientNames(dashboard);
                             }),
                  0);
         QVERIFY(driver.handled());
