@@ -200,6 +200,8 @@ QString grants(const QString &database)
     return QStringLiteral(
                "DO $$ BEGIN\n"
                "  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN CREATE ROLE %1 NOLOGIN; END IF;\n"
+               // Roles are the whole server's: another database made at the same moment may make it first.
+               "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;\n"
                "END $$;\n"
                "REVOKE ALL ON DATABASE %2 FROM PUBLIC;\n"
                "GRANT CONNECT ON DATABASE %2 TO %1;\n"
